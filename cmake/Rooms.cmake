@@ -1,0 +1,35 @@
+# A room is one library made of every source file in its folder (sub-folders
+# included). Headers are found from the engine folder and the repository root:
+# #include "core/String.h", #include "game/Game.h".
+set(TYN_INCLUDE_DIRS ${PROJECT_SOURCE_DIR}/engine ${PROJECT_SOURCE_DIR})
+
+function(tyn_room name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
+  # The program's own translation unit is not part of any room.
+  list(FILTER sources EXCLUDE REGEX "/game/program/")
+  if(NOT sources)
+    set(empty ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    if(NOT EXISTS ${empty})
+      file(WRITE ${empty} "// This room has no sources yet.\n")
+    endif()
+    set(sources ${empty})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${TYN_INCLUDE_DIRS})
+  target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_link_libraries(${name} PUBLIC tyn_deps)
+endfunction()
+
+# Third-party libraries every room may call.
+find_package(PkgConfig REQUIRED)
+find_package(OpenGL REQUIRED)
+find_package(Threads REQUIRED)
+add_library(tyn_deps INTERFACE)
+if(NOT WIN32)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  target_link_libraries(tyn_deps INTERFACE PkgConfig::SDL2 ${CMAKE_DL_LIBS})
+  target_include_directories(tyn_deps INTERFACE
+    ${PROJECT_SOURCE_DIR}/engine/platform/winapi/include)
+endif()
+target_link_libraries(tyn_deps INTERFACE OpenGL::GL Threads::Threads)

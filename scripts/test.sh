@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test. Tests that
+# open a window run on Mesa's software OpenGL under Xvfb when no display is set.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=ON
+cmake --build build/tests
+export LIBGL_ALWAYS_SOFTWARE=1
+jobs=$(nproc)
+run_ctest() { ctest --test-dir build/tests --output-on-failure -j "$jobs" "$@"; }
+if [ -n "${DISPLAY:-}" ]; then
+  run_ctest "$@"
+else
+  export -f run_ctest
+  export jobs
+  xvfb-run -a -s "-screen 0 1280x800x24" bash -c 'run_ctest "$@"' _ "$@"
+fi

@@ -1,0 +1,32 @@
+// Test entry: every test program runs with HOME and XDG_DATA_HOME in a fresh
+// temporary folder, and with dialogs that never wait for a person.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace tyn_test {
+void SetTempHome(const std::string& path);
+}
+
+int main(int argc, char** argv)
+{
+  char pattern[] = "/tmp/tyn_test_XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  std::string home = dir ? dir : "/tmp";
+  std::string data = home + "/.local/share";
+  std::filesystem::create_directories(data);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  setenv("TYN_HEADLESS", "1", 1);
+  tyn_test::SetTempHome(home);
+
+  ::testing::InitGoogleTest(&argc, argv);
+  int result = RUN_ALL_TESTS();
+
+  std::error_code ignored;
+  if (dir) std::filesystem::remove_all(home, ignored);
+  return result;
+}
