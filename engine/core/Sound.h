@@ -1,0 +1,18 @@
+// Sounds as the engine core drives them: set up at start, updated by the
+// input update, stopped and released at clean-up.
+#pragma once
+
+class cSoundMgr {
+ public:
+  // Empties the sound table and the instance lists, then starts the audio device.
+  static void Init();
+  // Per-frame update of the playing instances.
+  static void UpdateSounds();
+  // Destroys every voice and releases the audio device.
+  static void PlatformCleanUp();
+};
+
+namespace TYN {
+// Stops a sound's instances; 0 stops every sound.
+void StopSound(unsigned int soundID);
+}

@@ -1,0 +1,52 @@
+// Empty bodies of engine services that are not built yet.
+#include "core/Advert.h"
+#include "core/Capture.h"
+#include "core/Joystick.h"
+#include "core/Music.h"
+#include "core/Sensors.h"
+#include "core/Sound.h"
+#include "core/TextEntry.h"
+
+void cSoundMgr::Init() {}
+void cSoundMgr::UpdateSounds() {}
+void cSoundMgr::PlatformCleanUp() {}
+
+void cMusicOGG::UpdateAll() {}
+void cMusicOGG::DeleteAll() {}
+
+void cJoystick::Update() {}
+void cScreenJoystick::Update() {}
+void cScreenJoystick::Draw() {}
+void cScreenButton::Update() {}
+void cScreenButton::Draw() {}
+
+namespace TYN {
+
+void StopSound(unsigned int) {}
+void HandleMusicEvents(void*) {}
+
+cJoystick* g_pJoystick[kMaxJoysticks] = {};
+cScreenJoystick* g_pVirtualJoystick[kMaxVirtualJoysticks] = {};
+cScreenButton* g_pVirtualButton[kMaxVirtualButtons] = {};
+unsigned int JoystickEnumThread(void*) { return 0; }
+
+void CreateTextEntryOverlay() {}
+void UpdateTextEntry() {}
+void DrawTextEntry() {}
+
+bool IsCapturingImage() { return false; }
+void StoreCapturedImage() {}
+void EndImageCapture() {}
+void HandleVideoEvents() {}
+void UpdateVideo() {}
+void UpdateCameraImage() {}
+bool PlatformHasVideo() { return false; }
+void PlatformDeleteVideo() {}
+
+void UpdateAdvert() {}
+cSprite* GetAdvertSprite() { return nullptr; }
+
+void PlatformStartSensors() {}
+void PlatformReleaseSensors() {}
+
+}  // namespace TYN

@@ -1,0 +1,5 @@
+// Empty bodies until the shaders are built.
+#include "render/Shader.h"
+
+void cShader::CreateDefaultShaders() {}
+void cShader::UpdateCameraMatrices() {}

@@ -1,0 +1,22 @@
+// Edit boxes, as the input code sees them.
+#pragma once
+
+class cEditBox {
+ public:
+  int m_iID = 0;
+  unsigned char m_bHasFocus = 0;
+  unsigned char m_bActive = 0;
+  unsigned char m_bVisible = 0;
+  unsigned char m_bMultiLine = 0;
+  // Set when the box loses the focus; cleared by the input update every frame.
+  unsigned char m_bChanged = 0;
+
+  bool HitTest(float x, float y);
+  void SetFocus(bool focus);
+  void SetCursorFromPoint(float x, float y);
+  // Per-frame keyboard handling.
+  void Update();
+
+  // The edit box that has the focus, or null.
+  static cEditBox* g_pCurrentEditBox;
+};

@@ -1,0 +1,7 @@
+// 2D skeletons.
+#pragma once
+
+class cSkeleton2D {
+ public:
+  void Update(float dt);
+};

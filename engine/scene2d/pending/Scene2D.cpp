@@ -1,0 +1,39 @@
+// Empty bodies until the 2D scene is built.
+#include "scene2d/EditBox.h"
+#include "scene2d/Lines2D.h"
+#include "scene2d/Particles2D.h"
+#include "scene2d/Physics2D.h"
+#include "scene2d/Skeleton2D.h"
+#include "scene2d/SpriteMgr.h"
+
+namespace TYN {
+
+cSpriteMgrEx g_SpriteMgr;
+cSpriteMgrEx::cSpriteMgrEx() {}
+cSpriteMgrEx::~cSpriteMgrEx() {}
+void cSpriteMgrEx::UpdateAll(float) {}
+void cSpriteMgrEx::DrawAll(int, int) {}
+
+void DrawQueuedLines() {}
+void ClearQueuedLines() {}
+
+static bool g_physicsStepMade = false;
+void PhysicsCreateWorld(float, float) {}
+void PhysicsCreateAnchorBody() {}
+void PhysicsCreateStaticBox(float, float, float, float) {}
+void PhysicsSetDebugDraw() {}
+void StepPhysics(float) { g_physicsStepMade = true; }
+bool PhysicsStepMade() { return g_physicsStepMade; }
+void ClearPhysicsStepMade() { g_physicsStepMade = false; }
+void UpdatePhysicsWalls() {}
+
+}  // namespace TYN
+
+void cParticles::Update(float) {}
+void cSkeleton2D::Update(float) {}
+
+cEditBox* cEditBox::g_pCurrentEditBox = nullptr;
+bool cEditBox::HitTest(float, float) { return false; }
+void cEditBox::SetFocus(bool) {}
+void cEditBox::SetCursorFromPoint(float, float) {}
+void cEditBox::Update() {}

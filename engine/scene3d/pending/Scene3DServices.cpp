@@ -1,0 +1,15 @@
+// Empty bodies until the 3D objects are built.
+#include "scene3d/ObjectMgr.h"
+#include "scene3d/Particles3D.h"
+
+namespace TYN {
+cObjectMgr g_ObjectMgr;
+cObjectMgr::cObjectMgr() {}
+cObjectMgr::~cObjectMgr() {}
+void cObjectMgr::UpdateAll(float) {}
+void cObjectMgr::DrawAll() {}
+void cObjectMgr::SetCurrentCamera(cNode*) {}
+}  // namespace TYN
+
+void c3DParticles::Update(float) {}
+void c3DParticles::Draw() {}
