@@ -2,6 +2,9 @@
 // and the front 2D pass see them.
 #pragma once
 
+class cMouse;
+class cTouchEvent;
+
 class cJoystick {
  public:
   // Button history, then the device poll.
@@ -12,12 +15,24 @@ class cScreenJoystick {
  public:
   void Update();
   void Draw();
+  // True when the control is active and its first sprite is hit at the
+  // point (2D world coordinates).
+  bool HitTest(float x, float y);
+
+  cMouse* m_pCapturingMouse = nullptr;
+  cTouchEvent* m_pCapturingTouch = nullptr;
 };
 
 class cScreenButton {
  public:
   void Update();
   void Draw();
+  // True when the control is active and its first sprite is hit at the
+  // point (2D world coordinates).
+  bool HitTest(float x, float y);
+
+  cMouse* m_pCapturingMouse = nullptr;
+  cTouchEvent* m_pCapturingTouch = nullptr;
 };
 
 namespace TYN {

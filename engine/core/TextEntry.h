@@ -8,4 +8,6 @@ void CreateTextEntryOverlay();
 void UpdateTextEntry();
 // Draws the overlay at the end of the front 2D pass; nothing when inactive.
 void DrawTextEntry();
+// Whether the overlay is shown and takes the keyboard.
+bool IsTextEntryActive();
 }  // namespace TYN

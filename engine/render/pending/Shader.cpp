@@ -3,3 +3,4 @@
 
 void cShader::CreateDefaultShaders() {}
 void cShader::UpdateCameraMatrices() {}
+void cShader::SetOrthoMatrix(const Matrix4&) {}

@@ -1,0 +1,77 @@
+// The display: the window's client size, the virtual resolution that all 2D
+// work uses, the letterboxed viewport of the display aspect, the render
+// target (the window or an image), scissor, clear colour and transparency.
+#pragma once
+
+class Matrix4;
+
+namespace TYN {
+
+void SetVirtualResolution(int width, int height);
+void SetDisplayAspect(float aspect);
+// A window resize; 0 for either size reads the client rectangle.
+void UpdateDeviceSize(int width = 0, int height = 0);
+void PlatformUpdateDeviceSize();
+void RecalculateDisplay();
+
+int GetDeviceWidth();
+int GetDeviceHeight();
+int GetVirtualWidth();
+int GetVirtualHeight();
+float GetDisplayAspect();
+float GetVirtualUnitsPerPixelX();
+float GetVirtualUnitsPerPixelY();
+float GetScreenBoundsLeft();
+float GetScreenBoundsTop();
+float GetScreenBoundsRight();
+float GetScreenBoundsBottom();
+int ScreenToDeviceX(float x);
+int ScreenToDeviceY(float y);
+float WorldToScreenX(float x);
+float WorldToScreenY(float y);
+float GetViewZoom();
+
+void SetScissor(float x1, float y1, float x2, float y2);
+void RestoreScissor();
+void SetRenderToImage(int colorImage, int depthImage);
+void SetRenderToScreen();
+void UnbindFrameBuffer();
+void SetClearColor(unsigned int red, unsigned int green, unsigned int blue);
+void ClearScreen();
+void ClearDepthBuffer();
+void PlatformSetTransparencyMode(int mode);
+
+// Display state read by the rest of the engine.
+// The stored client size used for input conversion.
+int GetWindowWidth();
+int GetWindowHeight();
+// Sets the device and window size directly (engine start reads the client
+// rectangle into both).
+void SetDeviceSize(int width, int height);
+// Sets the virtual resolution without recalculating (engine start).
+void SetVirtualResolutionRaw(int width, int height);
+bool IsRenderingToImage();
+unsigned int GetRenderImageWidth();
+unsigned int GetRenderImageHeight();
+// The letterboxed area in target pixels (GL window coordinates).
+float GetViewportX();
+float GetViewportY();
+float GetViewportWidth();
+float GetViewportHeight();
+// Side bars and top/bottom bars, in virtual units.
+float GetBorderWidth();
+float GetBorderHeight();
+float GetAspectCorrection();
+// The 2D projection given to every shader.
+const Matrix4& GetOrthoMatrix();
+// Packed 0x00RRGGBB.
+unsigned int GetClearColor();
+unsigned int GetBorderColor();
+// The device scissor x, y, width, height in GL window pixels.
+void GetDeviceScissor(int* x, int* y, int* width, int* height);
+// The 2D view (offset, zoom, zoom mode).
+float GetViewOffsetX();
+float GetViewOffsetY();
+int GetViewZoomMode();
+
+}  // namespace TYN

@@ -1,0 +1,93 @@
+// Orientation bookkeeping, activation hooks and the print commands. The
+// window itself is changed by the platform half (PlatformWindowMode.cpp).
+#include "core/WindowMode.h"
+
+#include <cstring>
+
+#include "core/String.h"
+#include "scene2d/Text.h"
+
+namespace {
+
+// Bits 0..3 allow orientations 1..4; 0x10 lets the user resize the window.
+unsigned int g_orientationFlags = 0x1F;
+int g_orientation = 1;
+
+cString g_printBuffer("", 100);
+cText* g_printText = nullptr;
+bool g_printSizeSet = false;
+int g_trueTypeDefault = 0;  // 0 bitmap font images, 1 built-in TrueType font
+int g_unusedMode = 1;
+
+unsigned int OrientationBit(int orientation) { return 1u << (orientation - 1); }
+
+}  // namespace
+
+namespace TYN {
+
+void OrientationChanged(int orientation)
+{
+  if (orientation < 1 || orientation > 4) orientation = 1;
+  if (g_orientationFlags & OrientationBit(orientation)) g_orientation = orientation;
+}
+
+void SetOrientationAllowed(int portrait, int portrait2, int landscape, int landscape2)
+{
+  const int allowed[4] = {portrait, portrait2, landscape, landscape2};
+  g_orientationFlags &= ~0xFu;
+  for (int i = 0; i < 4; ++i) {
+    if (allowed[i]) g_orientationFlags |= 1u << i;
+  }
+  if (g_orientationFlags & OrientationBit(g_orientation)) return;
+  for (int i = 0; i < 4; ++i) {
+    if (allowed[i]) {
+      OrientationChanged(i + 1);
+      return;
+    }
+  }
+}
+
+void Paused() {}
+void Resumed() {}
+
+void PrintLine(const char* text)
+{
+  if (text && *text) g_printBuffer.Append(text);
+  g_printBuffer.Append("\n");
+}
+
+void SetPrintSize(float size)
+{
+  g_printSizeSet = true;
+  if (g_printText) g_printText->SetSize(size);
+}
+
+void UseTrueTypeDefaultFont(int flag)
+{
+  if (g_printText) {
+    if (g_trueTypeDefault == 0 && flag == 1) g_printText->SetFont(nullptr);
+    else if (g_trueTypeDefault == 1 && flag == 0) g_printText->SetFontImage(nullptr);
+  }
+  g_trueTypeDefault = flag != 0 ? 1 : 0;
+}
+
+void SetUnusedMode(int mode) { g_unusedMode = mode < 0 ? 0 : (mode > 2 ? 2 : mode); }
+
+char* GetDeviceType()
+{
+  char* text = new char[8];
+  std::strcpy(text, "windows");
+  return text;
+}
+
+float PlatformGetImageScale() { return 1.0f; }
+
+unsigned int GetOrientationFlags() { return g_orientationFlags; }
+int GetOrientation() { return g_orientation; }
+cString& GetPrintBuffer() { return g_printBuffer; }
+cText* GetPrintText() { return g_printText; }
+void SetPrintText(cText* text) { g_printText = text; }
+bool IsPrintSizeSet() { return g_printSizeSet; }
+void SetPrintSizeSet(bool set) { g_printSizeSet = set; }
+
+}  // namespace TYN
