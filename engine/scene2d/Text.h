@@ -33,4 +33,10 @@ class cText {
   void OnImageDeleted(cImage* image);
 
   static void OnDefaultFontImageDeleted(cImage* image);
+
+  // The text's ID; images key their text users by it.
+  unsigned int GetID() const { return m_iID; }
+
+ private:
+  unsigned int m_iID = 0;
 };

@@ -1,0 +1,195 @@
+// cImage: a rectangle of RGBA pixels held in an OpenGL texture. A root image
+// owns its texture; a sub-image (a font letter, an atlas region, a glyph)
+// owns none and shows a rectangle of its root's texture by U/V coordinates.
+#pragma once
+
+#include <cstdint>
+
+#include "core/IdTable.h"
+#include "core/String.h"
+
+class cImage;
+class cSprite;
+class cText;
+
+// One named rectangle of an image, in pixels of its root texture.
+class cSubImageDef
+{
+public:
+  cString m_sName;
+  float x = 0, y = 0;
+  float width = 0, height = 0;
+  cSubImageDef* m_pNext = nullptr;
+};
+
+// One frame of an animated image: the whole canvas compressed with zlib.
+struct cImageFrame
+{
+  unsigned char* m_pData = nullptr;
+  uint32_t m_iCompressedSize = 0;
+  float m_fDelay = 0;  // seconds
+};
+
+// Resamples RGBA pixels to a new size by box filtering, horizontally first,
+// then vertically. Colours average only the covered pixels that are not fully
+// transparent; alpha averages all of them. dst holds newWidth x newHeight x 4.
+void ResizeImageBox(const unsigned char* src, int srcWidth, int srcHeight,
+                    unsigned char* dst, int newWidth, int newHeight);
+
+class cImage
+{
+public:
+  // Pixel formats.
+  enum { FORMAT_RGBA = 0, FORMAT_DEPTH = 1, FORMAT_ALPHA = 2 };
+  enum { LETTER_COUNT = 96, EXT_LETTER_COUNT = 128 };
+
+  cImage();
+  ~cImage();
+  cImage(const cImage&) = delete;
+  // The image table of the image commands is TYN::g_Images (core/IdTable.h).
+  cImage& operator=(const cImage&) = delete;
+
+  // Called once per frame by the frame driver; steps animated images.
+  static void UpdateAnimatedImages();
+
+  uint32_t GetID() const { return m_iID; }
+  void SetID(uint32_t id) { m_iID = id; }
+  uint32_t GetSerial() const { return m_iSerial; }
+  int GetWidth() const { return m_iWidth; }
+  int GetHeight() const { return m_iHeight; }
+  const char* GetPath() const;
+  void SetPath(const char* path);
+  // The root texture's name and size.
+  uint32_t GetTextureID() const;
+  uint32_t GetTextureWidth() const;
+  uint32_t GetTextureHeight() const;
+  float GetU1() const { return m_fU1; }
+  float GetV1() const { return m_fV1; }
+  float GetU2() const { return m_fU2; }
+  float GetV2() const { return m_fV2; }
+  bool HasParent() const { return m_pParentImage != nullptr; }
+  bool HasUVBounds() const
+  {
+    return m_fU1 > 0 || m_fV1 > 0 || m_fU2 < 1 || m_fV2 < 1;
+  }
+  cImage* GetParent() const { return m_pParentImage; }
+  cImage* GetRootImage();
+  const cImage* GetRootImage() const;
+  int GetFormat() const { return m_iFormat; }
+  bool HasMipmaps() const { return m_bMipmaps != 0; }
+  bool IsPadded() const { return m_bPadded != 0; }
+  bool HasTransparency() const { return m_bHasTransparency != 0; }
+  float GetLoadScale() const { return m_fLoadScale; }
+  bool IsBeingDeleted() const { return m_bBeingDeleted != 0; }
+  uint32_t GetMinFilter() const { return m_iMinFilter; }
+  uint32_t GetMagFilter() const { return m_iMagFilter; }
+  uint32_t GetWrapU() const { return m_iWrapU; }
+  uint32_t GetWrapV() const { return m_iWrapV; }
+
+  // Makes the texture from width x height pixels of FORMAT_RGBA (4 bytes
+  // each) or FORMAT_ALPHA (1 byte each); the caller keeps its buffer.
+  void LoadFromData(int width, int height, const unsigned char* pixels,
+                    int format);
+  // Creates the GL texture if needed and loads it with the image's settings.
+  void UploadTexture(uint32_t texWidth, uint32_t texHeight,
+                     const unsigned char* pixels);
+  void UpdateTextureRegion(uint32_t x, uint32_t y, uint32_t width,
+                           uint32_t height, const unsigned char* pixels);
+  void DeleteTexture();
+  void BindToStage(uint32_t stage);
+  void UnbindFromStages();
+  void GenerateMipmaps();
+
+  // Reads the whole root texture back as RGBA, 4 bytes per pixel, into a new
+  // array (delete[]) and answers its byte count; 0 and no array without a
+  // texture.
+  uint32_t ReadTexturePixels(unsigned char** out);
+  // The RGBA pixels of this image's own rectangle (width x height x 4 bytes,
+  // new array) and their byte count; 0 without a texture.
+  uint32_t GetPixelData(unsigned char** out);
+
+  void SetMagFilter(uint32_t mode);
+  void SetMinFilter(uint32_t mode);
+  void SetWrapU(uint32_t mode);
+  void SetWrapV(uint32_t mode);
+
+  // An empty texture to render into: format 0 colour, 1 depth.
+  void CreateRenderImage(uint32_t width, uint32_t height, uint32_t format,
+                         bool mipmap);
+  // This image becomes a copy of a pixel rectangle of the source.
+  void CopyFrom(cImage* source, int x, int y, int width, int height);
+  // This image becomes a rectangle of the back buffer (device pixels,
+  // bottom-left origin).
+  void GetFromScreen(int x, int y, int width, int height);
+
+  void AddSpriteUser(cSprite* sprite);
+  void RemoveSpriteUser(cSprite* sprite);
+  void AddTextUser(cText* text);
+  void RemoveTextUser(cText* text);
+
+  // The next power of two not below the value (1 for 0 and 1).
+  static uint32_t NextPowerOfTwo(uint32_t value);
+  static bool IsPowerOfTwo(uint32_t value)
+  {
+    return value > 0 && (value & (value - 1)) == 0;
+  }
+  // The size an image of width x height takes on a device whose textures
+  // are at most maxSize: false when it fits, else true with the shrunk size.
+  static bool FitToTextureLimit(int width, int height, int maxSize,
+                                int* newWidth, int* newHeight);
+  // Copies width x height RGBA pixels into the middle of a texWidth x
+  // texHeight buffer and fills the margins by repeating the edge pixels.
+  static void PadPixels(const unsigned char* src, int width, int height,
+                        unsigned char* dst, uint32_t texWidth,
+                        uint32_t texHeight);
+
+private:
+  friend class cFrameBuffer;
+
+  void ApplyDefaults();
+  void BindForUpdate();
+  void ApplyTextureSettings();
+  bool RefuseOnSubImage(const char* message) const;
+  void SetWrap(uint32_t mode, bool vertical);
+
+  uint32_t m_iID = 0;
+  uint32_t m_iSerial = 0;
+  uint32_t m_iTextureID = 0;
+  uint32_t m_iTextureWidth = 0;
+  uint32_t m_iTextureHeight = 0;
+  int m_iWidth = 0;
+  int m_iHeight = 0;
+  cString m_sPath;
+  cImage* m_pParentImage = nullptr;
+  float m_fU1 = 0, m_fV1 = 0, m_fU2 = 1, m_fV2 = 1;
+  cSubImageDef* m_pSubImages = nullptr;
+  unsigned char* m_pAlphaMask = nullptr;
+  uint8_t m_bMipmaps = 0;
+  uint8_t m_bPadded = 0;
+  float m_fLoadScale = 1;
+  uint8_t m_bHasTransparency = 0;
+  uint32_t m_iMinFilter = 1;
+  uint32_t m_iMagFilter = 1;
+  uint32_t m_iWrapU = 0;
+  uint32_t m_iWrapV = 0;
+  int m_iFormat = FORMAT_RGBA;
+  uint8_t m_bBeingDeleted = 0;
+  uint8_t m_bOwnedByLetterTable = 0;
+  cImage** m_pLetterImages = nullptr;     // LETTER_COUNT entries
+  cImage** m_pLetterImagesExt = nullptr;  // EXT_LETTER_COUNT entries
+  cImageFrame* m_pFrames = nullptr;
+  uint32_t m_iFrameCount = 0;
+  uint32_t m_iCurrentFrame = 0;
+  uint32_t m_iFrameCapacity = 0;
+  float m_fFrameStart = 0;
+  cImage* m_pPrevAnimated = nullptr;
+  cImage* m_pNextAnimated = nullptr;
+  cIdTable<cSprite>* m_pSpriteUsers = nullptr;
+  cIdTable<cText>* m_pTextUsers = nullptr;
+  cImage* m_pPrevImage = nullptr;
+  cImage* m_pNextImage = nullptr;
+
+  static cImage* g_pAllImages;
+  static cImage* g_pAnimatedImages;
+  static uint32_t g_iSerialCounter;
+};
