@@ -9,5 +9,6 @@
 #include "winapi/thread.h"   // threads, events, waits, critical sections, Sleep
 #include "winapi/time.h"     // performance counter, timer resolution
 #include "winapi/module.h"   // LoadLibrary, GetProcAddress, module names
+#include "winapi/debugapi.h" // OutputDebugStringA
 #include "winapi/system.h"   // system information, OS version, COM, debug output
 #include "winapi/file.h"     // folders, module paths, file attributes

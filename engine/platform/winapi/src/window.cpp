@@ -1,0 +1,591 @@
+// Window classes and windows on SDL2. A window's SDL window is its client
+// area; the frame that the Windows style would draw is only accounted for in
+// window rectangles (the frame margins below), so that sizes and positions
+// computed for Windows give the same client area here.
+#include <windows.h>
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "module_internal.h"
+#include "window_internal.h"
+
+namespace {
+
+constexpr DWORD kErrorInvalidWindowHandle = 1400;
+constexpr DWORD kErrorCannotFindClass = 1407;
+constexpr DWORD kErrorClassAlreadyExists = 1410;
+constexpr DWORD kErrorResourceNotFound = 1814;
+constexpr DWORD kErrorFileNotFound = 2;
+
+// Frame metrics of a desktop at 96 dots per inch.
+constexpr LONG kSizingFrame = 8;  // sizing border plus padding
+constexpr LONG kFixedFrame = 3;
+constexpr LONG kThinBorder = 1;
+constexpr LONG kCaption = 23;
+constexpr LONG kMenuBar = 20;
+constexpr LONG kClientEdge = 2;
+
+struct WindowClass {
+  std::wstring name;
+  WNDCLASSEXW info;
+};
+
+struct Icon : HICON__ {
+  SDL_Surface* surface = nullptr;
+};
+
+struct HWND__ g_desktop;
+Icon g_stockIcon;
+struct HICON__ g_arrowCursor;
+
+std::vector<std::unique_ptr<WindowClass>>& Classes()
+{
+  static std::vector<std::unique_ptr<WindowClass>> classes;
+  return classes;
+}
+
+std::vector<std::unique_ptr<winapi::Window>>& Owned()
+{
+  static std::vector<std::unique_ptr<winapi::Window>> windows;
+  return windows;
+}
+
+std::vector<winapi::Window*>& Live()
+{
+  static std::vector<winapi::Window*> windows;
+  return windows;
+}
+
+std::vector<std::unique_ptr<Icon>>& Icons()
+{
+  static std::vector<std::unique_ptr<Icon>> icons;
+  return icons;
+}
+
+WindowClass* FindClass(const wchar_t* name)
+{
+  if (name == nullptr) return nullptr;
+  for (auto& c : Classes())
+    if (c->name == name) return c.get();
+  return nullptr;
+}
+
+SDL_Rect DesktopBounds()
+{
+  SDL_Rect bounds = {0, 0, 0, 0};
+  if (winapi::EnsureVideo()) SDL_GetDisplayBounds(0, &bounds);
+  return bounds;
+}
+
+// Requests the visual the renderer needs before the window exists: on X11
+// the GL visual is chosen when the window is created.
+void SetGLAttributes(int samples)
+{
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+void CopyOut(const std::wstring& from, LPWSTR to, int maxCount, int* copied)
+{
+  *copied = 0;
+  if (to == nullptr || maxCount <= 0) return;
+  int n = int(from.size());
+  if (n > maxCount - 1) n = maxCount - 1;
+  std::memcpy(to, from.data(), size_t(n) * sizeof(wchar_t));
+  to[n] = 0;
+  *copied = n;
+}
+
+// Reads a little-endian integer from an icon file's bytes.
+unsigned ReadLE(const unsigned char* p, int bytes)
+{
+  unsigned v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// Builds an SDL surface from the entry of an .ico file nearest to the wanted
+// size. Entries stored as bitmaps (32-bit, or 24-bit with a mask) are read;
+// PNG-compressed entries are not.
+SDL_Surface* ReadIconFile(const char* path, int wanted)
+{
+  FILE* file = std::fopen(path, "rb");
+  if (!file) return nullptr;
+  std::vector<unsigned char> data;
+  unsigned char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.insert(data.end(), buffer, buffer + n);
+  std::fclose(file);
+  if (data.size() < 6 || ReadLE(&data[0], 2) != 0 || ReadLE(&data[2], 2) != 1) return nullptr;
+  unsigned count = ReadLE(&data[4], 2);
+  if (data.size() < 6 + size_t(count) * 16) return nullptr;
+  int best = -1, bestDistance = 1 << 30;
+  for (unsigned i = 0; i < count; ++i) {
+    const unsigned char* e = &data[6 + i * 16];
+    int size = e[0] ? e[0] : 256;
+    int distance = size > wanted ? size - wanted : wanted - size;
+    if (distance < bestDistance) best = int(i), bestDistance = distance;
+  }
+  if (best < 0) return nullptr;
+  const unsigned char* e = &data[6 + best * 16];
+  size_t length = ReadLE(e + 8, 4), offset = ReadLE(e + 12, 4);
+  if (offset >= data.size() || length > data.size() - offset || length < 40) return nullptr;
+  const unsigned char* bmp = &data[offset];
+  if (ReadLE(bmp, 4) != 40) return nullptr;  // not a BITMAPINFOHEADER (a PNG entry)
+  int width = int(ReadLE(bmp + 4, 4));
+  int height = int(ReadLE(bmp + 8, 4)) / 2;  // colour rows, then mask rows
+  int bits = int(ReadLE(bmp + 14, 2));
+  if (width <= 0 || height <= 0 || width > 256 || height > 256 || (bits != 32 && bits != 24)) return nullptr;
+  size_t colourStride = ((size_t(width) * bits / 8) + 3) & ~size_t(3);
+  size_t maskStride = ((size_t(width) + 31) / 32) * 4;
+  const unsigned char* colour = bmp + 40;
+  const unsigned char* mask = colour + colourStride * height;
+  if (size_t(mask - bmp) + (bits == 24 ? maskStride * height : 0) > length) return nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = colour + colourStride * (height - 1 - y);  // rows are stored bottom up
+    const unsigned char* maskRow = mask + maskStride * (height - 1 - y);
+    unsigned char* out = static_cast<unsigned char*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < width; ++x) {
+      const unsigned char* px = row + x * (bits / 8);
+      out[x * 4 + 0] = px[2];
+      out[x * 4 + 1] = px[1];
+      out[x * 4 + 2] = px[0];
+      if (bits == 32)
+        out[x * 4 + 3] = px[3];
+      else
+        out[x * 4 + 3] = (maskRow[x / 8] & (0x80 >> (x % 8))) ? 0 : 255;
+    }
+  }
+  return surface;
+}
+
+}  // namespace
+
+namespace winapi {
+
+namespace {
+bool g_videoTried = false;
+bool g_videoStarted = false;
+pthread_t g_videoThread;
+}  // namespace
+
+bool EnsureVideo()
+{
+  if (!g_videoTried) {
+    g_videoTried = true;
+    // Closing the last window is a WM_CLOSE for the program to handle, not a quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    g_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    g_videoThread = pthread_self();
+    if (!g_videoStarted) std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+  }
+  return g_videoStarted;
+}
+
+bool VideoStarted() { return g_videoStarted; }
+
+bool OnVideoThread() { return g_videoStarted && pthread_equal(g_videoThread, pthread_self()); }
+
+Window* WindowFromHandle(HWND window)
+{
+  if (window == nullptr) return nullptr;
+  for (Window* w : Live())
+    if (w == window) return w;
+  return nullptr;
+}
+
+Window* WindowFromSdlId(Uint32 id)
+{
+  for (Window* w : Live())
+    if (w->sdlId == id) return w;
+  return MainWindow();
+}
+
+Window* MainWindow() { return Live().empty() ? nullptr : Live().front(); }
+
+const std::vector<Window*>& AllWindows() { return Live(); }
+
+RECT FrameMargins(DWORD style, DWORD exStyle, bool menu)
+{
+  LONG side = 0;
+  if (style & WS_THICKFRAME)
+    side = kSizingFrame;
+  else if (style & WS_DLGFRAME)
+    side = kFixedFrame;
+  else if (style & WS_BORDER)
+    side = kThinBorder;
+  if (exStyle & WS_EX_CLIENTEDGE) side += kClientEdge;
+  LONG top = side;
+  if ((style & WS_CAPTION) == WS_CAPTION) top += kCaption;
+  if (menu) top += kMenuBar;
+  return RECT{side, top, side, side};
+}
+
+void ApplyStyle(Window* window)
+{
+  if (!window || !window->sdl) return;
+  bool framed = (window->style & (WS_CAPTION | WS_THICKFRAME | WS_BORDER)) != 0;
+  SDL_SetWindowBordered(window->sdl, framed ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowResizable(window->sdl, (window->style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+}
+
+POINT ClientOrigin(Window* window)
+{
+  POINT p = {0, 0};
+  if (window && window->sdl) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window->sdl, &x, &y);
+    p.x = x;
+    p.y = y;
+  }
+  return p;
+}
+
+std::string Utf8FromWide(const wchar_t* text)
+{
+  std::string out;
+  if (!text) return out;
+  for (const wchar_t* p = text; *p; ++p) {
+    unsigned c = unsigned(*p);
+    // A 16-bit wchar_t carries characters above U+FFFF as surrogate pairs.
+    if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unsigned(p[1]) - 0xDC00);
+      ++p;
+    }
+    if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::wstring WideFromUtf8(const char* text)
+{
+  std::wstring out;
+  if (!text) return out;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    unsigned c = *p, extra = 0;
+    if (c < 0x80) extra = 0;
+    else if ((c & 0xE0) == 0xC0) c &= 0x1F, extra = 1;
+    else if ((c & 0xF0) == 0xE0) c &= 0x0F, extra = 2;
+    else if ((c & 0xF8) == 0xF0) c &= 0x07, extra = 3;
+    else c = 0xFFFD, extra = 0;
+    ++p;
+    for (unsigned i = 0; i < extra; ++i) {
+      if ((*p & 0xC0) != 0x80) { c = 0xFFFD; break; }
+      c = (c << 6) | (*p++ & 0x3F);
+    }
+    out += wchar_t(c);
+  }
+  return out;
+}
+
+}  // namespace winapi
+
+using winapi::Window;
+
+ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* windowClass)
+{
+  if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) return 0;
+  if (FindClass(windowClass->lpszClassName)) {
+    SetLastError(kErrorClassAlreadyExists);
+    return 0;
+  }
+  auto c = std::make_unique<WindowClass>();
+  c->name = windowClass->lpszClassName;
+  c->info = *windowClass;
+  c->info.lpszClassName = nullptr;  // the copy in name is the one kept
+  c->info.lpszMenuName = nullptr;
+  Classes().push_back(std::move(c));
+  return ATOM(0xC000 + Classes().size());
+}
+
+HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
+                            int x, int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID param)
+{
+  WindowClass* c = FindClass(className);
+  if (!c) {
+    SetLastError(kErrorCannotFindClass);
+    return nullptr;
+  }
+  if (!winapi::EnsureVideo()) {
+    SetLastError(kErrorInvalidWindowHandle);
+    return nullptr;
+  }
+  RECT frame = winapi::FrameMargins(style, exStyle, menu != nullptr);
+  int clientW = width == CW_USEDEFAULT ? 640 : width - frame.left - frame.right;
+  int clientH = width == CW_USEDEFAULT ? 480 : height - frame.top - frame.bottom;
+  if (clientW < 1) clientW = 1;
+  if (clientH < 1) clientH = 1;
+  int clientX = x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : x + frame.left;
+  int clientY = x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : y + frame.top;
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  if (style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
+  if (!(style & (WS_CAPTION | WS_THICKFRAME | WS_BORDER))) flags |= SDL_WINDOW_BORDERLESS;
+  if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+
+  std::string title = winapi::Utf8FromWide(windowName);
+  int samples = 4;
+  SetGLAttributes(samples);
+  SDL_Window* sdl = SDL_CreateWindow(title.c_str(), clientX, clientY, clientW, clientH, flags);
+  if (!sdl) {
+    samples = 0;  // no multisampled visual: try again without
+    SetGLAttributes(samples);
+    sdl = SDL_CreateWindow(title.c_str(), clientX, clientY, clientW, clientH, flags);
+  }
+  if (!sdl) {
+    std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+    SetLastError(kErrorInvalidWindowHandle);
+    return nullptr;
+  }
+
+  auto record = std::make_unique<Window>();
+  Window* w = record.get();
+  w->sdl = sdl;
+  w->sdlId = SDL_GetWindowID(sdl);
+  w->samples = samples;
+  w->style = style & ~WS_VISIBLE;
+  w->exStyle = exStyle;
+  w->className = c->name;
+  w->title = windowName ? windowName : L"";
+  w->proc = c->info.lpfnWndProc;
+  w->icon = c->info.hIcon;
+  w->cursor = c->info.hCursor;
+  w->needsPaint = true;
+  Owned().push_back(std::move(record));
+  Live().push_back(w);
+
+  for (auto& icon : Icons())
+    if (icon.get() == w->icon && icon->surface) SDL_SetWindowIcon(sdl, icon->surface);
+  if (style & WS_VISIBLE) ShowWindow(w, SW_SHOW);
+  return w;
+}
+
+BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)
+{
+  if (!rect) return FALSE;
+  RECT frame = winapi::FrameMargins(style, exStyle, menu != FALSE);
+  rect->left -= frame.left;
+  rect->top -= frame.top;
+  rect->right += frame.right;
+  rect->bottom += frame.bottom;
+  return TRUE;
+}
+
+int WINAPI GetSystemMetrics(int index)
+{
+  SDL_Rect bounds = DesktopBounds();
+  switch (index) {
+    case SM_CXSCREEN: return bounds.w;
+    case SM_CYSCREEN: return bounds.h;
+    default: return 0;
+  }
+}
+
+HWND WINAPI GetDesktopWindow() { return &g_desktop; }
+
+BOOL WINAPI GetWindowRect(HWND window, LPRECT rect)
+{
+  if (!rect) return FALSE;
+  if (window == &g_desktop) {
+    SDL_Rect b = DesktopBounds();
+    *rect = RECT{b.x, b.y, b.x + b.w, b.y + b.h};
+    return TRUE;
+  }
+  Window* w = winapi::WindowFromHandle(window);
+  if (!w) {
+    SetLastError(kErrorInvalidWindowHandle);
+    return FALSE;
+  }
+  int cw = 0, ch = 0;
+  SDL_GetWindowSize(w->sdl, &cw, &ch);
+  POINT o = winapi::ClientOrigin(w);
+  RECT frame = winapi::FrameMargins(w->style, w->exStyle);
+  *rect = RECT{o.x - frame.left, o.y - frame.top, o.x + cw + frame.right, o.y + ch + frame.bottom};
+  return TRUE;
+}
+
+BOOL WINAPI GetClientRect(HWND window, LPRECT rect)
+{
+  if (!rect) return FALSE;
+  if (window == &g_desktop) {
+    SDL_Rect b = DesktopBounds();
+    *rect = RECT{0, 0, b.w, b.h};
+    return TRUE;
+  }
+  Window* w = winapi::WindowFromHandle(window);
+  if (!w) {
+    SetLastError(kErrorInvalidWindowHandle);
+    return FALSE;
+  }
+  int cw = 0, ch = 0;
+  SDL_GetWindowSize(w->sdl, &cw, &ch);
+  *rect = RECT{0, 0, cw, ch};
+  return TRUE;
+}
+
+BOOL WINAPI ShowWindow(HWND window, int command)
+{
+  Window* w = winapi::WindowFromHandle(window);
+  if (!w) return FALSE;
+  BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+  Uint32 flags = SDL_GetWindowFlags(w->sdl);
+  switch (command) {
+    case SW_HIDE:
+      SDL_HideWindow(w->sdl);
+      w->style &= ~WS_VISIBLE;
+      return wasVisible;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+      SDL_ShowWindow(w->sdl);
+      SDL_MinimizeWindow(w->sdl);
+      break;
+    case SW_MAXIMIZE:
+      SDL_ShowWindow(w->sdl);
+      SDL_MaximizeWindow(w->sdl);
+      break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+      SDL_ShowWindow(w->sdl);
+      if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) SDL_RestoreWindow(w->sdl);
+      break;
+    default:
+      SDL_ShowWindow(w->sdl);
+      break;
+  }
+  w->style |= WS_VISIBLE;
+  w->needsPaint = true;
+  return wasVisible;
+}
+
+BOOL WINAPI UpdateWindow(HWND window)
+{
+  Window* w = winapi::WindowFromHandle(window);
+  if (!w) return FALSE;
+  if (w->needsPaint) SendMessageW(w, WM_PAINT, 0, 0);
+  return TRUE;
+}
+
+BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+  Window* w = winapi::WindowFromHandle(window);
+  if (!w) {
+    SetLastError(kErrorInvalidWindowHandle);
+    return FALSE;
+  }
+  if (!(flags & SWP_NOZORDER)) {
+    if (insertAfter == HWND_TOPMOST) {
+      SDL_SetWindowAlwaysOnTop(w->sdl, SDL_TRUE);
+      w->exStyle |= WS_EX_TOPMOST;
+    } else if (insertAfter == HWND_NOTOPMOST) {
+      SDL_SetWindowAlwaysOnTop(w->sdl, SDL_FALSE);
+      w->exStyle &= ~WS_EX_TOPMOST;
+    } else if (insertAfter == HWND_TOP && !(flags & SWP_NOACTIVATE)) {
+      SDL_RaiseWindow(w->sdl);
+    }
+  }
+  if (flags & SWP_FRAMECHANGED) winapi::ApplyStyle(w);
+  RECT frame = winapi::FrameMargins(w->style, w->exStyle);
+  if (!(flags & SWP_NOSIZE)) {
+    int cw = cx - frame.left - frame.right, ch = cy - frame.top - frame.bottom;
+    SDL_SetWindowSize(w->sdl, cw < 1 ? 1 : cw, ch < 1 ? 1 : ch);
+  }
+  if (!(flags & SWP_NOMOVE)) SDL_SetWindowPosition(w->sdl, x + frame.left, y + frame.top);
+  if (flags & SWP_SHOWWINDOW) ShowWindow(w, SW_SHOWNA);
+  if (flags & SWP_HIDEWINDOW) ShowWindow(w, SW_HIDE);
+  return TRUE;
+}
+
+BOOL WINAPI ValidateRect(HWND window, const RECT* rect)
+{
+  Window* w = winapi::WindowFromHandle(window);
+  if (w) w->needsPaint = false;
+  return TRUE;
+}
+
+int WINAPI GetClassNameW(HWND window, LPWSTR className, int maxCount)
+{
+  Window* w = winapi::WindowFromHandle(window);
+  if (!w) {
+    SetLastError(kErrorInvalidWindowHandle);
+    return 0;
+  }
+  int copied = 0;
+  CopyOut(w->className, className, maxCount, &copied);
+  return copied;
+}
+
+int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount)
+{
+  Window* w = winapi::WindowFromHandle(window);
+  if (!w) {
+    SetLastError(kErrorInvalidWindowHandle);
+    return 0;
+  }
+  int copied = 0;
+  CopyOut(w->title, text, maxCount, &copied);
+  return copied;
+}
+
+HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags)
+{
+  if (type != IMAGE_ICON || !(flags & LR_LOADFROMFILE) || name == nullptr) {
+    SetLastError(kErrorResourceNotFound);  // the program carries no resources
+    return nullptr;
+  }
+  SDL_Surface* surface = ReadIconFile(name, cx > 0 ? cx : 32);
+  if (!surface) {
+    SetLastError(kErrorFileNotFound);
+    return nullptr;
+  }
+  auto icon = std::make_unique<Icon>();
+  icon->surface = surface;
+  Icons().push_back(std::move(icon));
+  return static_cast<HICON>(Icons().back().get());
+}
+
+HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name)
+{
+  if (instance == nullptr && name == IDI_APPLICATION) return &g_stockIcon;
+  SetLastError(kErrorResourceNotFound);  // the program carries no icon resources
+  return nullptr;
+}
+
+HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name)
+{
+  if (instance == nullptr && name == IDC_ARROW) return &g_arrowCursor;
+  SetLastError(kErrorResourceNotFound);
+  return nullptr;
+}

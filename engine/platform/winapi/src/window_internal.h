@@ -1,0 +1,64 @@
+// The stand-in's window records, shared by its window, message, GL and
+// window-mode sources. An HWND of the stand-in points at a winapi::Window.
+#pragma once
+#include <windows.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace winapi {
+
+struct Window : HWND__ {
+  SDL_Window* sdl = nullptr;
+  Uint32 sdlId = 0;
+  // Multisample count of the GL visual the window was created with: 4, or 0
+  // when the display refused multisampling. On X11 the visual is fixed at
+  // creation, so a GL context made later for this window gets this count.
+  int samples = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  std::wstring className;
+  std::wstring title;
+  WNDPROC proc = nullptr;
+  HICON icon = nullptr;
+  HCURSOR cursor = nullptr;
+  bool needsPaint = false;  // an invalid client area makes PeekMessageW yield WM_PAINT
+  bool touchRegistered = false;
+  ULONG touchFlags = 0;
+};
+
+// Starts SDL's video once (false when there is no display to open windows on).
+// SDL events are then read only by PeekMessageW on the thread that started it:
+// nothing else in the program may take events off SDL's queue.
+bool EnsureVideo();
+bool VideoStarted();
+bool OnVideoThread();
+
+// The live window behind a handle; null for null, the desktop and unknown handles.
+Window* WindowFromHandle(HWND window);
+// The window an SDL event of this window id belongs to; the main window when
+// the id names none (events pushed without a window, such as SDL_QUIT).
+Window* WindowFromSdlId(Uint32 id);
+// The first window created (the program's main window), or null.
+Window* MainWindow();
+// Every live window, in the order of creation (main thread only).
+const std::vector<Window*>& AllWindows();
+
+// Thickness of the frame that a style adds around the client area on each
+// side (AdjustWindowRectEx's margins, as positive numbers).
+RECT FrameMargins(DWORD style, DWORD exStyle, bool menu = false);
+// Gives the SDL window the border and resizability of the record's style.
+void ApplyStyle(Window* window);
+// Screen position of the client area's top left corner.
+POINT ClientOrigin(Window* window);
+
+// Converts between the wide strings of the Windows calls and UTF-8.
+std::string Utf8FromWide(const wchar_t* text);
+std::wstring WideFromUtf8(const char* text);
+
+// Translates one SDL event into the messages of the window it belongs to.
+void PostSdlEvent(const SDL_Event& event);
+
+}  // namespace winapi
