@@ -2,33 +2,16 @@
 
 #include <cmath>
 
-namespace {
-
-// Degree trigonometry with the engine's constants: the conversion is done in
-// float, the library function in double.
-const float kPi = 3.1415927f;
-
-float DegSin(float a) { return (float)std::sin((double)(a * kPi / 180.0f)); }
-float DegCos(float a) { return (float)std::cos((double)(a * kPi / 180.0f)); }
-float RadToDeg(double r) { return (float)r * 180.0f / kPi; }
-float DegATan2(float y, float x) { return RadToDeg(std::atan2((double)y, (double)x)); }
-float DegASin(float s) { return RadToDeg(std::asin((double)s)); }
-float DegATan(float t) { return RadToDeg(std::atan((double)t)); }
-float DegTan(float a) { return (float)std::tan((double)(a * kPi / 180.0f)); }
-float Root(float v) { return v > 0 ? (float)std::sqrt((double)v) : 0.0f; }
-// Nearest integer, halves to the even neighbour.
-float RoundEven(float v) { return (float)std::nearbyint((double)v); }
-
-}  // namespace
+#include "core/MathCommands.h"
 
 // ---------------------------------------------------------------- Vector3
 
-float Vector3::Length() const { return Root(x * x + y * y + z * z); }
+float Vector3::Length() const { return TYN::Sqrt(x * x + y * y + z * z); }
 
 void Vector3::Normalize() {
   float sq = x * x + y * y + z * z;
   if (sq < 0.000001f || sq == 1.0f) return;
-  float len = Root(sq);
+  float len = TYN::Sqrt(sq);
   x /= len;
   y /= len;
   z /= len;
@@ -162,9 +145,9 @@ Quaternion operator*(const Quaternion& a, const Quaternion& b) {
 }
 
 void Quaternion::FromEuler(float ax, float ay, float az) {
-  float sX = DegSin(ax * 0.5f), cX = DegCos(ax * 0.5f);
-  float sY = DegSin(ay * 0.5f), cY = DegCos(ay * 0.5f);
-  float sZ = DegSin(az * 0.5f), cZ = DegCos(az * 0.5f);
+  float sX = TYN::Sin(ax * 0.5f), cX = TYN::Cos(ax * 0.5f);
+  float sY = TYN::Sin(ay * 0.5f), cY = TYN::Cos(ay * 0.5f);
+  float sZ = TYN::Sin(az * 0.5f), cZ = TYN::Cos(az * 0.5f);
   w = cY * cX * cZ + sY * sX * sZ;
   x = cY * sX * cZ + cX * sY * sZ;
   y = cX * sY * cZ - cY * sX * sZ;
@@ -175,11 +158,11 @@ float Quaternion::GetEulerX() const {
   float s = 2 * y * z - 2 * w * x;
   if (s > 1) s = 1;
   if (s < -1) s = -1;
-  float a = DegASin(s);
+  float a = TYN::ASin(s);
   float as = std::fabs(s);
   if (as < 0.9999970197677612f) return -a;
   // Near a pole the pitch blends towards the angle of the turn about X.
-  float d = 2 * DegATan2(x, w);
+  float d = 2 * TYN::ATan2(x, w);
   if (d > 90)
     d = 180 - d;
   else if (d < -90)
@@ -194,15 +177,15 @@ float Quaternion::GetEulerY() const {
   float m = 1 - 2 * (x * x + y * y);
   float g;
   if (e > 0.9999979734420776f) {
-    g = 2 * DegATan2(z, w);
+    g = 2 * TYN::ATan2(z, w);
     if (f >= 0) g += 180;
   } else if (e < -0.9999979734420776f) {
     if (m > 0)
-      g = -2 * DegATan2(z, w);
+      g = -2 * TYN::ATan2(z, w);
     else
-      g = 180 - 2 * DegATan2(z, w);
+      g = 180 - 2 * TYN::ATan2(z, w);
   } else {
-    g = DegATan2(f, m);
+    g = TYN::ATan2(f, m);
   }
   if (g < 0)
     g += 360;
@@ -215,7 +198,7 @@ float Quaternion::GetEulerZ() const {
   float e = 2 * (y * z - w * x);
   if (e > 0.9999979734420776f) return 2 * (w * y + x * z) >= 0 ? 180.0f : 0.0f;
   if (e < -0.9999979734420776f) return 1 - 2 * (x * x + z * z) > 0 ? 0.0f : 180.0f;
-  float g = DegATan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
+  float g = TYN::ATan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
   if (g < -180)
     g += 360;
   else if (g > 180)
@@ -236,8 +219,8 @@ void Quaternion::Multiply(const Quaternion& other) {
 
 void Quaternion::RotateLocal(int axis, float angle) {
   if (axis < 0 || axis > 2) return;
-  float s = DegSin(angle * 0.5f);
-  Quaternion r(DegCos(angle * 0.5f), 0, 0, 0);
+  float s = TYN::Sin(angle * 0.5f);
+  Quaternion r(TYN::Cos(angle * 0.5f), 0, 0, 0);
   if (axis == 0)
     r.x = s;
   else if (axis == 1)
@@ -277,18 +260,18 @@ namespace {
 // Yaw and pitch of a direction; pitched says whether the pitch came from the
 // general (not level, not vertical) case.
 void LookAngles(float dx, float dy, float dz, float& pitch, float& yaw, bool& pitched) {
-  yaw = DegATan2(dx, dz);
+  yaw = TYN::ATan2(dx, dz);
   pitched = false;
   if (std::fabs(dy) < 0.000001f) {
     pitch = 0;
     return;
   }
-  float h = Root(dx * dx + dz * dz);
+  float h = TYN::Sqrt(dx * dx + dz * dz);
   if (std::fabs(h) < 0.000001f) {
     pitch = dy > 0 ? -90.0f : 90.0f;
     return;
   }
-  pitch = -DegATan(dy / h);
+  pitch = -TYN::ATan(dy / h);
   pitched = true;
 }
 
@@ -306,8 +289,8 @@ void Quaternion::LookAtSnapped(float dx, float dy, float dz, float roll, float s
   bool pitched;
   LookAngles(dx, dy, dz, pitch, yaw, pitched);
   if (step > 0.0001f) {
-    yaw = RoundEven(yaw / step) * step;
-    if (pitched) pitch = RoundEven(pitch / step) * step;
+    yaw = (float)TYN::Round(yaw / step) * step;
+    if (pitched) pitch = (float)TYN::Round(pitch / step) * step;
   }
   FromEuler(pitch, yaw, roll);
 }
@@ -424,7 +407,7 @@ void Matrix4::MakePerspective(float fov, float aspect, float nearZ, float farZ, 
     mat[14] = -(nearZ + farZ) / (farZ - nearZ);
     return;
   }
-  float t = DegTan(fov / 2);
+  float t = TYN::Tan(fov / 2);
   for (float& e : mat) e = 0;
   mat[0] = 1 / t;
   mat[5] = aspect / t;
