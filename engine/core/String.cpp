@@ -247,6 +247,12 @@ void cString::Reserve(unsigned int length, bool keep)
     }
 }
 
+bool cString::Holds(const char* p) const
+{
+    return m_pData && p && std::greater_equal<const char*>()(p, m_pData) &&
+           std::less<const char*>()(p, m_pData + m_iBufferSize);
+}
+
 void cString::TakeBuffer(char* buffer, unsigned int capacity, unsigned int len, unsigned int chars)
 {
     delete[] m_pData;
@@ -263,8 +269,7 @@ void cString::AssignBytes(const char* text, unsigned int len, unsigned int chars
     // A source inside this string's own buffer is copied out before the
     // buffer is replaced.
     char* copy = nullptr;
-    if (m_pData && std::greater_equal<const char*>()(text, m_pData) &&
-        std::less<const char*>()(text, m_pData + m_iBufferSize)) {
+    if (Holds(text)) {
         copy = new char[len + 1];
         memcpy(copy, text, len);
         text = copy;
@@ -330,8 +335,7 @@ void cString::SetStrN(const char* text, unsigned int numBytes)
     unsigned int chars = 0;
     if (Utf8IsValid(text, &chars, len)) {
         char* copy = nullptr;
-        if (m_pData && std::greater_equal<const char*>()(text, m_pData) &&
-            std::less<const char*>()(text, m_pData + m_iBufferSize)) {
+        if (Holds(text)) {
             copy = new char[len];
             memcpy(copy, text, len);
             text = copy;
@@ -458,8 +462,7 @@ void cString::AppendBytes(const char* text, unsigned int len, unsigned int chars
     // A source inside this string's own buffer is copied out before the
     // buffer may move.
     char* copy = nullptr;
-    if (m_pData && std::greater_equal<const char*>()(text, m_pData) &&
-        std::less<const char*>()(text, m_pData + m_iBufferSize)) {
+    if (Holds(text)) {
         copy = new char[len + 1];
         memcpy(copy, text, len);
         text = copy;

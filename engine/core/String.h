@@ -95,6 +95,9 @@ public:
     void ReplaceStr(const char* find, const char* replacement, int limit = -1);
     void Lower();
 
+    // True when the pointer lies inside this string's buffer.
+    bool Holds(const char* p) const;
+
 private:
     void Release();  // gives back the buffer, all numbers 0
     void ResetCache() const { m_iCachedByteOffset = 0; m_iCachedCharIndex = 0; }
