@@ -2,6 +2,7 @@
 #include "core/String.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/UnicodeTables.h"
@@ -507,11 +508,9 @@ static void RemoveSetChars(char* data, unsigned int& length, unsigned int& chars
 {
     const bool ascii = chars == length;
     std::vector<int> codes;
-    std::vector<char> bytes;
-    if (ascii) bytes.assign(set, set + strlen(set) + 1);
-    else codes = DecodeSet(set);
+    if (!ascii) codes = DecodeSet(set);
     auto inSet = [&](unsigned int offset) {
-        if (ascii) return strchr(bytes.data(), data[offset]) != nullptr;
+        if (ascii) return strchr(set, data[offset]) != nullptr;
         return InSet(codes, Utf8Decode(data + offset));
     };
 
@@ -546,6 +545,10 @@ static void RemoveSetChars(char* data, unsigned int& length, unsigned int& chars
 void cString::Trim(const char* set)
 {
     if (!set || m_iLength == 0) return;
+    // A set inside this string's own buffer is copied, since the buffer is
+    // rewritten while the set is read.
+    std::string own;
+    if (Holds(set)) set = (own = set).c_str();
     RemoveSetChars(m_pData, m_iLength, m_iNumChars, set, true);
     ResetCache();
 }
@@ -553,6 +556,8 @@ void cString::Trim(const char* set)
 void cString::RemoveChars(const char* set)
 {
     if (!set || m_iLength == 0) return;
+    std::string own;
+    if (Holds(set)) set = (own = set).c_str();
     RemoveSetChars(m_pData, m_iLength, m_iNumChars, set, false);
     ResetCache();
     Reserve(m_iLength, true);

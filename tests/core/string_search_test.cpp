@@ -406,6 +406,30 @@ TEST(StringSearch, ReplaceStr)
     ExpectConsistent(limited);
 }
 
+// Arguments that are this string's own text or this string itself.
+TEST(StringSearch, OwnTextAsArgument)
+{
+    cString s("abcabc");
+    s.ReplaceStr(s.GetStr() + 3, "longer text");
+    EXPECT_EQ(Bytes(s), "longer textlonger text");
+    s.ReplaceStr(s.GetStr() + 11, "x");
+    EXPECT_EQ(Bytes(s), "xx");
+
+    cString t("ba..ab");
+    t.Trim(t.GetStr() + 4);  // the set "ab"
+    EXPECT_EQ(Bytes(t), "..");
+    cString r("xyxzy");
+    r.RemoveChars(r.GetStr() + 3);  // the set "zy"
+    EXPECT_EQ(Bytes(r), "xx");
+
+    cString tok("first second");
+    EXPECT_EQ(tok.GetToken(" ", 1, tok), 5);
+    EXPECT_EQ(Bytes(tok), "first");
+    cString sub("\xC3\xA9tude");
+    sub.SubString(sub, 0, 2);
+    EXPECT_EQ(Bytes(sub), "\xC3\xA9t");
+}
+
 TEST(StringSearch, Lower)
 {
     struct Case { const char* text; const char* out; };
