@@ -45,6 +45,8 @@ TEST(StringSearch, FindStr)
         {"Stra" + std::string(kSharpS) + "e", "ASSE", 1, 0, 3},
         {std::string(kKelvin) + "m", "K", 1, 0, 0},
         {"mk", kKelvin, 1, 0, 1},
+        {kSharpS, "SS", 1, 0, 0},   // a needle longer than the rest can still match folded
+        {"k", kKelvin, 1, 0, 0},
         {"HELLO hello", "hello", 1, 1, 6},
         {"\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\x89", 1, 0, 0},
         // Whole folded characters only: a sharp s never matches one s.
