@@ -104,4 +104,8 @@ class cRenderer {
   // Puts the state cache back to its start values (after the table `gl` was
   // replaced, or for a new context), so the next setter calls reach GL.
   static void ResetStateCache();
+
+ private:
+  // The platform half: presents the back buffer of the window's DC.
+  static void PlatformSwapBuffers();
 };

@@ -7,7 +7,9 @@
 #include <cwchar>
 
 #define WINAPI
+#ifndef APIENTRY
 #define APIENTRY
+#endif
 #define CALLBACK
 #define WINAPIV
 #define __stdcall
