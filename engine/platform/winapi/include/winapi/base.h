@@ -121,6 +121,13 @@ typedef const GUID& REFGUID;
 typedef const IID& REFIID;
 typedef const CLSID& REFCLSID;
 
+// Security attributes of a new kernel object or folder (ignored by the stand-in).
+typedef struct _SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *PSECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+
 // Last error of the calling thread, as the Win32 calls of the stand-in set it.
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD code);

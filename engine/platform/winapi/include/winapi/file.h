@@ -15,7 +15,9 @@ typedef BOOL* LPBOOL;
 #define ERROR_FILE_NOT_FOUND 2L
 #define ERROR_PATH_NOT_FOUND 3L
 #define ERROR_ACCESS_DENIED 5L
+#ifndef ERROR_INVALID_PARAMETER
 #define ERROR_INVALID_PARAMETER 87L
+#endif
 #define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_ALREADY_EXISTS 183L
 
@@ -33,12 +35,6 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH text, int leng
 // null or GetModuleHandleW(nullptr), is known). Truncated to size - 1
 // characters with ERROR_INSUFFICIENT_BUFFER when it does not fit.
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR out, DWORD size);
-
-typedef struct _SECURITY_ATTRIBUTES {
-  DWORD nLength;
-  LPVOID lpSecurityDescriptor;
-  BOOL bInheritHandle;
-} SECURITY_ATTRIBUTES, *PSECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
 
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 #define FILE_ATTRIBUTE_READONLY 0x00000001

@@ -1,0 +1,144 @@
+#include "core/Engine.h"
+
+#include "core/Display.h"
+#include "core/Error.h"
+#include "core/File.h"
+#include "core/Folders.h"
+#include "core/FrameDriver.h"
+#include "core/IdTable.h"
+#include "core/Input.h"
+#include "core/MathCommands.h"
+#include "core/Sound.h"
+#include "core/String.h"
+#include "core/WindowMode.h"
+#include "render/Renderer.h"
+#include "scene2d/Lines2D.h"
+#include "scene2d/Physics2D.h"
+#include "scene2d/Sprite.h"
+#include "scene2d/Text.h"
+#include "scene3d/Camera.h"
+
+namespace TYN {
+
+namespace {
+
+// The four static walls around the 100 x 100 virtual area, in virtual units
+// before the physics scale s and the aspect correction k are applied:
+// centre (x, y) and half extents (w, h), with y and h divided by k.
+struct cWall
+{
+  float x, y, w, h;
+};
+constexpr cWall kWalls[] = {
+    {50.0f, 101.1f, 50.0f, 1.0f},  // bottom
+    {101.1f, 50.0f, 1.0f, 50.0f},  // right
+    {-1.1f, 50.0f, 1.0f, 50.0f},   // left
+    {50.0f, -1.1f, 50.0f, 1.0f},   // top
+};
+
+void CreatePhysicsBodies()
+{
+  const float s = kPhysicsScale;
+  const float k = GetAspectCorrection();
+  PhysicsCreateAnchorBody();
+  for (const cWall& wall : kWalls)
+    PhysicsCreateStaticBox(wall.x * s, wall.y * s / k, wall.w * s, wall.h * s / k);
+  PhysicsSetDebugDraw();
+}
+
+// The Mersenne Twister takes its seed from two steps of the linear
+// congruential generator: the high 16 bits of each new state.
+void SeedMersenneTwister()
+{
+  unsigned int high = Random();
+  unsigned int low = Random();
+  SetRandomSeedMT(high * 65536u + low);
+}
+
+// With "/TYNSplash.png" in the read or write folder, the splash is shown
+// alone for a second in the image's own virtual resolution; the front pass
+// of a later frame deletes it.
+void ShowSplash()
+{
+  if (!FileExists("/TYNSplash.png")) return;
+  SetDisplayAspect(1.0f);
+  cSprite* splash = new cSprite("/TYNSplash.png");
+  SetSplashSprite(splash);
+  float width = splash->GetWidth();
+  float height = splash->GetHeight();
+  float aspect = height != 0 ? width / height : 1.0f;
+  SetVirtualResolution(Round(width), Round(height));
+  if (aspect > 1) SetOrientationAllowed(0, 0, 1, 1);
+  else SetOrientationAllowed(1, 1, 0, 0);
+  ReportWarning(cString("Displayed Splash Screen"));
+  SetSplashPending(true);
+  splash->Draw();
+  Swap();
+  Sleep(1000);
+}
+
+void CreatePrintText()
+{
+  cText* text = new cText(100);
+  text->SetDepth(0);
+  text->SetAlignment(0);
+  text->SetColor(255, 255, 255, 255);
+  text->SetSize(float(GetVirtualWidth()) / 30.0f);
+  text->SetSpacing(0);
+  text->SetPosition(0, 0);
+  text->FixToScreen(1);
+  SetPrintText(text);
+  SetPrintSizeSet(false);
+}
+
+}  // namespace
+
+void InitGL(HWND window)
+{
+  SetVirtualResolutionRaw(100, 100);
+  PlatformStartTimer();
+  PlatformSetWindow(window);
+  PlatformCreateWriteFolder();
+  PlatformInitGL(window);
+  InitEngine();
+}
+
+void InitEngine()
+{
+  PhysicsCreateWorld(0, 10);
+  cRenderer::SetMultisample(0);
+  cRenderer::DisableScissorTest();
+  cRenderer::DisableStencilTest();
+  SeedMersenneTwister();
+
+  RecalculateDisplay();
+  cRenderer::ResetRenderState();
+  cSoundMgr::Init();
+
+  CreatePhysicsBodies();
+  CreateDefaultCamera();
+  CreatePrintText();
+  ClearKeyStates();
+
+  PlatformUpdateTime();
+  ResetSwapTime();
+  ClearQueuedLines();
+
+  // One empty frame, so the first frame of the application starts from a
+  // measured swap.
+  cRenderer::ClearScreen();
+  Swap();
+  ClearQueuedLines();
+  cRenderer::ClearScreen();
+
+  ShowSplash();
+  SetErrorMode(1);
+}
+
+void CleanUp()
+{
+  CloseAllFiles();
+  PlatformCleanUp();
+}
+
+}  // namespace TYN

@@ -1,0 +1,34 @@
+// The engine's start-up inside the game window and its clean-up at exit.
+//
+// InitGL runs, in this order: a 100 x 100 virtual resolution, the clock, the
+// window handle, the folders, the platform's graphics start (GL context,
+// extensions, device size, the platform's other services, vsync) and
+// InitEngine (physics world, random seeds, display, sound, the default
+// camera, the print text, one empty frame, the optional splash). It runs in
+// error mode 2, so an error it reports ends the program; its last step
+// switches to error mode 1. CleanUp closes the open files and shuts the
+// platform services down.
+#pragma once
+
+struct HWND__;
+typedef struct HWND__* HWND;
+
+namespace TYN {
+
+void InitGL(HWND window);
+void PlatformSetWindow(HWND window);
+void PlatformInitGL(HWND window);
+void PlatformInitCommon();
+void InitEngine();
+void CleanUp();
+void PlatformCleanUp();
+// 1 when the window takes touch input; else 0.
+int PlatformIsTouchWindow();
+
+// The window the engine draws in (null before InitGL).
+HWND PlatformGetWindow();
+// The joystick enumeration thread started at start-up, or null; wait on it
+// before reading joysticks.
+void* PlatformGetJoystickThread();
+
+}  // namespace TYN

@@ -1,0 +1,132 @@
+// The frame driver: one frame is RunFrame = Update + Render + Swap. Also the
+// engine clock, the sync modes (vsync by swap interval, vsync by the desktop
+// compositor, or the software frame limiter) and the time commands.
+// Main thread only, except TYN::Sleep.
+#pragma once
+
+class cSprite;
+
+namespace TYN {
+
+// --- the frame ---
+
+// Update(0), Render(), Swap().
+void RunFrame();
+// Advances everything by dt seconds; 0 stands for the frame time.
+void Update(float dt);
+// Render2DBack, RenderShadowMap, Render3D, Render2DFront; no clear, no swap.
+void Render();
+void Render2DBack();
+void RenderShadowMap();
+void Render3D();
+void Render2DFront();
+// Ends the frame: input, clock, notification files, music streaming, buffer
+// swap, screen clear, frame pacing and the frame time.
+void Swap();
+// The buffer swap itself; nothing before the GL context exists.
+void PlatformSwap();
+
+// Deletes the notification files "/tyn_notification_1" .. "_100" of the write
+// folder whose stored Unix time has passed; runs at most every five seconds
+// (Swap calls it every frame).
+void CheckNotificationFiles();
+
+// --- clock ---
+
+// Clock start: counter start value and frequency read; seconds := 0.
+void PlatformStartTimer();
+// Reads the counter into the start value again (the engine's time zero) and
+// answers the reading, which seeds the random generator at start.
+long long PlatformRestartTimer();
+// Refreshes the seconds and milliseconds since start; answers the milliseconds.
+int PlatformUpdateTime();
+// The counter now in seconds, not relative to the start.
+double PlatformGetRawTime();
+// Seconds since start as of the last time update (no new reading).
+double GetTimeSinceStart();
+// Previous swap time := seconds since start (after a time update).
+void ResetSwapTime();
+
+float GetFrameTime();
+float GetRunTime();
+int GetSeconds();
+int GetMilliseconds();
+int GetUnixTime();
+void Sleep(unsigned int milliseconds);
+int GetNumProcessors();
+int PlatformGetNumProcessors();
+
+// --- pacing ---
+
+void SetFrameRateLimit(float fps, int modeFlag);
+void SetVSync(int interval);
+// The compositor was switched on or off (WM_DWMCOMPOSITIONCHANGED).
+void CompositionChanged();
+// 0 sleep then spin, 1 spin only, 2 no software limit (vsync).
+int GetSyncMode();
+// Seconds; 0 means no software limit.
+float GetFramePeriod();
+// Vsync was asked for and is in force.
+bool GetVSyncActive();
+
+// --- the start-up splash, drawn by InitEngine and deleted by a later front pass ---
+
+void SetSplashSprite(cSprite* sprite);
+cSprite* GetSplashSprite();
+void SetSplashPending(bool pending);
+
+// --- seams for tests ---
+
+// Where the clock reads its time and where TYN::Sleep sleeps. The engine uses
+// the system's performance counter and Sleep; a test may put a fake clock in
+// their place.
+struct cClockSource
+{
+  long long (*ReadCounter)();
+  long long (*ReadFrequency)();
+  void (*Sleep)(unsigned int milliseconds);
+};
+// Null puts the system's clock back.
+void SetClockSource(const cClockSource* source);
+
+// The passes of a frame in the order they run. Each member is a plain
+// function; FramePasses() is the table the frame runs, which a test may
+// change entry by entry and put back with ResetFramePasses().
+struct cFramePasses
+{
+  // Update(d)
+  void (*AnimatedImages)();
+  void (*Physics)(float d);
+  void (*Sprites)(float d);
+  void (*Particles2D)(float d);
+  void (*Texts)(float d);
+  void (*Skeletons2D)(float d);
+  void (*Advert)();
+  void (*CameraMatrices)();
+  void (*Objects)(float d);
+  void (*Particles3D)(float d);
+  // Render2DBack, RenderShadowMap, Render3D
+  void (*SpritesBack)();
+  void (*ShadowMap)();
+  void (*Draw3D)();
+  // Render2DFront
+  void (*Splash)();
+  void (*SpritesFront)();
+  void (*VirtualControls)();
+  void (*QueuedLines)();
+  void (*PrintText)();
+  void (*AdvertSprite)();
+  void (*TextEntry)();
+  // Swap
+  void (*ClearPrintBuffer)();
+  void (*Input)();
+  void (*Notifications)();
+  void (*Music)();
+  void (*Capture)();
+  void (*BufferSwap)();
+  void (*ClearScreen)();
+};
+cFramePasses& FramePasses();
+void ResetFramePasses();
+
+}  // namespace TYN

@@ -1,0 +1,244 @@
+// The platform half of the engine's start-up and clean-up: timer resolution,
+// the GL context and its extensions, COM, Media Foundation, WinSock, touch,
+// DirectInput with the joystick enumeration thread, sensors.
+#include <winsock2.h>
+#include <windows.h>
+#include <dinput.h>
+#include <mmsystem.h>
+#include <process.h>
+
+#include "core/Capture.h"
+#include "core/Display.h"
+#include "core/Engine.h"
+#include "core/Error.h"
+#include "core/FrameDriver.h"
+#include "core/IdTable.h"
+#include "core/Input.h"
+#include "core/Joystick.h"
+#include "core/MathCommands.h"
+#include "core/Music.h"
+#include "core/Sensors.h"
+#include "core/Sound.h"
+#include "core/String.h"
+#include "core/TextEntry.h"
+#include "platform/windows/PlatformState.h"
+#include "render/GLFunctions.h"
+#include "render/Renderer.h"
+#include "render/Shader.h"
+#include "scene3d/Camera.h"
+
+#include <cstdlib>
+
+namespace TYN {
+
+namespace {
+
+cPlatformState g_platform;
+
+typedef HRESULT(WINAPI* DwmIsCompositionEnabledFunction)(BOOL* enabled);
+typedef HRESULT(WINAPI* DwmFlushFunction)();
+typedef LONG(WINAPI* RtlGetVersionFunction)(PRTL_OSVERSIONINFOW info);
+typedef HRESULT(WINAPI* MFStartupFunction)(ULONG version, DWORD flags);
+typedef HRESULT(WINAPI* MFShutdownFunction)();
+
+DwmIsCompositionEnabledFunction g_dwmIsCompositionEnabled = nullptr;
+DwmFlushFunction g_dwmFlush = nullptr;
+HMODULE g_mediaFoundation = nullptr;
+
+// MF_VERSION of the Media Foundation SDK (0x0002 << 16 | 0x0070) and
+// MFSTARTUP_FULL.
+constexpr ULONG kMediaFoundationVersion = 0x00020070;
+constexpr DWORD kMediaFoundationStartFull = 0;
+
+const char* const kMissingGLFeatures =
+    "Your graphics card does not support one or more OpenGL features required by this program. "
+    "Please check if there are any driver updates available for your card.";
+
+// The Windows version; false on a system without RtlGetVersion.
+bool GetWindowsVersion(DWORD* major, DWORD* minor)
+{
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  if (!ntdll) return false;
+  auto getVersion = reinterpret_cast<RtlGetVersionFunction>(GetProcAddress(ntdll, "RtlGetVersion"));
+  if (!getVersion) return false;
+  RTL_OSVERSIONINFOW info = {};
+  info.dwOSVersionInfoSize = sizeof(info);
+  if (getVersion(&info) != 0) return false;
+  *major = info.dwMajorVersion;
+  *minor = info.dwMinorVersion;
+  return true;
+}
+
+// Windows XP to 7 never use Media Foundation; anything else probes it.
+bool ProbeMediaFoundation()
+{
+  DWORD major = 0, minor = 0;
+  if (GetWindowsVersion(&major, &minor)) {
+    if ((major == 5 && (minor == 1 || minor == 2)) || (major == 6 && minor <= 1)) return false;
+  }
+  HMODULE library = LoadLibraryA("mfplat.dll");
+  if (!library) return false;
+  FreeLibrary(library);
+  return true;
+}
+
+void StartMediaFoundation()
+{
+  g_mediaFoundation = LoadLibraryA("mfplat.dll");
+  if (!g_mediaFoundation) return;
+  auto startup = reinterpret_cast<MFStartupFunction>(GetProcAddress(g_mediaFoundation, "MFStartup"));
+  if (startup) startup(kMediaFoundationVersion, kMediaFoundationStartFull);
+}
+
+void StopMediaFoundation()
+{
+  if (!g_mediaFoundation) return;
+  auto shutdown = reinterpret_cast<MFShutdownFunction>(GetProcAddress(g_mediaFoundation, "MFShutdown"));
+  if (shutdown) shutdown();
+  FreeLibrary(g_mediaFoundation);
+  g_mediaFoundation = nullptr;
+}
+
+unsigned __stdcall JoystickThreadEntry(void* slots) { return JoystickEnumThread(slots); }
+
+void StartDirectInput()
+{
+  LPVOID directInput = nullptr;
+  HRESULT result = DirectInput8Create(GetModuleHandleW(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                                      &directInput, nullptr);
+  if (FAILED(result) || !directInput) {
+    ReportWarning(cString("Failed to initialise DirectInput"));
+    return;
+  }
+  g_platform.directInput = directInput;
+  g_platform.joystickThread =
+      reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, JoystickThreadEntry, g_pJoystick, 0, nullptr));
+}
+
+}  // namespace
+
+cPlatformState& PlatformState() { return g_platform; }
+
+bool PlatformCompositionEnabled()
+{
+  if (!g_dwmIsCompositionEnabled) return false;
+  BOOL enabled = FALSE;
+  return SUCCEEDED(g_dwmIsCompositionEnabled(&enabled)) && enabled;
+}
+
+void PlatformDwmFlush()
+{
+  if (g_dwmFlush) g_dwmFlush();
+}
+
+void PlatformSetWindow(HWND window) { g_platform.window = window; }
+HWND PlatformGetWindow() { return g_platform.window; }
+void* PlatformGetJoystickThread() { return g_platform.joystickThread; }
+
+void PlatformInitGL(HWND window)
+{
+  timeBeginPeriod(1);
+  g_platform.window = window;
+  if (g_platform.glInitialised) return;
+  g_platform.glInitialised = true;
+  if (!cRenderer::CreateGLContext(window)) return;
+
+  if (!GetMouseRecord(0)) MakeMouseRecord(0);
+
+  if (!cRenderer::LoadGLExtensions()) {
+    // A program that cannot run must not look as if it ended well.
+    ShowMessage(kMissingGLFeatures);
+    std::exit(1);
+  }
+  cRenderer::GetMaxTextureSize();
+  cRenderer::SetPixelAlignment(1);
+
+  RECT client = {};
+  GetClientRect(window, &client);
+  int width = client.right - client.left;
+  int height = client.bottom - client.top;
+  SetDeviceSize(width, height);
+  cCamera::SetAllAspectRatio(height != 0 ? float(width) / float(height) : 1.0f);
+
+  HMODULE dwm = GetModuleHandleA("Dwmapi.dll");
+  g_platform.dwmAvailable = dwm != nullptr;
+  if (dwm) {
+    g_dwmIsCompositionEnabled =
+        reinterpret_cast<DwmIsCompositionEnabledFunction>(GetProcAddress(dwm, "DwmIsCompositionEnabled"));
+    g_dwmFlush = reinterpret_cast<DwmFlushFunction>(GetProcAddress(dwm, "DwmFlush"));
+  }
+
+  PlatformInitCommon();
+
+  if (gl.SwapIntervalEXT) gl.SwapIntervalEXT(0);
+  SetVSync(1);
+}
+
+void PlatformInitCommon()
+{
+  g_platform.mediaFoundationAvailable = ProbeMediaFoundation();
+
+  if (!g_platform.comInitialised) {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    g_platform.comInitialised = true;
+  }
+  if (g_platform.mediaFoundationAvailable) StartMediaFoundation();
+
+  // The reading that seeds the random generator is also the clock's zero.
+  long long counter = PlatformRestartTimer();
+  SetRandomSeed(static_cast<unsigned int>(counter));
+
+  WSADATA winsock;
+  if (WSAStartup(MAKEWORD(2, 2), &winsock) != 0) {
+    ReportError(cString("WSAStartup failed"));
+    return;
+  }
+
+  if (!g_platform.user32) {
+    g_platform.user32 = LoadLibraryA("USER32.dll");
+    if (g_platform.user32)
+      g_platform.isTouchWindow =
+          reinterpret_cast<IsTouchWindowFunction>(GetProcAddress(g_platform.user32, "IsTouchWindow"));
+  }
+
+  StartDirectInput();
+  cShader::CreateDefaultShaders();
+  CreateTextEntryOverlay();
+  PlatformStartSensors();
+}
+
+void PlatformCleanUp()
+{
+  if (g_platform.user32) FreeLibrary(g_platform.user32);
+  g_platform.user32 = nullptr;
+  g_platform.isTouchWindow = nullptr;
+
+  if (g_platform.glInitialised) PlatformReleaseSensors();
+  timeEndPeriod(1);
+
+  if (g_platform.mediaFoundationAvailable) {
+    if (PlatformHasVideo()) PlatformDeleteVideo();
+    StopMediaFoundation();
+  }
+
+  StopSound(0);
+  cMusicOGG::DeleteAll();
+  g_SoundInstances.ClearAll();
+  cSoundMgr::PlatformCleanUp();
+
+  WSACleanup();
+  if (g_platform.comInitialised) {
+    CoUninitialize();
+    g_platform.comInitialised = false;
+  }
+  cRenderer::DestroyGLContext();
+  g_platform.glInitialised = false;
+}
+
+int PlatformIsTouchWindow()
+{
+  if (!g_platform.isTouchWindow || !g_platform.glInitialised || !g_platform.window) return 0;
+  return g_platform.isTouchWindow(g_platform.window, nullptr) ? 1 : 0;
+}
+
+}  // namespace TYN

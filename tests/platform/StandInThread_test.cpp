@@ -1,0 +1,196 @@
+#include <windows.h>
+#include <process.h>
+
+#include "winapi/control.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+struct Gate {
+  HANDLE go;
+  std::atomic<int> passed{0};
+};
+
+unsigned __stdcall WaitForGate(void* argument)
+{
+  auto* gate = static_cast<Gate*>(argument);
+  WaitForSingleObject(gate->go, INFINITE);
+  ++gate->passed;
+  return 7;
+}
+
+TEST(StandInThread, ThreadHandleSignalsOnceEndedForEveryWait)
+{
+  Gate gate;
+  gate.go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  unsigned id = 0;
+  HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, WaitForGate, &gate, 0, &id));
+  ASSERT_NE(thread, nullptr);
+  EXPECT_NE(id, 0u);
+  EXPECT_EQ(WaitForSingleObject(thread, 20), WAIT_TIMEOUT);
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeThread(thread, &code));
+  EXPECT_EQ(code, STILL_ACTIVE);
+
+  SetEvent(gate.go);
+  EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
+  EXPECT_TRUE(GetExitCodeThread(thread, &code));
+  EXPECT_EQ(code, 7u);
+  EXPECT_EQ(gate.passed, 1);
+
+  EXPECT_TRUE(CloseHandle(thread));
+  EXPECT_FALSE(CloseHandle(thread));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_FAILED);
+  CloseHandle(gate.go);
+}
+
+TEST(StandInThread, ClosingARunningThreadsHandleLetsItFinish)
+{
+  Gate gate;
+  gate.go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, WaitForGate, &gate, 0, nullptr));
+  ASSERT_TRUE(CloseHandle(thread));
+  SetEvent(gate.go);
+  for (int i = 0; i < 500 && gate.passed == 0; ++i) Sleep(2);
+  EXPECT_EQ(gate.passed, 1);
+  CloseHandle(gate.go);
+}
+
+TEST(StandInThread, AutoResetAndManualResetEvents)
+{
+  HANDLE autoReset = CreateEventA(nullptr, FALSE, TRUE, nullptr);
+  EXPECT_EQ(WaitForSingleObject(autoReset, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(autoReset, 0), WAIT_TIMEOUT);  // taken by the first wait
+  SetEvent(autoReset);
+  SetEvent(autoReset);  // signals do not add up
+  EXPECT_EQ(WaitForSingleObject(autoReset, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(autoReset, 0), WAIT_TIMEOUT);
+
+  HANDLE manual = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_TIMEOUT);
+  SetEvent(manual);
+  EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0);
+  ResetEvent(manual);
+  EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_TIMEOUT);
+
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(WaitForSingleObject(manual, 30), WAIT_TIMEOUT);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+  CloseHandle(autoReset);
+  CloseHandle(manual);
+}
+
+TEST(StandInThread, WaitOnSeveralObjects)
+{
+  HANDLE events[3];
+  for (HANDLE& event : events) event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_TIMEOUT);
+  SetEvent(events[2]);
+  SetEvent(events[1]);
+  EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_OBJECT_0 + 1);  // lowest index first
+  EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_OBJECT_0 + 2);
+  EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_TIMEOUT);
+
+  // Wait for all: nothing is taken until every one is signalled.
+  SetEvent(events[0]);
+  SetEvent(events[1]);
+  EXPECT_EQ(WaitForMultipleObjects(3, events, TRUE, 0), WAIT_TIMEOUT);
+  SetEvent(events[2]);
+  EXPECT_EQ(WaitForMultipleObjects(3, events, TRUE, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_TIMEOUT);
+
+  // A wait wakes when another thread signals.
+  struct Signaller {
+    static unsigned __stdcall Run(void* event)
+    {
+      Sleep(20);
+      SetEvent(static_cast<HANDLE>(event));
+      return 0;
+    }
+  };
+  HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Signaller::Run, events[1], 0, nullptr));
+  EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 5000), WAIT_OBJECT_0 + 1);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+
+  HANDLE withBad[2] = {events[0], reinterpret_cast<HANDLE>(0x1234)};
+  EXPECT_EQ(WaitForMultipleObjects(2, withBad, FALSE, 0), WAIT_FAILED);
+  EXPECT_EQ(WaitForMultipleObjects(0, events, FALSE, 0), WAIT_FAILED);
+  for (HANDLE event : events) CloseHandle(event);
+}
+
+TEST(StandInThread, CriticalSectionIsReentrantAndExclusive)
+{
+  static CRITICAL_SECTION section;
+  ASSERT_TRUE(InitializeCriticalSectionAndSpinCount(&section, 4000));
+  EnterCriticalSection(&section);
+  EnterCriticalSection(&section);  // the owner enters again
+  LeaveCriticalSection(&section);
+
+  // Still held once: another thread cannot enter.
+  struct Probe {
+    static unsigned __stdcall Run(void*) { return TryEnterCriticalSection(&section) ? 1 : 0; }
+  };
+  HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Probe::Run, nullptr, 0, nullptr));
+  WaitForSingleObject(thread, INFINITE);
+  DWORD entered = 2;
+  GetExitCodeThread(thread, &entered);
+  EXPECT_EQ(entered, 0u);
+  CloseHandle(thread);
+  LeaveCriticalSection(&section);
+
+  // Counting under the lock from several threads loses nothing.
+  static long counter;
+  counter = 0;
+  struct Adder {
+    static unsigned __stdcall Run(void*)
+    {
+      for (int i = 0; i < 20000; ++i) {
+        EnterCriticalSection(&section);
+        ++counter;
+        LeaveCriticalSection(&section);
+      }
+      return 0;
+    }
+  };
+  std::vector<HANDLE> threads;
+  for (int i = 0; i < 4; ++i)
+    threads.push_back(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Adder::Run, nullptr, 0, nullptr)));
+  EXPECT_EQ(WaitForMultipleObjects(DWORD(threads.size()), threads.data(), TRUE, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(counter, 80000);
+  for (HANDLE t : threads) CloseHandle(t);
+  DeleteCriticalSection(&section);
+}
+
+TEST(StandInThread, FailedThreadStartsAndProcessorCount)
+{
+  StandInFailThreadStarts(1);
+  EXPECT_EQ(_beginthreadex(nullptr, 0, WaitForGate, nullptr, 0, nullptr), 0u);
+  StandInFailThreadStarts(0);
+
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  EXPECT_GE(info.dwNumberOfProcessors, 1u);
+  StandInSetProcessorCount(3);
+  GetSystemInfo(&info);
+  EXPECT_EQ(info.dwNumberOfProcessors, 3u);
+  StandInSetProcessorCount(0);
+}
+
+TEST(StandInThread, SleepWaitsAtLeastItsTime)
+{
+  auto start = std::chrono::steady_clock::now();
+  Sleep(15);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(15));
+}
+
+}  // namespace
