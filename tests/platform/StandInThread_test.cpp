@@ -1,7 +1,7 @@
 #include <windows.h>
 #include <process.h>
 
-#include "winapi/control.h"
+#include "standin/system_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -173,17 +173,17 @@ TEST(StandInThread, CriticalSectionIsReentrantAndExclusive)
 
 TEST(StandInThread, FailedThreadStartsAndProcessorCount)
 {
-  StandInFailThreadStarts(1);
+  standin::FailThreadStarts(1);
   EXPECT_EQ(_beginthreadex(nullptr, 0, WaitForGate, nullptr, 0, nullptr), 0u);
-  StandInFailThreadStarts(0);
+  standin::FailThreadStarts(0);
 
   SYSTEM_INFO info;
   GetSystemInfo(&info);
   EXPECT_GE(info.dwNumberOfProcessors, 1u);
-  StandInSetProcessorCount(3);
+  standin::SetProcessorCount(3);
   GetSystemInfo(&info);
   EXPECT_EQ(info.dwNumberOfProcessors, 3u);
-  StandInSetProcessorCount(0);
+  standin::SetProcessorCount(0);
 }
 
 TEST(StandInThread, SleepWaitsAtLeastItsTime)

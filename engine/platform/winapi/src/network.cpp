@@ -2,7 +2,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include "winapi/control.h"
+#include "standin/system_testing.h"
 
 #include <atomic>
 #include <cstring>
@@ -12,7 +12,7 @@ std::atomic<int> g_startups{0};
 std::atomic<bool> g_failStartup{false};
 }  // namespace
 
-void StandInFailWinsockStartup(bool fail) { g_failStartup = fail; }
+void standin::FailWinsockStartup(bool fail) { g_failStartup = fail; }
 
 int WSAAPI WSAStartup(WORD versionRequested, LPWSADATA data)
 {

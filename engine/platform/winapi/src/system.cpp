@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "module_internal.h"
-#include "winapi/control.h"
+#include "standin/system_testing.h"
 
 #include <atomic>
 #include <cstdio>
@@ -16,7 +16,7 @@ namespace {
 std::atomic<unsigned> g_processorOverride{0};
 }
 
-void StandInSetProcessorCount(unsigned count) { g_processorOverride = count; }
+void standin::SetProcessorCount(unsigned count) { g_processorOverride = count; }
 
 void WINAPI GetSystemInfo(LPSYSTEM_INFO info)
 {

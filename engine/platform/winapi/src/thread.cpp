@@ -3,7 +3,7 @@
 #include "kernel_object.h"
 
 #include <process.h>
-#include "winapi/control.h"
+#include "standin/system_testing.h"
 
 #include <atomic>
 #include <cerrno>
@@ -156,9 +156,9 @@ KernelObject* AcquireObject(HANDLE handle)
 
 using namespace standin;
 
-void StandInFailThreadStarts(int count) { g_failThreadStarts = count; }
+void standin::FailThreadStarts(int count) { g_failThreadStarts = count; }
 
-void StandInHoldNewThreads(bool hold)
+void standin::HoldNewThreads(bool hold)
 {
   {
     std::lock_guard<std::mutex> lock(KernelLock());

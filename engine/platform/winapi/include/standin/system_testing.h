@@ -1,0 +1,20 @@
+// Test-only calls of the stand-in's threads, system information and WinSock.
+#pragma once
+
+namespace standin {
+
+// The next `count` calls to _beginthreadex fail (returning 0), as when the
+// system is out of threads; 0 lets them succeed again.
+void FailThreadStarts(int count);
+
+// While held, threads started by _beginthreadex wait before running their
+// start routine; releasing lets every waiting one go on.
+void HoldNewThreads(bool hold);
+
+// The processor count that GetSystemInfo answers; 0 answers the real one.
+void SetProcessorCount(unsigned count);
+
+// While set, WSAStartup fails with WSASYSNOTREADY.
+void FailWinsockStartup(bool fail);
+
+}  // namespace standin
