@@ -10,6 +10,12 @@
 
 #include "core/String.h"
 
+// The Windows headers make DeleteFile a macro for DeleteFileA/DeleteFileW;
+// the engine's command keeps its own name in every translation unit.
+#ifdef DeleteFile
+#undef DeleteFile
+#endif
+
 namespace TYN {
 
 // Folder state, built by PlatformCreateWriteFolder. Both folders end in "/".
