@@ -535,6 +535,16 @@ BOOL WINAPI ValidateRect(HWND window, const RECT* rect)
   return TRUE;
 }
 
+HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName)
+{
+  for (Window* w : winapi::AllWindows()) {
+    if (className && w->className != className) continue;
+    if (windowName && w->title != windowName) continue;
+    return w;
+  }
+  return nullptr;
+}
+
 int WINAPI GetClassNameW(HWND window, LPWSTR className, int maxCount)
 {
   Window* w = winapi::WindowFromHandle(window);

@@ -393,6 +393,7 @@ BOOL WINAPI ShowWindow(HWND window, int command);
 BOOL WINAPI UpdateWindow(HWND window);
 BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL WINAPI ValidateRect(HWND window, const RECT* rect);
+HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName);
 int WINAPI GetClassNameW(HWND window, LPWSTR className, int maxCount);
 int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount);
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
