@@ -15,8 +15,9 @@
 // The OpenGL 1.1 members come from the system's OpenGL library and are set
 // before the program starts. The others are null until
 // cRenderer::LoadGLExtensions fills them through the context's lookup
-// (LoadGLEntryPoints below). Three groups are optional and their users test
-// for null: SwapIntervalEXT, the *EXT frame-buffer set and GenerateMipmap.
+// (LoadGLEntryPoints below). Four groups are optional and their users test
+// for null: SwapIntervalEXT, the *EXT frame-buffer set, GenerateMipmap and
+// DetachShader.
 #pragma once
 
 #if defined(_WIN32) && !defined(APIENTRY)
@@ -100,6 +101,10 @@ struct cGLFunctions {
 
   // Mipmap generator (optional): glGenerateMipmap, else glGenerateMipmapEXT.
   void (APIENTRY* GenerateMipmap)(GLenum target);
+
+  // Detaches a shader object from a program (optional, no message; without
+  // it a shader compiled again gets a new program).
+  void (APIENTRY* DetachShader)(GLuint program, GLuint shader);
 
   // Required set: GLSL programs.
   GLuint (APIENTRY* CreateShader)(GLenum type);

@@ -46,6 +46,8 @@ bool LoadGLEntryPoints(cGLFunctions& t, GLProcLookup lookup)
   if (!Load(t.GenerateMipmap, lookup, "glGenerateMipmap"))
     Load(t.GenerateMipmap, lookup, "glGenerateMipmapEXT");
 
+  Load(t.DetachShader, lookup, "glDetachShader");
+
   // Required: the first one missing ends the loading, shown by its GL name.
 #define TYN_REQUIRED_AS(member, asked, shown)                 \
   if (!Load(t.member, lookup, asked)) {                       \
