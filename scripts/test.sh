@@ -7,12 +7,9 @@ scripts/install-deps.sh
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=ON
 cmake --build build/tests
 export LIBGL_ALWAYS_SOFTWARE=1
-jobs=$(nproc)
-run_ctest() { ctest --test-dir build/tests --output-on-failure -j "$jobs" "$@"; }
+ctest_command=(ctest --test-dir build/tests --output-on-failure -j "$(nproc)" "$@")
 if [ -n "${DISPLAY:-}" ]; then
-  run_ctest "$@"
+  "${ctest_command[@]}"
 else
-  export -f run_ctest
-  export jobs
-  xvfb-run -a -s "-screen 0 1280x800x24" bash -c 'run_ctest "$@"' _ "$@"
+  xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "${ctest_command[@]}"
 fi
