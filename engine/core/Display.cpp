@@ -6,35 +6,43 @@
 #include <utility>
 
 #include "core/Error.h"
+#include "core/IdTable.h"
 #include "core/MathCommands.h"
 #include "core/MathTypes.h"
+#include "core/String.h"
 #include "core/WindowMode.h"
+#include "render/FrameBuffer.h"
+#include "render/Image.h"
+#include "render/Renderer.h"
 #include "render/Shader.h"
 #include "scene2d/Lines2D.h"
 #include "scene2d/Physics2D.h"
 #include "scene2d/Text.h"
+#include "scene3d/Camera.h"
 
 namespace {
 
-// The renderer, shader, camera and frame-buffer side of the display.
-void TargetSetViewport(int x, int y, int width, int height) {}
-void TargetSetScissor(int x, int y, int width, int height) {}
-void TargetSetCameraAspect(float aspect) {}
-void TargetSetCameraFlip(int flip) {}
-void TargetClearScreen() {}
-void TargetClearDepthBuffer() {}
-void TargetSetBlendState(bool depthWrite, int depthFunc, bool blend, int source, int destination) {}
-// Looks the images up and reports what is missing; gives the target size.
-bool TargetBindImages(int colorImage, int depthImage, unsigned int* width, unsigned int* height)
+// The frame buffer rendering goes into gets its mipmaps and stops being current.
+void ReleaseCurrentFrameBuffer()
 {
-  if (colorImage == 0 && depthImage <= 0) {
-    TYN::ReportErrorText("Failed to set render to image, at least one image must be greater than 0");
-    return false;
+  if (cFrameBuffer* current = cFrameBuffer::GetCurrent()) {
+    current->GenerateMipmaps();
+    cFrameBuffer::ClearCurrent();
   }
-  return false;
 }
-void TargetBindFrameBuffer() {}
-void TargetUnbindFrameBuffer() {}
+
+// The image under an ID, or null after the error "<what> <id> - image does not exist ".
+cImage* FindTargetImage(const char* what, int id)
+{
+  cImage* image = TYN::g_Images.GetItem((unsigned int)id);
+  if (!image) {
+    cString text(what);
+    text.AppendInt(id);
+    text.Append(" - image does not exist ");
+    TYN::ReportError(text);
+  }
+  return image;
+}
 
 struct DisplayState
 {
@@ -125,7 +133,7 @@ void RecalculateDisplay()
     SetScissor(g.userScissor[0], g.userScissor[1], g.userScissor[2], g.userScissor[3]);
   }
 
-  TargetSetViewport(0, 0, targetW, targetH);
+  cRenderer::SetViewport(0, 0, targetW, targetH);
 
   g.ortho.MakeOrtho(-g.borderWidth, virtualW * W / g.viewportWidth - g.borderWidth,
             virtualH + g.borderHeight, virtualH + g.borderHeight - virtualH * H / g.viewportHeight,
@@ -175,7 +183,7 @@ void UpdateDeviceSize(int width, int height)
     g.windowWidth = oldWinW;
     g.windowHeight = oldWinH;
   }
-  TargetSetCameraAspect((float)g.deviceWidth / (float)g.deviceHeight);
+  TYN::cCamera::SetAllAspectRatio((float)g.deviceWidth / (float)g.deviceHeight);
   if (g.followDevice) g.displayAspect = (float)g.deviceWidth / (float)g.deviceHeight;
   if (g.deviceWidth != oldW || g.deviceHeight != oldH) RecalculateDisplay();
 }
@@ -244,7 +252,7 @@ void SetScissor(float x1, float y1, float x2, float y2)
 
   if (x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0) {
     g.scissor[0] = g.scissor[1] = g.scissor[2] = g.scissor[3] = 0;
-    TargetSetScissor(0, 0, 0, 0);
+    cRenderer::SetScissor(0, 0, 0, 0);
     return;
   }
   if (x1 > x2) std::swap(x1, x2);
@@ -256,25 +264,38 @@ void SetScissor(float x1, float y1, float x2, float y2)
   g.scissor[1] = Y1;
   g.scissor[2] = X2 - X1;
   g.scissor[3] = Y2 - Y1;
-  TargetSetScissor(g.scissor[0], g.scissor[1], g.scissor[2], g.scissor[3]);
+  cRenderer::SetScissor(g.scissor[0], g.scissor[1], g.scissor[2], g.scissor[3]);
 }
 
-void RestoreScissor() { TargetSetScissor(g.scissor[0], g.scissor[1], g.scissor[2], g.scissor[3]); }
+void RestoreScissor() { cRenderer::SetScissor(g.scissor[0], g.scissor[1], g.scissor[2], g.scissor[3]); }
 
 void SetRenderToImage(int colorImage, int depthImage)
 {
-  unsigned int width = 0, height = 0;
-  if (!TargetBindImages(colorImage, depthImage, &width, &height)) return;
+  cImage* colour = nullptr;
+  cImage* depth = nullptr;
+  if (colorImage != 0 && !(colour = FindTargetImage("Failed to render to color image ", colorImage))) return;
+  if (depthImage > 0 && !(depth = FindTargetImage("Failed to render to depth image ", depthImage))) return;
+  if (!colour && !depth) {
+    ReportErrorText("Failed to set render to image, at least one image must be greater than 0");
+    return;
+  }
+  // A negative depth ID asks for a depth buffer of the frame buffer's own.
+  const bool ownDepth = depthImage < 0;
+
+  DrawQueuedLines();  // lines queued so far belong to the old target
   if (!g.renderToImage) {
     FlipOrthoVertically();
     cShader::SetOrthoMatrix(g.ortho);
-    TargetSetCameraFlip(1);
+    TYN::cCamera::SetAllFlipVertical(1);
   }
   g.renderToImage = true;
-  g.imageWidth = width;
-  g.imageHeight = height;
-  TargetBindFrameBuffer();
-  TargetSetViewport(0, 0, (int)width, (int)height);
+  cImage* sized = colour ? colour : depth;
+  g.imageWidth = sized->GetTextureWidth();
+  g.imageHeight = sized->GetTextureHeight();
+  cFrameBuffer* frameBuffer = cFrameBuffer::FindFrameBuffer(colour, depth, ownDepth);
+  if (!frameBuffer) frameBuffer = new cFrameBuffer(colour, true, depth, true, ownDepth);
+  frameBuffer->Bind();
+  cRenderer::SetViewport(0, 0, (int)g.imageWidth, (int)g.imageHeight);
   if (!g.userScissorGiven) {
     const int x = ScreenToDeviceX(0), y = ScreenToDeviceY(0);
     g.scissor[0] = x;
@@ -294,17 +315,19 @@ void SetRenderToScreen()
     FlipOrthoVertically();
     cShader::SetOrthoMatrix(g.ortho);
   }
-  TargetSetCameraFlip(0);
+  TYN::cCamera::SetAllFlipVertical(0);
   g.renderToImage = false;
-  TargetUnbindFrameBuffer();
-  TargetSetViewport(0, 0, g.deviceWidth, g.deviceHeight);
+  ReleaseCurrentFrameBuffer();
+  cRenderer::BindDefaultFrameBuffer();
+  cRenderer::SetViewport(0, 0, g.deviceWidth, g.deviceHeight);
   RecalculateDisplay();
 }
 
 void UnbindFrameBuffer()
 {
-  TargetUnbindFrameBuffer();
-  TargetSetViewport(0, 0, g.deviceWidth, g.deviceHeight);
+  ReleaseCurrentFrameBuffer();
+  cRenderer::BindDefaultFrameBuffer();
+  cRenderer::SetViewport(0, 0, g.deviceWidth, g.deviceHeight);
 }
 
 void SetClearColor(unsigned int red, unsigned int green, unsigned int blue)
@@ -320,18 +343,33 @@ void SetClearColor(unsigned int red, unsigned int green, unsigned int blue)
 void ClearScreen()
 {
   ClearQueuedLines();
-  TargetClearScreen();
+  cRenderer::ClearScreen();
 }
 
-void ClearDepthBuffer() { TargetClearDepthBuffer(); }
+void ClearDepthBuffer() { cRenderer::ClearDepthBuffer(); }
 
 void PlatformSetTransparencyMode(int mode)
 {
   switch (mode) {
-    case 0: TargetSetBlendState(true, 1, false, 0, 0); break;
-    case 1: TargetSetBlendState(false, 3, true, 2, 3); break;
-    case 2: TargetSetBlendState(false, 3, true, 1, 1); break;
-    default: break;
+    case 0:  // opaque
+      cRenderer::SetDepthWrite(1);
+      cRenderer::SetDepthFunc(1);
+      cRenderer::SetBlendEnabled(0);
+      break;
+    case 1:  // alpha blending
+      cRenderer::SetDepthWrite(0);
+      cRenderer::SetDepthFunc(3);
+      cRenderer::SetBlendEnabled(1);
+      cRenderer::SetBlendFunc(2, 3);
+      break;
+    case 2:  // additive
+      cRenderer::SetDepthWrite(0);
+      cRenderer::SetDepthFunc(3);
+      cRenderer::SetBlendEnabled(1);
+      cRenderer::SetBlendFunc(1, 1);
+      break;
+    default:
+      break;
   }
 }
 

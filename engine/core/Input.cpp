@@ -7,6 +7,7 @@
 #include "core/Advert.h"
 #include "core/Display.h"
 #include "core/Error.h"
+#include "core/FrameDriver.h"
 #include "core/IdTable.h"
 #include "core/Joystick.h"
 #include "core/Sound.h"
@@ -14,11 +15,6 @@
 #include "core/TextEntry.h"
 #include "scene2d/EditBox.h"
 #include "scene2d/Sprite.h"
-
-namespace TYN {
-// Engine clock in seconds since start (frame driver).
-float GetRunTime();
-}  // namespace TYN
 
 namespace {
 

@@ -14,8 +14,3 @@ bool IsTextEntryActive() { return false; }
 
 }  // namespace TYN
 
-// Stands in for the frame driver's clock until it is built; the real
-// definition takes precedence at link time.
-namespace TYN {
-__attribute__((weak)) float GetRunTime() { return 0.0f; }
-}  // namespace TYN

@@ -5,6 +5,7 @@
 
 #include "winapi/base.h"     // integer types, handles, HRESULT, GUID, last error
 #include "winapi/user.h"     // windows, messages, keys, cursor, message boxes, touch
+#include "winapi/user_window.h"  // window style words, virtual screen, cursor counter
 #include "winapi/gdi.h"      // pixel formats, WGL, SwapBuffers
 #include "winapi/thread.h"   // threads, events, waits, critical sections, Sleep
 #include "winapi/time.h"     // performance counter, timer resolution

@@ -409,6 +409,10 @@ int WINAPI GetSystemMetrics(int index)
   switch (index) {
     case SM_CXSCREEN: return bounds.w;
     case SM_CYSCREEN: return bounds.h;
+    case SM_XVIRTUALSCREEN: return winapi::VirtualScreenBounds().x;
+    case SM_YVIRTUALSCREEN: return winapi::VirtualScreenBounds().y;
+    case SM_CXVIRTUALSCREEN: return winapi::VirtualScreenBounds().w;
+    case SM_CYVIRTUALSCREEN: return winapi::VirtualScreenBounds().h;
     default: return 0;
   }
 }

@@ -51,6 +51,8 @@ const std::vector<Window*>& AllWindows();
 RECT FrameMargins(DWORD style, DWORD exStyle, bool menu = false);
 // Gives the SDL window the border and resizability of the record's style.
 void ApplyStyle(Window* window);
+// The rectangle spanning every display (user_window.cpp).
+SDL_Rect VirtualScreenBounds();
 // Screen position of the client area's top left corner.
 POINT ClientOrigin(Window* window);
 
