@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -390,6 +391,22 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     if (icon.get() == w->icon && icon->surface) SDL_SetWindowIcon(sdl, icon->surface);
   if (style & WS_VISIBLE) ShowWindow(w, SW_SHOW);
   return w;
+}
+
+BOOL WINAPI DestroyWindow(HWND window)
+{
+  winapi::Window* w = winapi::WindowFromHandle(window);
+  if (!w) {
+    SetLastError(kErrorInvalidWindowHandle);
+    return FALSE;
+  }
+  if (w->proc) w->proc(window, WM_DESTROY, 0, 0);
+  std::vector<winapi::Window*>& live = Live();
+  live.erase(std::find(live.begin(), live.end(), w));
+  // The record stays owned, so no later window gets the same handle.
+  if (w->sdl) SDL_DestroyWindow(w->sdl);
+  w->sdl = nullptr;
+  return TRUE;
 }
 
 BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)

@@ -384,6 +384,7 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* windowClass);
 HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
                             int x, int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param);
+BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 int WINAPI GetSystemMetrics(int index);
 HWND WINAPI GetDesktopWindow();
