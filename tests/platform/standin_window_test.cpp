@@ -317,6 +317,54 @@ TEST(StandInModules, FoundByNameWithTheirEntryPoints)
   EXPECT_FALSE(FreeLibrary(optional));
 }
 
+// An .ico file with one 2 x 2 entry of the given bit depth.
+std::string IconFile(int bits)
+{
+  std::string bmp(40, '\0');
+  bmp[0] = 40;
+  bmp[4] = 2;   // width
+  bmp[8] = 4;   // height: colour rows and mask rows
+  bmp[12] = 1;  // planes
+  bmp[14] = char(bits);
+  bmp += std::string(8 * 2, '\x7f');  // two rows of two pixels, padded to 4 bytes
+  bmp += std::string(8, '\0');  // mask rows: everything opaque
+  std::string ico = {0, 0, 1, 0, 1, 0};
+  std::string entry(16, '\0');
+  entry[0] = 2;
+  entry[1] = 2;
+  entry[8] = char(bmp.size());
+  entry[12] = 22;  // data offset
+  return ico + entry + bmp;
+}
+
+TEST(StandInIcons, LoadedFromIconFilesOnly)
+{
+  std::string folder = tyn_test::TempHome();
+  struct {
+    const char* name;
+    std::string content;
+    bool loads;
+  } cases[] = {
+      {"rgba.ico", IconFile(32), true},
+      {"rgb.ico", IconFile(24), true},
+      {"paletted.ico", IconFile(8), false},
+      {"truncated.ico", IconFile(32).substr(0, 40), false},
+      {"not-an-icon.ico", "PNG and other things", false},
+  };
+  for (auto& c : cases) {
+    std::string path = folder + "/" + c.name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(c.content.data(), 1, c.content.size(), f);
+    std::fclose(f);
+    HANDLE icon = LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE);
+    EXPECT_EQ(icon != nullptr, c.loads) << c.name;
+  }
+  EXPECT_EQ(LoadImageA(nullptr, (folder + "/missing.ico").c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE), nullptr);
+  EXPECT_EQ(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(0x68)), nullptr);  // no resources here
+  EXPECT_NE(LoadCursorW(nullptr, IDC_ARROW), nullptr);
+}
+
 TEST(StandInDebugOutput, GoesToStandardError)
 {
   ::testing::internal::CaptureStderr();
