@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "core/Display.h"
 #include "core/Error.h"
@@ -165,6 +166,15 @@ TEST(Display, ResizeUpdatesTheMapping)
   EXPECT_EQ(TYN::GetWindowWidth(), 1920);
   EXPECT_EQ(TYN::GetViewportX(), 240);
   EXPECT_EQ(TYN::ScreenToDeviceX(0), 240);
+
+  // A minimised window reports no client area: the last size stays.
+  for (auto size : {std::make_pair(0, 0), std::make_pair(0, 500), std::make_pair(800, 0)}) {
+    TYN::UpdateDeviceSize(size.first, size.second);
+    EXPECT_EQ(TYN::GetDeviceWidth(), 1920);
+    EXPECT_EQ(TYN::GetDeviceHeight(), 1080);
+    EXPECT_EQ(TYN::GetWindowHeight(), 1080);
+    EXPECT_EQ(TYN::GetViewportX(), 240);
+  }
 }
 
 TEST(Display, VirtualSizesBelowOneBecomeOne)
