@@ -167,6 +167,7 @@ const EntrySource kEntrySources[] = {
     {"glBufferSubData", 15, nullptr, nullptr},
     {"glDeleteBuffers", 15, nullptr, nullptr},
     {"glCreateShader", 20, nullptr, nullptr},
+    {"glDetachShader", 20, nullptr, nullptr},
     {"glShaderSource", 20, nullptr, nullptr},
     {"glCompileShader", 20, nullptr, nullptr},
     {"glGetShaderiv", 20, nullptr, nullptr},
