@@ -318,7 +318,8 @@ uint32_t cImage::ReadTexturePixels(unsigned char** out)
   const cImage* root = GetRootImage();
   if (!root->m_iTextureID) return 0;
   const uint32_t size = root->m_iTextureWidth * root->m_iTextureHeight * 4;
-  unsigned char* pixels = new unsigned char[size ? size : 1]();
+  if (size == 0) return 0;
+  unsigned char* pixels = new unsigned char[size]();
   BindForUpdate();
   // An alpha-only texture reads back as RGBA too (black with its alpha), so
   // every caller gets 4 bytes per pixel.
