@@ -1,0 +1,122 @@
+// A window with the engine's GL context, made once per test program, and the
+// fixture of the image and frame-buffer tests that run on it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Error.h"
+#include "core/String.h"
+#include "render/Image.h"
+#include "render/Renderer.h"
+#include "support/TestSupport.h"
+
+namespace tyn_test {
+
+// True once the context is current and the entry points are loaded.
+inline bool StartGL()
+{
+  static bool tried = false;
+  static bool ready = false;
+  if (tried) return ready;
+  tried = true;
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = CS_OWNDC;
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"TYNIMAGETEST";
+  RegisterClassExW(&windowClass);
+  HWND window = CreateWindowExW(0, L"TYNIMAGETEST", L"images", WS_POPUP, 0, 0, 320, 240, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!window) return false;
+  ShowWindow(window, SW_SHOW);
+  if (!cRenderer::CreateGLContext(window) || !cRenderer::LoadGLExtensions()) return false;
+  cRenderer::GetMaxTextureSize();
+  cRenderer::SetPixelAlignment(1);
+  ready = true;
+  return true;
+}
+
+typedef std::vector<unsigned char> Pixels;
+
+class ImageGLTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    TYN_REQUIRE_DISPLAY();
+    ASSERT_TRUE(StartGL());
+    TYN::SetErrorMode(1);
+    ClearLastError();
+  }
+
+  // The last error reads "-" until something is reported.
+  static void ClearLastError() { TYN::ReportWarning(cString("-")); }
+
+  static std::string LastError()
+  {
+    char* text = TYN::GetLastErrorText();
+    std::string result = text ? text : "";
+    delete[] text;
+    return result;
+  }
+
+  // A parameter of the image's texture as GL holds it.
+  static GLint TexParam(const cImage& image, GLenum name)
+  {
+    Select(image.GetTextureID());
+    GLint value = -1;
+    gl.GetTexParameteriv(GL_TEXTURE_2D, name, &value);
+    return value;
+  }
+
+  static GLint TexLevel(GLuint texture, GLint level, GLenum name)
+  {
+    Select(texture);
+    GLint value = -1;
+    gl.GetTexLevelParameteriv(GL_TEXTURE_2D, level, name, &value);
+    return value;
+  }
+
+  // One mipmap level of a texture, RGBA.
+  static Pixels TexImage(GLuint texture, GLint level)
+  {
+    const GLint width = TexLevel(texture, level, GL_TEXTURE_WIDTH);
+    const GLint height = TexLevel(texture, level, GL_TEXTURE_HEIGHT);
+    Pixels pixels(size_t(width > 0 ? width : 0) * size_t(height > 0 ? height : 0) * 4);
+    if (!pixels.empty()) gl.GetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+
+  static Pixels PixelData(cImage& image)
+  {
+    unsigned char* data = nullptr;
+    const uint32_t size = image.GetPixelData(&data);
+    Pixels result(data, data + size);
+    delete[] data;
+    return result;
+  }
+
+  // width x height pixels whose red and green hold their x and y.
+  static Pixels Gradient(int width, int height, unsigned char alpha = 255)
+  {
+    Pixels p;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        p.insert(p.end(), {(unsigned char)x, (unsigned char)y, 7, alpha});
+    return p;
+  }
+
+ private:
+  // Binds the texture on stage 0 through the cache, with stage 0 active.
+  static void Select(GLuint texture)
+  {
+    cRenderer::BindTextureToStage(texture, 0);
+    gl.ActiveTexture(GL_TEXTURE0);
+  }
+};
+
+}  // namespace tyn_test
