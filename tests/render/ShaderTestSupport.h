@@ -1,5 +1,5 @@
-// The GL context of the shader tests, the capture of shown messages, a GL
-// table that records the shader's calls, and drawing into a render image.
+// The fixture of the shader tests on the image tests' GL context, the capture
+// of shown messages, and a GL table that records the shader's calls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageGLContext.h"
 #include "core/Display.h"
 #include "core/Error.h"
 #include "core/String.h"
@@ -19,29 +20,6 @@
 #include "support/TestSupport.h"
 
 namespace tyn_test {
-
-// True once a window with the engine's context exists and the entry points
-// are loaded; made once per test program.
-inline bool StartShaderGL()
-{
-  static bool tried = false;
-  static bool ready = false;
-  if (tried) return ready;
-  tried = true;
-  WNDCLASSEXW windowClass = {};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = DefWindowProcW;
-  windowClass.lpszClassName = L"TYNSHADERTEST";
-  RegisterClassExW(&windowClass);
-  HWND window = CreateWindowExW(0, L"TYNSHADERTEST", L"shaders", WS_OVERLAPPEDWINDOW, 0, 0, 320,
-                                240, nullptr, nullptr, nullptr, nullptr);
-  if (!window) return false;
-  if (!cRenderer::CreateGLContext(window) || !cRenderer::LoadGLExtensions()) return false;
-  cRenderer::GetMaxTextureSize();
-  cRenderer::SetPixelAlignment(1);
-  ready = true;
-  return true;
-}
 
 inline std::vector<std::string>& ShownMessages()
 {
@@ -60,7 +38,7 @@ class ShaderGLTest : public ::testing::Test {
   void SetUp() override
   {
     TYN_REQUIRE_DISPLAY();
-    ASSERT_TRUE(StartShaderGL());
+    ASSERT_TRUE(StartGL());
     TYN::SetErrorMode(1);
     TYN::ReportWarning(cString("-"));
     ShownMessages().clear();
@@ -70,7 +48,7 @@ class ShaderGLTest : public ::testing::Test {
   void TearDown() override
   {
     standin::SetMessageBoxHook(nullptr);
-    if (StartShaderGL()) cShader::ClearActive();
+    if (StartGL()) cShader::ClearActive();
   }
 
   // The last error or warning; "-" when nothing was reported.
