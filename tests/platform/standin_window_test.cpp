@@ -259,12 +259,19 @@ TEST_F(StandInWindow, PaintComesWhileInvalidAndAfterEverythingElse)
 {
   ShowWindow(window, SW_SHOW);  // invalidates the client area
   PostMessageW(window, WM_USER + 3, 0, 0);
+  // The X server's answers to showing the window (size, focus) may arrive as
+  // messages at any moment; only the posted message and the paint matter here.
+  auto next = [](MSG& msg) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+      if (msg.message == WM_USER + 3 || msg.message == WM_PAINT) return true;
+    return false;
+  };
   MSG msg;
-  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(next(msg));
   EXPECT_EQ(msg.message, UINT(WM_USER + 3));
-  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(next(msg));
   EXPECT_EQ(msg.message, UINT(WM_PAINT));
-  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(next(msg));
   EXPECT_EQ(msg.message, UINT(WM_PAINT));  // not validated yet: it comes again
   ValidateRect(window, nullptr);
   Drain();
