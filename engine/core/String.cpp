@@ -45,6 +45,24 @@ unsigned int ReservedCapacity(unsigned int c, unsigned int n)
     return c;
 }
 
+
+// Hands an outside NUL-terminated text to use(bytes, length, characters) as
+// UTF-8: as it stands when well-formed, else its Windows-1252 reading, made
+// in a temporary buffer that is freed afterwards.
+template <class Use>
+void WithUtf8(const char* text, Use use)
+{
+    unsigned int chars = 0;
+    if (Utf8IsValid(text, &chars)) {
+        use(text, strlen(text), chars);
+        return;
+    }
+    unsigned int convLen = 0;
+    char* conv = Utf8FromWindows1252(text, &convLen, &chars);
+    use(conv, convLen, chars);
+    delete[] conv;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -309,15 +327,9 @@ void cString::SetStr(const char* text)
         Reserve(1, false);
         return;
     }
-    unsigned int chars = 0;
-    if (Utf8IsValid(text, &chars)) {
-        AssignBytes(text, (unsigned int)len, chars);
-        return;
-    }
-    unsigned int convLen = 0;
-    char* conv = Utf8FromWindows1252(text, &convLen, &chars);
-    AssignBytes(conv, convLen, chars);
-    delete[] conv;
+    WithUtf8(text, [this](const char* bytes, size_t n, unsigned int chars) {
+        AssignBytes(bytes, (unsigned int)n, chars);
+    });
 }
 
 void cString::SetStrN(const char* text, unsigned int numBytes)
@@ -484,16 +496,9 @@ void cString::Append(const cString& other)
 void cString::Append(const char* text)
 {
     if (!text || text == m_pData) return;
-    unsigned int chars = 0;
-    if (Utf8IsValid(text, &chars)) {
-        size_t len = strlen(text);
-        if (len <= MaxLength) AppendBytes(text, (unsigned int)len, chars);
-        return;
-    }
-    unsigned int convLen = 0;
-    char* conv = Utf8FromWindows1252(text, &convLen, &chars);
-    AppendBytes(conv, convLen, chars);
-    delete[] conv;
+    WithUtf8(text, [this](const char* bytes, size_t n, unsigned int chars) {
+        if (n <= MaxLength) AppendBytes(bytes, (unsigned int)n, chars);
+    });
 }
 
 void cString::AppendN(const char* text, unsigned int numBytes)
@@ -574,16 +579,9 @@ void cString::Prepend(const cString& other)
 void cString::Prepend(const char* text)
 {
     if (!text || text == m_pData) return;
-    unsigned int chars = 0;
-    if (Utf8IsValid(text, &chars)) {
-        size_t len = strlen(text);
-        if (len <= MaxLength) PrependBytes(text, (unsigned int)len, chars);
-        return;
-    }
-    unsigned int convLen = 0;
-    char* conv = Utf8FromWindows1252(text, &convLen, &chars);
-    PrependBytes(conv, convLen, chars);
-    delete[] conv;
+    WithUtf8(text, [this](const char* bytes, size_t n, unsigned int chars) {
+        if (n <= MaxLength) PrependBytes(bytes, (unsigned int)n, chars);
+    });
 }
 
 // ---------------------------------------------------------------------------
