@@ -1,0 +1,163 @@
+#include <winsock2.h>
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "core/Display.h"
+#include "core/Engine.h"
+#include "core/Error.h"
+#include "core/File.h"
+#include "core/Folders.h"
+#include "core/FrameDriver.h"
+#include "core/Input.h"
+#include "core/IdTable.h"
+#include "core/WindowMode.h"
+#include "scene3d/Camera.h"
+#include "support/TestSupport.h"
+#include "standin/system_testing.h"
+#include "standin/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+TEST(EngineStandIn, PlatformServicesAnswerAsOnALaterWindows)
+{
+  // No compositor and no Media Foundation; the OS version from ntdll.
+  EXPECT_EQ(GetModuleHandleA("Dwmapi.dll"), nullptr);
+  EXPECT_EQ(LoadLibraryA("mfplat.dll"), nullptr);
+  typedef LONG(WINAPI * GetVersionFunction)(PRTL_OSVERSIONINFOW);
+  auto getVersion =
+      reinterpret_cast<GetVersionFunction>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "RtlGetVersion"));
+  ASSERT_NE(getVersion, nullptr);
+  RTL_OSVERSIONINFOW info = {};
+  info.dwOSVersionInfoSize = sizeof(info);
+  EXPECT_EQ(getVersion(&info), 0);
+  EXPECT_EQ(info.dwMajorVersion, 10u);
+  EXPECT_EQ(info.dwMinorVersion, 0u);
+  EXPECT_EQ(info.dwPlatformId, DWORD(VER_PLATFORM_WIN32_NT));
+
+  EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+  EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);
+  CoUninitialize();
+  CoUninitialize();
+
+  WSADATA data;
+  ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+  EXPECT_EQ(data.wVersion, MAKEWORD(2, 2));
+  EXPECT_EQ(WSAStartup(MAKEWORD(0, 9), &data), WSAVERNOTSUPPORTED);
+  EXPECT_EQ(WSACleanup(), 0);
+  EXPECT_EQ(WSACleanup(), -1);  // more clean-ups than start-ups
+
+  EXPECT_EQ(timeBeginPeriod(1), MMRESULT(TIMERR_NOERROR));
+  EXPECT_EQ(timeEndPeriod(1), MMRESULT(TIMERR_NOERROR));
+}
+
+TEST(EngineStartUp, FailingWinsockEndsTheCommonStartUp)
+{
+  TYN::SetErrorMode(2);
+  standin::FailWinsockStartup(true);
+  EXPECT_ANY_THROW(TYN::PlatformInitCommon());
+  standin::FailWinsockStartup(false);
+  char* text = TYN::GetLastErrorText();
+  EXPECT_EQ(std::string(text), "WSAStartup failed");
+  delete[] text;
+  // The steps after WinSock did not run: no joystick enumeration thread.
+  EXPECT_EQ(TYN::PlatformGetJoystickThread(), nullptr);
+  TYN::SetErrorMode(1);
+}
+
+HWND MakeWindow()
+{
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = CS_OWNDC;
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"OPENGLWINDOW";
+  RegisterClassExW(&windowClass);
+  return CreateWindowExW(0, L"OPENGLWINDOW", L"Orvane", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240, nullptr,
+                         nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+TEST(EngineStartUp, StartsInOrderRunsFramesAndCleansUp)
+{
+  TYN_REQUIRE_DISPLAY();
+  TYN::SetCompanyName("Kelvane");
+  HWND window = MakeWindow();
+  ASSERT_NE(window, nullptr);
+  ShowWindow(window, SW_SHOW);
+  TYN::SetErrorMode(2);
+  TYN::InitGL(window);
+
+  EXPECT_EQ(TYN::GetErrorMode(), 1);
+  EXPECT_EQ(TYN::GetVirtualWidth(), 100);
+  EXPECT_EQ(TYN::GetVirtualHeight(), 100);
+  EXPECT_NE(TYN::GetPrintText(), nullptr);
+  ASSERT_NE(TYN::g_Cameras.GetItem(1), nullptr);
+  EXPECT_EQ(TYN::GetCurrentCamera(), TYN::g_Cameras.GetItem(1));
+  EXPECT_FLOAT_EQ(TYN::GetCameraX(1), 0);
+  EXPECT_FLOAT_EQ(TYN::GetCameraY(1), 10);
+  EXPECT_FLOAT_EQ(TYN::GetCameraZ(1), -20);
+  EXPECT_EQ(TYN::PlatformGetWindow(), window);
+  // No swap interval under Xvfb and no compositor: the limiter paces frames.
+  EXPECT_FALSE(TYN::GetVSyncActive());
+  EXPECT_EQ(TYN::GetSyncMode(), 0);
+
+  // The joystick enumeration thread was started and ends by itself.
+  ASSERT_NE(TYN::PlatformGetJoystickThread(), nullptr);
+  EXPECT_EQ(WaitForSingleObject(TYN::PlatformGetJoystickThread(), 5000), WAIT_OBJECT_0);
+
+  // Frames at 60 per second through the limiter.
+  TYN::SetFrameRateLimit(60, 1);
+  float start = TYN::GetRunTime();
+  for (int i = 0; i < 6; ++i) TYN::RunFrame();
+  float elapsed = TYN::GetRunTime() - start;
+  EXPECT_GE(elapsed, 6 / 60.0f - 0.017f);
+  EXPECT_GT(TYN::GetFrameTime(), 0.0f);
+  EXPECT_LE(TYN::GetFrameTime(), 0.2f);
+
+  // A modifier released while the window had no focus is released at the
+  // next swap; one still held stays down.
+  TYN::KeyDown(257);
+  TYN::KeyDown(258);
+  standin::SetAsyncKeyDown(VK_RSHIFT, true);
+  TYN::RunFrame();
+  EXPECT_EQ(TYN::GetRawKeyState(257), 0);
+  EXPECT_EQ(TYN::GetRawKeyState(258), 1);
+  standin::ClearAsyncKeys();
+
+  // Clean-up closes the files that are still open, so their data is written.
+  TYN::OpenToWrite(1, "first.dat");
+  TYN::OpenToWrite(2, "second.dat");
+  TYN::WriteInteger(1, 11);
+  TYN::WriteInteger(2, 22);
+  TYN::CleanUp();
+  EXPECT_EQ(TYN::g_Files.GetCount(), 0u);
+  for (auto [name, value] : {std::pair<const char*, int>{"first.dat", 11}, {"second.dat", 22}}) {
+    cFile file;
+    ASSERT_TRUE(file.OpenToRead(name)) << name;
+    EXPECT_EQ(file.ReadInteger(), value) << name;
+  }
+  EXPECT_EQ(TYN::PlatformIsTouchWindow(), 0);  // no GL context any more
+}
+
+TEST(EngineStartUp, MissingGLFeaturesEndTheProcessWithAFailure)
+{
+  TYN_REQUIRE_DISPLAY();
+  // A GL 1.1 context lacks the entry points the engine needs. The child runs
+  // in a fresh process, since this one may already hold a window and threads.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("MESA_GL_VERSION_OVERRIDE", "1.1", 1);
+        HWND window = MakeWindow();
+        TYN::PlatformInitGL(window);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "Your graphics card does not support one or more OpenGL features");
+}
+
+}  // namespace
