@@ -2,10 +2,12 @@
 
 #include <windows.h>
 #include "standin/system_testing.h"
+#include "standin/testing.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 
 namespace {
 
@@ -124,8 +126,13 @@ TEST(TYNThread, FailedStartLeavesItIdleForAnotherTry)
   EXPECT_EQ(worker.runs, 1);
 }
 
+std::string g_debugOutput;
+void CaptureDebugOutput(const char* text) { g_debugOutput += text; }
+
 TEST(TYNThread, DestructorStopsAndWaitsForRun)
 {
+  g_debugOutput.clear();
+  standin::SetDebugOutputHook(CaptureDebugOutput);
   std::atomic<bool> done{false};
   {
     Lingering thread(done);
@@ -138,6 +145,8 @@ TEST(TYNThread, DestructorStopsAndWaitsForRun)
   std::atomic<bool> never{false};
   { Lingering idle(never); }
   EXPECT_FALSE(never);
+  standin::SetDebugOutputHook(nullptr);
+  EXPECT_EQ(g_debugOutput, "");  // neither destructor warns
 }
 
 }  // namespace
