@@ -115,7 +115,7 @@ TEST(EngineStartUp, StartsInOrderRunsFramesAndCleansUp)
   float start = TYN::GetRunTime();
   for (int i = 0; i < 6; ++i) TYN::RunFrame();
   float elapsed = TYN::GetRunTime() - start;
-  EXPECT_GE(elapsed, 6 / 60.0f - 0.017f);
+  EXPECT_GE(elapsed, 5 / 60.0f - 0.001f);  // the first frame may end at once
   EXPECT_GT(TYN::GetFrameTime(), 0.0f);
   EXPECT_LE(TYN::GetFrameTime(), 0.2f);
 
