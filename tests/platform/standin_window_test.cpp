@@ -149,6 +149,20 @@ TEST_F(StandInWindow, TextBecomesOneCharPerCodePoint)
   Drain();
 }
 
+TEST_F(StandInWindow, IllFormedTextBecomesReplacementCharacters)
+{
+  // An overlong "/" and an encoded surrogate are no characters: each gives
+  // U+FFFD, as MultiByteToWideChar decodes them.
+  SDL_Event e = {};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "\xC0\xAF" "x" "\xED\xA0\x80");
+  SDL_PushEvent(&e);
+  std::vector<WPARAM> chars;
+  for (const MSG& m : Drain())
+    if (m.message == WM_CHAR) chars.push_back(m.wParam);
+  EXPECT_EQ(chars, (std::vector<WPARAM>{0xFFFD, 0xFFFD, 'x', 0xFFFD}));
+}
+
 TEST_F(StandInWindow, MouseBecomesClientMessages)
 {
   SDL_Event move = {};

@@ -257,56 +257,29 @@ POINT ClientOrigin(Window* window)
   return p;
 }
 
+// The same conversions as the code-page calls, so that every text crossing
+// the stand-in is decoded by one rule (ill-formed UTF-8 becomes U+FFFD).
 std::string Utf8FromWide(const wchar_t* text)
 {
   std::string out;
-  if (!text) return out;
-  for (const wchar_t* p = text; *p; ++p) {
-    unsigned c = unsigned(*p);
-    // A 16-bit wchar_t carries characters above U+FFFF as surrogate pairs.
-    if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (unsigned(p[1]) - 0xDC00);
-      ++p;
-    }
-    if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
+  if (!text || !*text) return out;
+  int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (length <= 1) return out;
+  out.resize(size_t(length));
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], length, nullptr, nullptr);
+  out.resize(size_t(length) - 1);  // without the NUL
   return out;
 }
 
 std::wstring WideFromUtf8(const char* text)
 {
   std::wstring out;
-  if (!text) return out;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p) {
-    unsigned c = *p, extra = 0;
-    if (c < 0x80) extra = 0;
-    else if ((c & 0xE0) == 0xC0) c &= 0x1F, extra = 1;
-    else if ((c & 0xF0) == 0xE0) c &= 0x0F, extra = 2;
-    else if ((c & 0xF8) == 0xF0) c &= 0x07, extra = 3;
-    else c = 0xFFFD, extra = 0;
-    ++p;
-    for (unsigned i = 0; i < extra; ++i) {
-      if ((*p & 0xC0) != 0x80) { c = 0xFFFD; break; }
-      c = (c << 6) | (*p++ & 0x3F);
-    }
-    out += wchar_t(c);
-  }
+  if (!text || !*text) return out;
+  int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+  if (length <= 1) return out;
+  out.resize(size_t(length));
+  MultiByteToWideChar(CP_UTF8, 0, text, -1, &out[0], length);
+  out.resize(size_t(length) - 1);
   return out;
 }
 
