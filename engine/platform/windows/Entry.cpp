@@ -30,7 +30,6 @@ constexpr UINT kTopmostFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NO
 constexpr WORD kCaptureButton = 124;
 constexpr WORD kCancelCaptureButton = 125;
 
-HWND g_window = nullptr;
 bool g_maximised = false;  // the last WM_SIZE reported SIZE_MAXIMIZED
 
 bool g_touchFirstCall = true;
@@ -220,7 +219,6 @@ HWND CreateWin(HINSTANCE instance, int width, int height, const cString& title, 
                                 rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
   if (!window) return nullptr;
 
-  g_window = window;
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
   LoadTouchFunctions();
