@@ -164,7 +164,6 @@ const EntrySource kEntrySources[] = {
     {"glGenBuffers", 15, nullptr, nullptr},
     {"glBindBuffer", 15, nullptr, nullptr},
     {"glBufferData", 15, nullptr, nullptr},
-    {"glBufferSubData", 15, nullptr, nullptr},
     {"glDeleteBuffers", 15, nullptr, nullptr},
     {"glCreateShader", 20, nullptr, nullptr},
     {"glDetachShader", 20, nullptr, nullptr},
