@@ -199,7 +199,6 @@ void CreateDefaultCamera() {
     g_Cameras.AddItem(camera, 1);
   }
   camera->SetLocalPosition(0, 10, -20);
-  camera->MarkTransformDirty();
   camera->LookAt(0, 0, 0, 0);
   SetCurrentCamera(camera);
   cObjectMgr::SetCurrentCamera(camera);
