@@ -97,10 +97,7 @@ void cFrameBuffer::DeleteForImage(cImage* image)
     while (fb && fb->m_pColourImage != image && fb->m_pDepthImage != image) fb = fb->m_pNext;
     if (!fb) return;
 
-    if (g_pCurrent == fb) {
-      TYN::UnbindFrameBuffer();
-      g_pCurrent = nullptr;
-    }
+    if (g_pCurrent == fb) TYN::UnbindFrameBuffer();
     cImage* colour = (fb->m_iFlags & FLAG_KEEP_COLOUR) ? nullptr : fb->m_pColourImage;
     cImage* depth = (fb->m_iFlags & FLAG_KEEP_DEPTH) ? nullptr : fb->m_pDepthImage;
     delete fb;
@@ -143,7 +140,6 @@ void cFrameBuffer::CreateObjects(cImage* colour, cImage* depth, bool ownDepth)
   if (status != GL_FRAMEBUFFER_COMPLETE_EXT) ShowStatus(status);
 
   TYN::UnbindFrameBuffer();
-  if (g_pCurrent == this) g_pCurrent = nullptr;
   if (!colour) {
     gl.DrawBuffer(GL_BACK);
     gl.ReadBuffer(GL_BACK);
