@@ -381,6 +381,9 @@ bool cShader::CompileAndLink(const char* vertexText, const char* pixelText)
   m_iAttachedPS = ps;
   gl.DeleteShader(vs);
   gl.DeleteShader(ps);
+  // A link starts every uniform of the program at 0 in GL: the next update
+  // binds the samplers and uploads every matrix and rectangle again.
+  m_iFlags |= kBindSamplers;
   m_bValid = true;
   return true;
 }

@@ -256,6 +256,31 @@ TEST_F(UniformTest, OrthographicMatrixReachesEveryShaderOnceWhenItChanges)
   cShader::SetOrthoMatrix(Matrix4());
 }
 
+// Linking again starts every uniform of the program at 0 in GL, so the next
+// activation binds the samplers and uploads the matrices once more.
+TEST_F(UniformTest, CompilingAgainUploadsSamplersAndMatricesAgain)
+{
+  Matrix4 ortho;
+  ortho.MakeOrtho(0, 10, 20, 0, -1, 1);
+  cShader::SetOrthoMatrix(ortho);
+  shader_->MakeActive();
+  EXPECT_TRUE(UploadsAtActivation("UniformMatrix4fv", "tyn_Ortho").empty());
+
+  cShader::ClearActive();
+  ASSERT_TRUE(shader_->CompileAndLink(kUserVS, kUserPS));
+  {
+    GLRecorder recorder;
+    shader_->MakeActive();
+    const std::vector<GLCall> uploads = GLRecorder::Of("UniformMatrix4fv", Loc("tyn_Ortho"));
+    ASSERT_EQ(1u, uploads.size());
+    EXPECT_EQ(std::vector<float>(ortho.mat, ortho.mat + 16), uploads[0].values);
+    ASSERT_EQ(1u, GLRecorder::Of("Uniform1i", Loc("texture3")).size());
+    EXPECT_EQ(std::vector<float>({3}), GLRecorder::Of("Uniform1i", Loc("texture3"))[0].values);
+    EXPECT_EQ(std::vector<float>({6}), GLRecorder::Of("Uniform1i", Loc("shadowMap2")).at(0).values);
+  }
+  cShader::SetOrthoMatrix(Matrix4());
+}
+
 TEST_F(ShaderGLTest, TemplateKeepsStoredDefaultsAsRecords)
 {
   cShader t;
