@@ -8,6 +8,7 @@
 
 #include "core/Display.h"
 #include "core/Error.h"
+#include "core/MathCommands.h"
 #include "render/FrameBuffer.h"
 #include "render/Renderer.h"
 #include "scene2d/Sprite.h"
@@ -28,9 +29,6 @@ const uint32_t kDefaultMagFilter = 1;
 const uint8_t kDefaultMipmaps = 0;
 
 const unsigned int kStageCount = 8;
-
-// Rounds to the nearest whole number, halves to even.
-int RoundEven(float value) { return int(std::nearbyint(value)); }
 
 // A new width x height RGBA array holding the rectangle of the source
 // starting at (x0, y0); parts outside the source stay 0.
@@ -506,7 +504,7 @@ void cImage::GetFromScreen(int x, int y, int width, int height)
       if (value < 0) value = 0;
       value /= a;
       if (value > 1) value = 1;
-      px[c] = (unsigned char)RoundEven(value * 255.0f);
+      px[c] = (unsigned char)TYN::Round(value * 255.0f);
     }
   }
 

@@ -1,14 +1,11 @@
 // The pixel work done before a texture is made: the shrink of an image to the
 // device's texture limit, box resampling and power-of-two padding.
-#include <cmath>
 #include <cstring>
 
+#include "core/MathCommands.h"
 #include "render/Image.h"
 
 namespace {
-
-// Rounds to the nearest whole number, halves to even.
-int RoundEven(float value) { return int(std::nearbyint(value)); }
 
 // One pass of the box filter over `lines` lines of n pixels each, resampled
 // to m pixels. Steps are in bytes: between pixels of a line and between
@@ -82,8 +79,8 @@ bool cImage::FitToTextureLimit(int width, int height, int maxSize, int* newWidth
   float scale = (width >= height) ? float(maxSize) / float(width)
                                   : float(maxSize) / float(height);
   if (scale > 1) scale = 1;
-  *newWidth = RoundEven(float(width) * scale);
-  *newHeight = RoundEven(float(height) * scale);
+  *newWidth = TYN::Round(float(width) * scale);
+  *newHeight = TYN::Round(float(height) * scale);
   return true;
 }
 
