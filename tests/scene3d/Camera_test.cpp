@@ -31,7 +31,6 @@ class TestCamera : public cCamera {
     m_fBottom = b;
     m_iCameraFlags |= kOffCentre | kProjDirty | kPlanesDirty;
   }
-  float Left() const { return m_fLeft; }
   float Top() const { return m_fTop; }
 };
 
