@@ -24,15 +24,6 @@ bool EndsInSeparator(const char* path)
   return length > 0 && (path[length - 1] == '/' || path[length - 1] == '\\');
 }
 
-// True when the last level of the path is "..": a parent step that no
-// "../" or "..\" in the text shows.
-bool EndsInParentStep(const char* path)
-{
-  size_t length = std::strlen(path);
-  if (length < 2 || std::strcmp(path + length - 2, "..") != 0) return false;
-  return length == 2 || path[length - 3] == '/' || path[length - 3] == '\\';
-}
-
 // The rules an application path meets before it is resolved for reading,
 // for existence or for deletion.
 bool IsValidAppPath(const char* path)
@@ -40,9 +31,8 @@ bool IsValidAppPath(const char* path)
   if (!path || !*path) return false;
   if (StartsWithRaw(path)) return false;
   if (std::strchr(path, ':')) return false;
-  if (std::strstr(path, "../") || std::strstr(path, "..\\")) return false;
+  if (HasParentStep(path)) return false;
   if (EndsInSeparator(path)) return false;
-  if (EndsInParentStep(path)) return false;
   return true;
 }
 
@@ -123,6 +113,15 @@ int SetFolder(const char* path)
   if (!EndsInSeparator(folder.GetStr())) folder.AppendChar('/');
   g_CurrentFolder.Append(folder);
   return 1;
+}
+
+bool HasParentStep(const char* path)
+{
+  if (std::strstr(path, "../") || std::strstr(path, "..\\")) return true;
+  // A last level of ".." shows no separator after it.
+  size_t length = std::strlen(path);
+  if (length < 2 || std::strcmp(path + length - 2, "..") != 0) return false;
+  return length == 2 || path[length - 3] == '/' || path[length - 3] == '\\';
 }
 
 bool IsAbsolutePath(const char* path)

@@ -45,6 +45,10 @@ bool PlatformSetCurrentFolder(const char* path);
 void PlatformResolveReadPath(cString& path);
 void PlatformResolveWritePath(cString& path);
 
+// True when the path steps up a level: it holds "../" or "..\", or its last
+// level is "..". Such a path could leave its folder.
+bool HasParentStep(const char* path);
+
 // After an optional "raw:", an absolute path of this system.
 bool IsAbsolutePath(const char* path);
 bool RawFileExists(const char* path);

@@ -23,11 +23,7 @@ const DWORD kLongPath = 32768;
 void ResolveInto(cString& path, const cString& folder)
 {
   path.ReplaceChar('\\', '/');
-  const char* text = path.GetStr();
-  size_t length = path.GetLength();
-  bool parentStep = path.FindStr("../") >= 0 || std::strcmp(text, "..") == 0 ||
-                    (length >= 3 && std::strcmp(text + length - 3, "/..") == 0);
-  if (parentStep) {
+  if (HasParentStep(path.GetStr())) {
     // Only the file name stays, in the folder's root; a path ending in a
     // parent step keeps nothing and names the root itself.
     cString name;
