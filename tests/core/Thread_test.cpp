@@ -40,8 +40,9 @@ protected:
   }
 };
 
-// A thread body that uses no members of its own class, so the base
-// destructor alone may stop and join it.
+// A thread body that uses no members of its own class once it is asked to
+// stop, so the base destructor alone may stop and join it: by then the
+// derived part of the object is gone.
 class Lingering : public TYN::TYNThread
 {
 public:
@@ -51,10 +52,11 @@ public:
 protected:
   void Run() override
   {
+    std::atomic<bool>& done = m_done;
     inside = true;
     while (!GetTerminate()) WaitForWake(-1);
     Sleep(30);
-    m_done = true;
+    done = true;
   }
 
 private:
