@@ -13,6 +13,7 @@
 #include "core/WindowMode.h"
 #include "scene3d/Camera.h"
 #include "support/TestSupport.h"
+#include "support/TestWindow.h"
 #include "standin/system_testing.h"
 #include "standin/testing.h"
 
@@ -71,15 +72,7 @@ TEST(EngineStartUp, FailingWinsockEndsTheCommonStartUp)
 
 HWND MakeWindow()
 {
-  WNDCLASSEXW windowClass = {};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.style = CS_OWNDC;
-  windowClass.lpfnWndProc = DefWindowProcW;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = L"OPENGLWINDOW";
-  RegisterClassExW(&windowClass);
-  return CreateWindowExW(0, L"OPENGLWINDOW", L"Orvane", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240, nullptr,
-                         nullptr, GetModuleHandleW(nullptr), nullptr);
+  return tyn_test::MakeTestWindow(L"OPENGLWINDOW", L"Orvane", WS_OVERLAPPEDWINDOW, 320, 240);
 }
 
 TEST(EngineStartUp, StartsInOrderRunsFramesAndCleansUp)

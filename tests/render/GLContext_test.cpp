@@ -5,6 +5,7 @@
 #include "render/Renderer.h"
 #include "standin/gl_testing.h"
 #include "support/TestSupport.h"
+#include "support/TestWindow.h"
 
 #include <windows.h>
 
@@ -22,18 +23,7 @@ const int kHeight = 150;
 
 HWND MakeWindow()
 {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_OWNDC;
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"TYNGLTEST";
-    registered = RegisterClassExW(&windowClass) != 0;
-  }
-  HWND window = CreateWindowExW(0, L"TYNGLTEST", L"GL test", WS_POPUP, 0, 0, kWidth, kHeight,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND window = tyn_test::MakeTestWindow(L"TYNGLTEST", L"GL test", WS_POPUP, kWidth, kHeight);
   if (window) ShowWindow(window, SW_SHOW);
   return window;
 }

@@ -13,6 +13,7 @@
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "support/TestSupport.h"
+#include "support/TestWindow.h"
 
 namespace tyn_test {
 
@@ -23,15 +24,7 @@ inline bool StartGL()
   static bool ready = false;
   if (tried) return ready;
   tried = true;
-  WNDCLASSEXW windowClass = {};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.style = CS_OWNDC;
-  windowClass.lpfnWndProc = DefWindowProcW;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = L"TYNIMAGETEST";
-  RegisterClassExW(&windowClass);
-  HWND window = CreateWindowExW(0, L"TYNIMAGETEST", L"images", WS_POPUP, 0, 0, 320, 240, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND window = tyn_test::MakeTestWindow(L"TYNIMAGETEST", L"images", WS_POPUP, 320, 240);
   if (!window) return false;
   ShowWindow(window, SW_SHOW);
   if (!cRenderer::CreateGLContext(window) || !cRenderer::LoadGLExtensions()) return false;
