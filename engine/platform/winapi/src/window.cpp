@@ -409,43 +409,47 @@ int WINAPI GetSystemMetrics(int index)
 
 HWND WINAPI GetDesktopWindow() { return &g_desktop; }
 
-BOOL WINAPI GetWindowRect(HWND window, LPRECT rect)
+namespace {
+
+// The client area of a window (or of the desktop) in screen coordinates, and
+// the frame around it; false for a handle that names no window.
+bool ClientArea(HWND window, RECT* screen, RECT* frame)
 {
-  if (!rect) return FALSE;
   if (window == &g_desktop) {
     SDL_Rect b = DesktopBounds();
-    *rect = RECT{b.x, b.y, b.x + b.w, b.y + b.h};
-    return TRUE;
+    *screen = RECT{b.x, b.y, b.x + b.w, b.y + b.h};
+    *frame = RECT{0, 0, 0, 0};
+    return true;
   }
   Window* w = winapi::WindowFromHandle(window);
   if (!w) {
     SetLastError(kErrorInvalidWindowHandle);
-    return FALSE;
+    return false;
   }
   int cw = 0, ch = 0;
   SDL_GetWindowSize(w->sdl, &cw, &ch);
   POINT o = winapi::ClientOrigin(w);
-  RECT frame = winapi::FrameMargins(w->style, w->exStyle);
-  *rect = RECT{o.x - frame.left, o.y - frame.top, o.x + cw + frame.right, o.y + ch + frame.bottom};
+  *screen = RECT{o.x, o.y, o.x + cw, o.y + ch};
+  *frame = winapi::FrameMargins(w->style, w->exStyle);
+  return true;
+}
+
+}  // namespace
+
+BOOL WINAPI GetWindowRect(HWND window, LPRECT rect)
+{
+  RECT client, frame;
+  if (!rect || !ClientArea(window, &client, &frame)) return FALSE;
+  *rect = RECT{client.left - frame.left, client.top - frame.top, client.right + frame.right,
+               client.bottom + frame.bottom};
   return TRUE;
 }
 
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect)
 {
-  if (!rect) return FALSE;
-  if (window == &g_desktop) {
-    SDL_Rect b = DesktopBounds();
-    *rect = RECT{0, 0, b.w, b.h};
-    return TRUE;
-  }
-  Window* w = winapi::WindowFromHandle(window);
-  if (!w) {
-    SetLastError(kErrorInvalidWindowHandle);
-    return FALSE;
-  }
-  int cw = 0, ch = 0;
-  SDL_GetWindowSize(w->sdl, &cw, &ch);
-  *rect = RECT{0, 0, cw, ch};
+  RECT client, frame;
+  if (!rect || !ClientArea(window, &client, &frame)) return FALSE;
+  *rect = RECT{0, 0, client.right - client.left, client.bottom - client.top};
   return TRUE;
 }
 
