@@ -315,18 +315,25 @@ void cString::SetStr(const cString& other)
     m_iCachedCharIndex = other.m_iCachedCharIndex;
 }
 
-void cString::SetStr(const char* text)
+bool cString::AssignSettled(const char* text, size_t* len)
 {
-    if (text && text == m_pData) return;
+    if (text && text == m_pData) return true;
     if (!text) {
         Release();
-        return;
+        return true;
     }
-    size_t len = strlen(text);
-    if (len == 0 || len > MaxLength) {
+    *len = strlen(text);
+    if (*len == 0 || *len > MaxLength) {
         Reserve(1, false);
-        return;
+        return true;
     }
+    return false;
+}
+
+void cString::SetStr(const char* text)
+{
+    size_t len = 0;
+    if (AssignSettled(text, &len)) return;
     WithUtf8(text, [this](const char* bytes, size_t n, unsigned int chars) {
         AssignBytes(bytes, (unsigned int)n, chars);
     });
@@ -368,16 +375,8 @@ void cString::SetStrN(const char* text, unsigned int numBytes)
 
 void cString::SetStrUtf8(const char* text)
 {
-    if (text && text == m_pData) return;
-    if (!text) {
-        Release();
-        return;
-    }
-    size_t len = strlen(text);
-    if (len == 0 || len > MaxLength) {
-        Reserve(1, false);
-        return;
-    }
+    size_t len = 0;
+    if (AssignSettled(text, &len)) return;
     unsigned int chars = Utf8CountChars(text);
     AssignBytes(text, (unsigned int)len, chars);
 }

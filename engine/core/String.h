@@ -9,6 +9,8 @@
 // does nothing (assignments empty the string instead).
 #pragma once
 
+#include <cstddef>
+
 #include <cstdint>
 
 class cString
@@ -103,6 +105,10 @@ private:
     void ResetCache() const { m_iCachedByteOffset = 0; m_iCachedCharIndex = 0; }
     // Replaces the contents with len bytes of text known to be UTF-8.
     void AssignBytes(const char* text, unsigned int len, unsigned int chars);
+    // The cases every whole-text assignment shares: its own buffer (nothing),
+    // a null text (buffer released), an empty or over-long text (emptied).
+    // True when one of them settled the assignment; else *len is the length.
+    bool AssignSettled(const char* text, size_t* len);
     void AppendBytes(const char* text, unsigned int len, unsigned int chars);
     void PrependBytes(const char* text, unsigned int len, unsigned int chars);
     void TakeBuffer(char* buffer, unsigned int capacity, unsigned int len, unsigned int chars);
