@@ -90,7 +90,9 @@ TEST_F(UniformTest, StoredValuesAreUploadedOnceAfterTheyChange)
     for (const std::vector<float>& v : step.sets) shader_->SetConstantByName("tint", v[0], v[1], v[2], v[3]);
     std::vector<GLCall> uploads = UploadsAtActivation("Uniform4fv", "tint");
     ASSERT_EQ(step.uploads, (int)uploads.size());
-    if (!step.uploaded.empty()) EXPECT_EQ(step.uploaded, uploads[0].values);
+    if (!step.uploaded.empty()) {
+      EXPECT_EQ(step.uploaded, uploads[0].values);
+    }
   }
 
   // A 2-component uniform keeps the first two values.
@@ -512,7 +514,6 @@ TEST_F(ShaderGLTest, CompilingAgainDetachesThePreviousPairOrTakesANewProgram)
   s->MakeActive();
   const cGLFunctions saved = gl;
   gl.DetachShader = nullptr;
-  const GLuint program = s->GetProgram();
   cShader::CreateDefaultShaders();
   gl = saved;
   EXPECT_TRUE(s->IsValid());
