@@ -14,6 +14,7 @@
 #include "core/String.h"
 #include "core/WindowMode.h"
 #include "game/App.h"
+#include "platform/windows/ProcAddress.h"
 
 App theApp;
 
@@ -45,12 +46,6 @@ cEntryCalls EngineCalls()
   calls.IsCapturingImage = [] { return TYN::IsCapturingImage() != 0; };
   calls.Sleep = [](unsigned int milliseconds) { TYN::Sleep(milliseconds); };
   return calls;
-}
-
-template <typename F>
-F Lookup(HMODULE module, const char* name)
-{
-  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
 bool KeyIsDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
@@ -232,9 +227,9 @@ void LoadTouchFunctions()
   g_touchFirstCall = false;
   HMODULE user32 = LoadLibraryA("USER32.dll");
   if (!user32) return;
-  g_closeTouchInputHandle = Lookup<CloseTouchInputHandleFunction>(user32, "CloseTouchInputHandle");
-  g_getTouchInputInfo = Lookup<GetTouchInputInfoFunction>(user32, "GetTouchInputInfo");
-  g_registerTouchWindow = Lookup<RegisterTouchWindowFunction>(user32, "RegisterTouchWindow");
+  g_closeTouchInputHandle = TYN::GetProcAs<CloseTouchInputHandleFunction>(user32, "CloseTouchInputHandle");
+  g_getTouchInputInfo = TYN::GetProcAs<GetTouchInputInfoFunction>(user32, "GetTouchInputInfo");
+  g_registerTouchWindow = TYN::GetProcAs<RegisterTouchWindowFunction>(user32, "RegisterTouchWindow");
   FreeLibrary(user32);  // user32 stays in the process as an import of the program
 }
 

@@ -22,6 +22,7 @@
 #include "core/String.h"
 #include "core/TextEntry.h"
 #include "platform/windows/PlatformState.h"
+#include "platform/windows/ProcAddress.h"
 #include "render/GLFunctions.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"
@@ -59,7 +60,7 @@ bool GetWindowsVersion(DWORD* major, DWORD* minor)
 {
   HMODULE ntdll = GetModuleHandleA("ntdll.dll");
   if (!ntdll) return false;
-  auto getVersion = reinterpret_cast<RtlGetVersionFunction>(GetProcAddress(ntdll, "RtlGetVersion"));
+  auto getVersion = GetProcAs<RtlGetVersionFunction>(ntdll, "RtlGetVersion");
   if (!getVersion) return false;
   RTL_OSVERSIONINFOW info = {};
   info.dwOSVersionInfoSize = sizeof(info);
@@ -86,14 +87,14 @@ void StartMediaFoundation()
 {
   g_mediaFoundation = LoadLibraryA("mfplat.dll");
   if (!g_mediaFoundation) return;
-  auto startup = reinterpret_cast<MFStartupFunction>(GetProcAddress(g_mediaFoundation, "MFStartup"));
+  auto startup = GetProcAs<MFStartupFunction>(g_mediaFoundation, "MFStartup");
   if (startup) startup(kMediaFoundationVersion, kMediaFoundationStartFull);
 }
 
 void StopMediaFoundation()
 {
   if (!g_mediaFoundation) return;
-  auto shutdown = reinterpret_cast<MFShutdownFunction>(GetProcAddress(g_mediaFoundation, "MFShutdown"));
+  auto shutdown = GetProcAs<MFShutdownFunction>(g_mediaFoundation, "MFShutdown");
   if (shutdown) shutdown();
   FreeLibrary(g_mediaFoundation);
   g_mediaFoundation = nullptr;
@@ -164,8 +165,8 @@ void PlatformInitGL(HWND window)
   g_platform.dwmAvailable = dwm != nullptr;
   if (dwm) {
     g_dwmIsCompositionEnabled =
-        reinterpret_cast<DwmIsCompositionEnabledFunction>(GetProcAddress(dwm, "DwmIsCompositionEnabled"));
-    g_dwmFlush = reinterpret_cast<DwmFlushFunction>(GetProcAddress(dwm, "DwmFlush"));
+        GetProcAs<DwmIsCompositionEnabledFunction>(dwm, "DwmIsCompositionEnabled");
+    g_dwmFlush = GetProcAs<DwmFlushFunction>(dwm, "DwmFlush");
   }
 
   PlatformInitCommon();
@@ -198,7 +199,7 @@ void PlatformInitCommon()
     g_platform.user32 = LoadLibraryA("USER32.dll");
     if (g_platform.user32)
       g_platform.isTouchWindow =
-          reinterpret_cast<IsTouchWindowFunction>(GetProcAddress(g_platform.user32, "IsTouchWindow"));
+          GetProcAs<IsTouchWindowFunction>(g_platform.user32, "IsTouchWindow");
   }
 
   StartDirectInput();
