@@ -264,7 +264,9 @@ TEST_F(ImageGL, RenderImagesCheckTheirSize)
     EXPECT_EQ(TexParam(image, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
     EXPECT_EQ(TexParam(image, GL_TEXTURE_MIN_FILTER),
               image.HasMipmaps() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    if (c.format == 1) EXPECT_EQ(TexParam(image, GL_TEXTURE_COMPARE_MODE), GL_NONE);
+    if (c.format == 1) {
+      EXPECT_EQ(TexParam(image, GL_TEXTURE_COMPARE_MODE), GL_NONE);
+    }
   }
 }
 
