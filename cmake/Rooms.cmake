@@ -1,13 +1,19 @@
 # A room is one library made of every source file in its folder (sub-folders
 # included). Headers are found from the engine folder and the repository root:
-# #include "core/String.h", #include "game/Game.h".
+# #include "core/base/String.h", #include "game/Game.h".
 set(TYN_INCLUDE_DIRS ${PROJECT_SOURCE_DIR}/engine ${PROJECT_SOURCE_DIR})
 
+# A room given EXCLUDE leaves out the named sub-folders, which are rooms of
+# their own.
 function(tyn_room name dir)
+  cmake_parse_arguments(ROOM "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
   # The program's own translation unit is not part of any room.
   list(FILTER sources EXCLUDE REGEX "/game/program/")
+  foreach(sub ${ROOM_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${dir}/${sub}/")
+  endforeach()
   if(NOT sources)
     set(empty ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
     if(NOT EXISTS ${empty})

@@ -1,9 +1,8 @@
 // The game's application hooks, the only calls from the engine into the game.
 #pragma once
 
-class App
-{
-public:
+class App {
+ public:
   // Once, after the engine has started.
   void Begin();
   // Once per pass of the main loop: 1 ends the program, 0 goes on.

@@ -5,11 +5,11 @@
 
 #include <utility>
 
-#include "core/Error.h"
-#include "core/IdTable.h"
-#include "core/MathCommands.h"
-#include "core/MathTypes.h"
-#include "core/String.h"
+#include "core/base/Error.h"
+#include "core/base/IdTable.h"
+#include "core/base/MathCommands.h"
+#include "core/base/MathTypes.h"
+#include "core/base/String.h"
 #include "core/WindowMode.h"
 #include "render/FrameBuffer.h"
 #include "render/Image.h"
@@ -44,8 +44,7 @@ cImage* FindTargetImage(const char* what, int id)
   return image;
 }
 
-struct DisplayState
-{
+struct DisplayState {
   int deviceWidth = 0, deviceHeight = 0;
   int windowWidth = 0, windowHeight = 0;
   int virtualWidth = 100, virtualHeight = 100;
@@ -135,9 +134,8 @@ void RecalculateDisplay()
 
   cRenderer::SetViewport(0, 0, targetW, targetH);
 
-  g.ortho.MakeOrtho(-g.borderWidth, virtualW * W / g.viewportWidth - g.borderWidth,
-            virtualH + g.borderHeight, virtualH + g.borderHeight - virtualH * H / g.viewportHeight,
-            0.0f, 1.0f);
+  g.ortho.MakeOrtho(-g.borderWidth, virtualW * W / g.viewportWidth - g.borderWidth, virtualH + g.borderHeight,
+                    virtualH + g.borderHeight - virtualH * H / g.viewportHeight, 0.0f, 1.0f);
   if (g.renderToImage) FlipOrthoVertically();
   cShader::SetOrthoMatrix(g.ortho);
 }
@@ -222,7 +220,8 @@ int ScreenToDeviceX(float x)
 int ScreenToDeviceY(float y)
 {
   const float vh = (float)g.virtualHeight;
-  if (g.renderToImage) return Round((g.borderHeight + y) / (2.0f * g.borderHeight + vh) * (float)g.imageHeight);
+  if (g.renderToImage)
+    return Round((g.borderHeight + y) / (2.0f * g.borderHeight + vh) * (float)g.imageHeight);
   return Round((vh - y) / vh * g.viewportHeight + g.viewportY);
 }
 

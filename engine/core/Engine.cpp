@@ -1,15 +1,15 @@
 #include "core/Engine.h"
 
 #include "core/Display.h"
-#include "core/Error.h"
-#include "core/File.h"
-#include "core/Folders.h"
+#include "core/base/Error.h"
+#include "core/base/File.h"
+#include "core/base/Folders.h"
 #include "core/FrameDriver.h"
-#include "core/IdTable.h"
+#include "core/base/IdTable.h"
 #include "core/Input.h"
-#include "core/MathCommands.h"
+#include "core/base/MathCommands.h"
 #include "core/Sound.h"
-#include "core/String.h"
+#include "core/base/String.h"
 #include "core/WindowMode.h"
 #include "render/Renderer.h"
 #include "scene2d/Lines2D.h"
@@ -25,8 +25,7 @@ namespace {
 // The four static walls around the 100 x 100 virtual area, in virtual units
 // before the physics scale s and the aspect correction k are applied:
 // centre (x, y) and half extents (w, h), with y and h divided by k.
-struct cWall
-{
+struct cWall {
   float x, y, w, h;
 };
 constexpr cWall kWalls[] = {

@@ -3,12 +3,12 @@
 #include "core/Advert.h"
 #include "core/Capture.h"
 #include "core/FrameDriverInternal.h"
-#include "core/IdTable.h"
+#include "core/base/IdTable.h"
 #include "core/Input.h"
 #include "core/Joystick.h"
-#include "core/MathCommands.h"
+#include "core/base/MathCommands.h"
 #include "core/Music.h"
-#include "core/String.h"
+#include "core/base/String.h"
 #include "core/TextEntry.h"
 #include "core/WindowMode.h"
 #include "render/Image.h"
@@ -152,13 +152,12 @@ void PassBufferSwap() { PlatformSwap(); }
 void PassClearScreen() { cRenderer::ClearScreen(); }
 
 const cFramePasses kDefaultPasses = {
-    PassAnimatedImages, PassPhysics,      PassSprites,         PassParticles2D,
-    PassTexts,          PassSkeletons2D,  PassAdvert,          PassCameraMatrices,
-    PassObjects,        PassParticles3D,  PassSpritesBack,     PassShadowMap,
-    PassDraw3D,         PassSplash,       PassSpritesFront,    PassVirtualControls,
-    PassQueuedLines,    PassPrintText,    PassAdvertSprite,    PassTextEntry,
-    PassClearPrintBuffer, PassInput,      PassNotifications,   PassMusic,
-    PassCapture,        PassBufferSwap,   PassClearScreen,
+    PassAnimatedImages,   PassPhysics,     PassSprites,        PassParticles2D,  PassTexts,
+    PassSkeletons2D,      PassAdvert,      PassCameraMatrices, PassObjects,      PassParticles3D,
+    PassSpritesBack,      PassShadowMap,   PassDraw3D,         PassSplash,       PassSpritesFront,
+    PassVirtualControls,  PassQueuedLines, PassPrintText,      PassAdvertSprite, PassTextEntry,
+    PassClearPrintBuffer, PassInput,       PassNotifications,  PassMusic,        PassCapture,
+    PassBufferSwap,       PassClearScreen,
 };
 
 cFramePasses g_passes = kDefaultPasses;

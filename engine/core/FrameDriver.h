@@ -80,8 +80,7 @@ void SetSplashPending(bool pending);
 // Where the clock reads its time and where TYN::Sleep sleeps. The engine uses
 // the system's performance counter and Sleep; a test may put a fake clock in
 // their place.
-struct cClockSource
-{
+struct cClockSource {
   long long (*ReadCounter)();
   long long (*ReadFrequency)();
   void (*Sleep)(unsigned int milliseconds);
@@ -92,8 +91,7 @@ void SetClockSource(const cClockSource* source);
 // The passes of a frame in the order they run. Each member is a plain
 // function; FramePasses() is the table the frame runs, which a test may
 // change entry by entry and put back with ResetFramePasses().
-struct cFramePasses
-{
+struct cFramePasses {
   // Update(d)
   void (*AnimatedImages)();
   void (*Physics)(float d);

@@ -3,8 +3,7 @@
 
 namespace TYN {
 
-struct cPacing
-{
+struct cPacing {
   // Seconds; 0 means no software limit.
   float framePeriod = 1.0f / 60.0f;
   // 0 sleep then spin, 1 spin only, 2 vsync (no software limit).

@@ -6,12 +6,12 @@
 
 #include "core/Advert.h"
 #include "core/Display.h"
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "core/FrameDriver.h"
-#include "core/IdTable.h"
+#include "core/base/IdTable.h"
 #include "core/Joystick.h"
 #include "core/Sound.h"
-#include "core/String.h"
+#include "core/base/String.h"
 #include "core/TextEntry.h"
 #include "scene2d/EditBox.h"
 #include "scene2d/Sprite.h"
@@ -168,10 +168,7 @@ int MouseButtonState(uint32_t bit)
 
 }  // namespace
 
-void cTouchEvent::Reset()
-{
-  *this = cTouchEvent();
-}
+void cTouchEvent::Reset() { *this = cTouchEvent(); }
 
 namespace TYN {
 
@@ -424,10 +421,7 @@ int GetRawMouseMiddleState() { return MouseButtonState(cMouse::kMiddle); }
 int GetRawMouseFourthState() { return MouseButtonState(cMouse::kFourth); }
 int GetRawMouseFifthState() { return MouseButtonState(cMouse::kFifth); }
 
-float GetRawMouseWheelDelta()
-{
-  return g_mice[0] ? g_mice[0]->m_fWheel - g_mice[0]->m_fPrevWheel : 0.0f;
-}
+float GetRawMouseWheelDelta() { return g_mice[0] ? g_mice[0]->m_fWheel - g_mice[0]->m_fPrevWheel : 0.0f; }
 
 void ClearKeyStates()
 {

@@ -7,11 +7,9 @@
 
 // One mouse. Records are made on the first event of their index and kept for
 // the life of the process.
-class cMouse
-{
-public:
-  enum : uint32_t
-  {
+class cMouse {
+ public:
+  enum : uint32_t {
     kLeft = 1u << 0,
     kRight = 1u << 1,
     kMiddle = 1u << 2,
@@ -25,7 +23,7 @@ public:
     kPrevFifth = 1u << 10,
   };
 
-  float m_fX = 0;          // last move, virtual units
+  float m_fX = 0;  // last move, virtual units
   float m_fY = 0;
   float m_fPrevWheel = 0;  // wheel at the last input update
   float m_fWheel = 0;      // sum of all wheel movement (one notch = 3)
@@ -41,9 +39,8 @@ public:
 };
 
 // One touch slot. A free slot has in use 0, id 0, released 1 and the rest 0.
-class cTouchEvent
-{
-public:
+class cTouchEvent {
+ public:
   enum State : uint32_t { kDown = 0, kTapped = 1, kHeld = 2, kDragged = 3 };
 
   uint8_t m_bInUse = 0;

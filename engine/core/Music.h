@@ -12,4 +12,4 @@ class cMusicOGG {
 namespace TYN {
 // Handler of the player's window message; null means the engine's own player.
 void HandleMusicEvents(void* player);
-}
+}  // namespace TYN

@@ -1,11 +1,11 @@
 // Notification files: "/tyn_notification_1" to "_100" in the write folder,
 // each holding a Unix time as a 32-bit little-endian integer; a file whose
 // time has passed (or that cannot be read, which reads as 0) is deleted.
-#include "core/File.h"
-#include "core/Folders.h"
+#include "core/base/File.h"
+#include "core/base/Folders.h"
 #include "core/FrameDriver.h"
 #include "core/FrameDriverInternal.h"
-#include "core/String.h"
+#include "core/base/String.h"
 
 namespace TYN {
 

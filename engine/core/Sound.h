@@ -15,4 +15,4 @@ class cSoundMgr {
 namespace TYN {
 // Stops a sound's instances; 0 stops every sound.
 void StopSound(unsigned int soundID);
-}
+}  // namespace TYN

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/String.h"
+#include "core/base/String.h"
 #include "scene2d/Text.h"
 
 namespace {

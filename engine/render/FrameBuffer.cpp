@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "core/Display.h"
-#include "core/Error.h"
-#include "core/String.h"
+#include "core/base/Error.h"
+#include "core/base/String.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 
@@ -20,19 +20,29 @@ namespace {
 bool HaveFrameBufferFunctions()
 {
   return gl.BindFramebufferEXT && gl.GenFramebuffersEXT && gl.FramebufferTexture2DEXT &&
-         gl.FramebufferRenderbufferEXT && gl.CheckFramebufferStatusEXT &&
-         gl.DeleteFramebuffersEXT && gl.BindRenderbufferEXT && gl.DeleteRenderbuffersEXT &&
-         gl.GenRenderbuffersEXT && gl.RenderbufferStorageEXT;
+         gl.FramebufferRenderbufferEXT && gl.CheckFramebufferStatusEXT && gl.DeleteFramebuffersEXT &&
+         gl.BindRenderbufferEXT && gl.DeleteRenderbuffersEXT && gl.GenRenderbuffersEXT &&
+         gl.RenderbufferStorageEXT;
 }
 
 void ShowStatus(GLenum status)
 {
   switch (status) {
-    case 0x8CD6: TYN::ShowMessage("GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT"); return;
-    case 0x8CD7: TYN::ShowMessage("GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT"); return;
-    case 0x8CDB: TYN::ShowMessage("GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER"); return;
-    case 0x8CDC: TYN::ShowMessage("GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER"); return;
-    case 0x8CDD: TYN::ShowMessage("GL_FRAMEBUFFER_UNSUPPORTED"); return;
+    case 0x8CD6:
+      TYN::ShowMessage("GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT");
+      return;
+    case 0x8CD7:
+      TYN::ShowMessage("GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT");
+      return;
+    case 0x8CDB:
+      TYN::ShowMessage("GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER");
+      return;
+    case 0x8CDC:
+      TYN::ShowMessage("GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER");
+      return;
+    case 0x8CDD:
+      TYN::ShowMessage("GL_FRAMEBUFFER_UNSUPPORTED");
+      return;
   }
   char text[64];
   std::snprintf(text, sizeof(text), "Framebuffer error: %u", unsigned(status));
@@ -41,9 +51,8 @@ void ShowStatus(GLenum status)
 
 }  // namespace
 
-cFrameBuffer::cFrameBuffer(cImage* colour, bool keepColour, cImage* depth, bool keepDepth,
-                           bool ownDepth)
-  : m_pColourImage(colour), m_pDepthImage(depth)
+cFrameBuffer::cFrameBuffer(cImage* colour, bool keepColour, cImage* depth, bool keepDepth, bool ownDepth)
+    : m_pColourImage(colour), m_pDepthImage(depth)
 {
   const cImage* sized = colour ? colour : depth;
   const int width = sized ? sized->GetWidth() : 0;
@@ -149,8 +158,7 @@ void cFrameBuffer::CreateObjects(cImage* colour, cImage* depth, bool ownDepth)
 void cFrameBuffer::DeleteObjects()
 {
   if (m_iFrameBuffer && gl.DeleteFramebuffersEXT) gl.DeleteFramebuffersEXT(1, &m_iFrameBuffer);
-  if (m_iDepthRenderBuffer && gl.DeleteRenderbuffersEXT)
-    gl.DeleteRenderbuffersEXT(1, &m_iDepthRenderBuffer);
+  if (m_iDepthRenderBuffer && gl.DeleteRenderbuffersEXT) gl.DeleteRenderbuffersEXT(1, &m_iDepthRenderBuffer);
   m_iFrameBuffer = 0;
   m_iDepthRenderBuffer = 0;
 }

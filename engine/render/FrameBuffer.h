@@ -8,11 +8,9 @@
 
 class cImage;
 
-class cFrameBuffer
-{
-public:
-  enum
-  {
+class cFrameBuffer {
+ public:
+  enum {
     FLAG_POWER_OF_TWO = 1,  // both dimensions are powers of two
     FLAG_KEEP_COLOUR = 2,   // the colour image outlives the frame buffer
     FLAG_KEEP_DEPTH = 4,    // the depth image outlives the frame buffer
@@ -55,7 +53,7 @@ public:
   uint32_t GetFrameBufferName() const { return m_iFrameBuffer; }
   uint32_t GetDepthRenderBufferName() const { return m_iDepthRenderBuffer; }
 
-private:
+ private:
   cFrameBuffer* m_pNext = nullptr;
   cImage* m_pColourImage = nullptr;
   cImage* m_pDepthImage = nullptr;

@@ -2,7 +2,7 @@
 // order, through the lookup of the current context.
 #include "render/GLFunctions.h"
 
-#include "core/Error.h"
+#include "core/base/Error.h"
 
 #include <string>
 
@@ -49,10 +49,10 @@ bool LoadGLEntryPoints(cGLFunctions& t, GLProcLookup lookup)
   Load(t.DetachShader, lookup, "glDetachShader");
 
   // Required: the first one missing ends the loading, shown by its GL name.
-#define TYN_REQUIRED_AS(member, asked, shown)                 \
-  if (!Load(t.member, lookup, asked)) {                       \
-    Show("Failed to load OpenGL extension ", shown);          \
-    return false;                                             \
+#define TYN_REQUIRED_AS(member, asked, shown)        \
+  if (!Load(t.member, lookup, asked)) {              \
+    Show("Failed to load OpenGL extension ", shown); \
+    return false;                                    \
   }
 #define TYN_REQUIRED(member) TYN_REQUIRED_AS(member, "gl" #member, "gl" #member)
   TYN_REQUIRED(CreateShader)

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "core/Display.h"
-#include "core/Error.h"
-#include "core/MathCommands.h"
+#include "core/base/Error.h"
+#include "core/base/MathCommands.h"
 #include "render/FrameBuffer.h"
 #include "render/Renderer.h"
 #include "scene2d/Sprite.h"
@@ -32,8 +32,8 @@ const unsigned int kStageCount = 8;
 
 // A new width x height RGBA array holding the rectangle of the source
 // starting at (x0, y0); parts outside the source stay 0.
-unsigned char* CutRectangle(const unsigned char* src, int srcWidth, int srcHeight,
-                            int x0, int y0, int width, int height)
+unsigned char* CutRectangle(const unsigned char* src, int srcWidth, int srcHeight, int x0, int y0, int width,
+                            int height)
 {
   unsigned char* out = new unsigned char[size_t(width) * height * 4]();
   int left = x0 < 0 ? -x0 : 0;
@@ -43,8 +43,8 @@ unsigned char* CutRectangle(const unsigned char* src, int srcWidth, int srcHeigh
   for (int row = 0; row < height; ++row) {
     int sy = y0 + row;
     if (sy < 0 || sy >= srcHeight) continue;
-    std::memcpy(out + (size_t(row) * width + left) * 4,
-                src + (size_t(sy) * srcWidth + x0 + left) * 4, size_t(right - left) * 4);
+    std::memcpy(out + (size_t(row) * width + left) * 4, src + (size_t(sy) * srcWidth + x0 + left) * 4,
+                size_t(right - left) * 4);
   }
   return out;
 }
@@ -193,8 +193,7 @@ void cImage::LoadFromData(int width, int height, const unsigned char* pixels, in
   if (m_iFormat == FORMAT_RGBA &&
       FitToTextureLimit(width, height, cRenderer::GetMaxTextureSize(), &newWidth, &newHeight)) {
     cString warning;
-    warning.Format("Image %s is too large, resizing to %dx%d", m_sPath.GetStr(), newWidth,
-                   newHeight);
+    warning.Format("Image %s is too large, resizing to %dx%d", m_sPath.GetStr(), newWidth, newHeight);
     TYN::ReportWarning(warning);
     m_fLoadScale = float(newWidth) / float(width);
     resized = new unsigned char[size_t(newWidth) * newHeight * 4];
@@ -267,8 +266,8 @@ void cImage::UploadTexture(uint32_t texWidth, uint32_t texHeight, const unsigned
   if (!gl.GenerateMipmap)
     gl.TexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, m_bMipmaps ? GL_TRUE : GL_FALSE);
   const bool alpha = (m_iFormat == FORMAT_ALPHA);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_ALPHA : GL_RGBA8, GLsizei(texWidth),
-                GLsizei(texHeight), 0, alpha ? GL_ALPHA : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_ALPHA : GL_RGBA8, GLsizei(texWidth), GLsizei(texHeight), 0,
+                alpha ? GL_ALPHA : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   if (gl.GenerateMipmap && m_bMipmaps) gl.GenerateMipmap(GL_TEXTURE_2D);
   ApplyTextureSettings();
   m_iTextureWidth = texWidth;
@@ -382,11 +381,11 @@ void cImage::SetWrapV(uint32_t mode) { SetWrap(mode, true); }
 
 void cImage::SetWrap(uint32_t mode, bool vertical)
 {
-  if (RefuseOnSubImage("Cannot set UV repeat/clamp mode on a texture derived from an atlas texture."))
-    return;
+  if (RefuseOnSubImage("Cannot set UV repeat/clamp mode on a texture derived from an atlas texture.")) return;
   if (!m_iTextureID) return;
   if (mode && !IsPowerOfTwo(uint32_t(vertical ? m_iHeight : m_iWidth))) {
-    TYN::ReportErrorText("Cannot set image wrap mode to repeat on an image that is not a power of two in size");
+    TYN::ReportErrorText(
+        "Cannot set image wrap mode to repeat on an image that is not a power of two in size");
     return;
   }
   uint32_t& stored = vertical ? m_iWrapV : m_iWrapU;
@@ -404,11 +403,13 @@ void cImage::CreateRenderImage(uint32_t width, uint32_t height, uint32_t format,
   if (height == 0) height = 1;
   const int maxSize = cRenderer::GetMaxTextureSize();
   if (maxSize > 0 && (width > uint32_t(maxSize) || height > uint32_t(maxSize))) {
-    TYN::ReportErrorText("Failed to create image, width or height is greater than maximum size supported by the device");
+    TYN::ReportErrorText(
+        "Failed to create image, width or height is greater than maximum size supported by the device");
     return;
   }
   if (mipmap && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height))) {
-    TYN::ReportErrorText("Failed to create image, width and height must be a power of 2 when using mipmapping");
+    TYN::ReportErrorText(
+        "Failed to create image, width and height must be a power of 2 when using mipmapping");
     return;
   }
 
@@ -431,8 +432,8 @@ void cImage::CreateRenderImage(uint32_t width, uint32_t height, uint32_t format,
                   GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
   } else {
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_RGBA,
-                  GL_UNSIGNED_BYTE, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  nullptr);
   }
   if (m_bMipmaps) gl.GenerateMipmap(GL_TEXTURE_2D);
   m_iWrapU = 0;
@@ -450,8 +451,7 @@ void cImage::CopyFrom(cImage* source, int x, int y, int width, int height)
   if (x > source->m_iWidth || y > source->m_iHeight) return;
   if (width <= 0 || height <= 0) {
     cString error;
-    error.Format("Failed to copy from image %u - width,height values must be greater than 0",
-                 source->m_iID);
+    error.Format("Failed to copy from image %u - width,height values must be greater than 0", source->m_iID);
     TYN::ReportError(error);
     return;
   }
@@ -463,8 +463,8 @@ void cImage::CopyFrom(cImage* source, int x, int y, int width, int height)
   }
   const int x0 = int(std::floor(float(root->m_iTextureWidth) * source->m_fU1)) + x;
   const int y0 = int(std::floor(float(root->m_iTextureHeight) * source->m_fV1)) + y;
-  unsigned char* pixels = CutRectangle(texture, int(root->m_iTextureWidth),
-                                       int(root->m_iTextureHeight), x0, y0, width, height);
+  unsigned char* pixels =
+      CutRectangle(texture, int(root->m_iTextureWidth), int(root->m_iTextureHeight), x0, y0, width, height);
   delete[] texture;
   LoadFromData(width, height, pixels, FORMAT_RGBA);
   delete[] pixels;
@@ -492,8 +492,8 @@ void cImage::GetFromScreen(int x, int y, int width, int height)
   // A partly transparent pixel was blended over the clear colour: take the
   // clear colour back out.
   const unsigned int clear = TYN::GetClearColor();
-  const float clearColour[3] = {float((clear >> 16) & 255) / 255.0f,
-                                float((clear >> 8) & 255) / 255.0f, float(clear & 255) / 255.0f};
+  const float clearColour[3] = {float((clear >> 16) & 255) / 255.0f, float((clear >> 8) & 255) / 255.0f,
+                                float(clear & 255) / 255.0f};
   const size_t count = size_t(width) * size_t(height);
   for (size_t i = 0; i < count; ++i) {
     unsigned char* px = pixels + i * 4;

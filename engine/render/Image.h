@@ -5,17 +5,16 @@
 
 #include <cstdint>
 
-#include "core/IdTable.h"
-#include "core/String.h"
+#include "core/base/IdTable.h"
+#include "core/base/String.h"
 
 class cImage;
 class cSprite;
 class cText;
 
 // One named rectangle of an image, in pixels of its root texture.
-class cSubImageDef
-{
-public:
+class cSubImageDef {
+ public:
   cString m_sName;
   float x = 0, y = 0;
   float width = 0, height = 0;
@@ -23,8 +22,7 @@ public:
 };
 
 // One frame of an animated image: the whole canvas compressed with zlib.
-struct cImageFrame
-{
+struct cImageFrame {
   unsigned char* m_pData = nullptr;
   uint32_t m_iCompressedSize = 0;
   float m_fDelay = 0;  // seconds
@@ -33,12 +31,11 @@ struct cImageFrame
 // Resamples RGBA pixels to a new size by box filtering, horizontally first,
 // then vertically. Colours average only the covered pixels that are not fully
 // transparent; alpha averages all of them. dst holds newWidth x newHeight x 4.
-void ResizeImageBox(const unsigned char* src, int srcWidth, int srcHeight,
-                    unsigned char* dst, int newWidth, int newHeight);
+void ResizeImageBox(const unsigned char* src, int srcWidth, int srcHeight, unsigned char* dst, int newWidth,
+                    int newHeight);
 
-class cImage
-{
-public:
+class cImage {
+ public:
   // Pixel formats.
   enum { FORMAT_RGBA = 0, FORMAT_DEPTH = 1, FORMAT_ALPHA = 2 };
   enum { LETTER_COUNT = 96, EXT_LETTER_COUNT = 128 };
@@ -68,10 +65,7 @@ public:
   float GetU2() const { return m_fU2; }
   float GetV2() const { return m_fV2; }
   bool HasParent() const { return m_pParentImage != nullptr; }
-  bool HasUVBounds() const
-  {
-    return m_fU1 > 0 || m_fV1 > 0 || m_fU2 < 1 || m_fV2 < 1;
-  }
+  bool HasUVBounds() const { return m_fU1 > 0 || m_fV1 > 0 || m_fU2 < 1 || m_fV2 < 1; }
   cImage* GetParent() const { return m_pParentImage; }
   cImage* GetRootImage();
   const cImage* GetRootImage() const;
@@ -88,13 +82,11 @@ public:
 
   // Makes the texture from width x height pixels of FORMAT_RGBA (4 bytes
   // each) or FORMAT_ALPHA (1 byte each); the caller keeps its buffer.
-  void LoadFromData(int width, int height, const unsigned char* pixels,
-                    int format);
+  void LoadFromData(int width, int height, const unsigned char* pixels, int format);
   // Creates the GL texture if needed and loads it with the image's settings.
-  void UploadTexture(uint32_t texWidth, uint32_t texHeight,
-                     const unsigned char* pixels);
-  void UpdateTextureRegion(uint32_t x, uint32_t y, uint32_t width,
-                           uint32_t height, const unsigned char* pixels);
+  void UploadTexture(uint32_t texWidth, uint32_t texHeight, const unsigned char* pixels);
+  void UpdateTextureRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                           const unsigned char* pixels);
   void DeleteTexture();
   void BindToStage(uint32_t stage);
   void UnbindFromStages();
@@ -114,8 +106,7 @@ public:
   void SetWrapV(uint32_t mode);
 
   // An empty texture to render into: format 0 colour, 1 depth.
-  void CreateRenderImage(uint32_t width, uint32_t height, uint32_t format,
-                         bool mipmap);
+  void CreateRenderImage(uint32_t width, uint32_t height, uint32_t format, bool mipmap);
   // This image becomes a copy of a pixel rectangle of the source.
   void CopyFrom(cImage* source, int x, int y, int width, int height);
   // This image becomes a rectangle of the back buffer (device pixels,
@@ -129,21 +120,16 @@ public:
 
   // The next power of two not below the value (1 for 0 and 1).
   static uint32_t NextPowerOfTwo(uint32_t value);
-  static bool IsPowerOfTwo(uint32_t value)
-  {
-    return value > 0 && (value & (value - 1)) == 0;
-  }
+  static bool IsPowerOfTwo(uint32_t value) { return value > 0 && (value & (value - 1)) == 0; }
   // The size an image of width x height takes on a device whose textures
   // are at most maxSize: false when it fits, else true with the shrunk size.
-  static bool FitToTextureLimit(int width, int height, int maxSize,
-                                int* newWidth, int* newHeight);
+  static bool FitToTextureLimit(int width, int height, int maxSize, int* newWidth, int* newHeight);
   // Copies width x height RGBA pixels into the middle of a texWidth x
   // texHeight buffer and fills the margins by repeating the edge pixels.
-  static void PadPixels(const unsigned char* src, int width, int height,
-                        unsigned char* dst, uint32_t texWidth,
-                        uint32_t texHeight);
+  static void PadPixels(const unsigned char* src, int width, int height, unsigned char* dst,
+                        uint32_t texWidth, uint32_t texHeight);
 
-private:
+ private:
   friend class cFrameBuffer;
 
   void ApplyDefaults();

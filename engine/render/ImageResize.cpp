@@ -2,7 +2,7 @@
 // device's texture limit, box resampling and power-of-two padding.
 #include <cstring>
 
-#include "core/MathCommands.h"
+#include "core/base/MathCommands.h"
 #include "render/Image.h"
 
 namespace {
@@ -10,8 +10,8 @@ namespace {
 // One pass of the box filter over `lines` lines of n pixels each, resampled
 // to m pixels. Steps are in bytes: between pixels of a line and between
 // lines, in the source and in the destination.
-void ResizePass(const unsigned char* src, int n, long srcPixel, long srcLine,
-                unsigned char* dst, int m, long dstPixel, long dstLine, int lines)
+void ResizePass(const unsigned char* src, int n, long srcPixel, long srcLine, unsigned char* dst, int m,
+                long dstPixel, long dstLine, int lines)
 {
   if (n <= 0 || m <= 0) return;
   const float f = float(n) * 1024.0f / float(m);
@@ -53,15 +53,13 @@ void ResizePass(const unsigned char* src, int n, long srcPixel, long srcLine,
 
 }  // namespace
 
-void ResizeImageBox(const unsigned char* src, int srcWidth, int srcHeight,
-                    unsigned char* dst, int newWidth, int newHeight)
+void ResizeImageBox(const unsigned char* src, int srcWidth, int srcHeight, unsigned char* dst, int newWidth,
+                    int newHeight)
 {
   if (srcWidth <= 0 || srcHeight <= 0 || newWidth <= 0 || newHeight <= 0) return;
   unsigned char* rows = new unsigned char[size_t(newWidth) * srcHeight * 4];
-  ResizePass(src, srcWidth, 4, long(srcWidth) * 4, rows, newWidth, 4, long(newWidth) * 4,
-             srcHeight);
-  ResizePass(rows, srcHeight, long(newWidth) * 4, 4, dst, newHeight, long(newWidth) * 4, 4,
-             newWidth);
+  ResizePass(src, srcWidth, 4, long(srcWidth) * 4, rows, newWidth, 4, long(newWidth) * 4, srcHeight);
+  ResizePass(rows, srcHeight, long(newWidth) * 4, 4, dst, newHeight, long(newWidth) * 4, 4, newWidth);
   delete[] rows;
 }
 
@@ -72,20 +70,18 @@ uint32_t cImage::NextPowerOfTwo(uint32_t value)
   return result;
 }
 
-bool cImage::FitToTextureLimit(int width, int height, int maxSize, int* newWidth,
-                               int* newHeight)
+bool cImage::FitToTextureLimit(int width, int height, int maxSize, int* newWidth, int* newHeight)
 {
   if (maxSize <= 0 || (width <= maxSize && height <= maxSize)) return false;
-  float scale = (width >= height) ? float(maxSize) / float(width)
-                                  : float(maxSize) / float(height);
+  float scale = (width >= height) ? float(maxSize) / float(width) : float(maxSize) / float(height);
   if (scale > 1) scale = 1;
   *newWidth = TYN::Round(float(width) * scale);
   *newHeight = TYN::Round(float(height) * scale);
   return true;
 }
 
-void cImage::PadPixels(const unsigned char* src, int width, int height, unsigned char* dst,
-                       uint32_t texWidth, uint32_t texHeight)
+void cImage::PadPixels(const unsigned char* src, int width, int height, unsigned char* dst, uint32_t texWidth,
+                       uint32_t texHeight)
 {
   if (width <= 0 || height <= 0) {
     std::memset(dst, 0, size_t(texWidth) * texHeight * 4);

@@ -3,7 +3,7 @@
 #include "render/Renderer.h"
 
 #include "core/Display.h"
-#include "core/Error.h"
+#include "core/base/Error.h"
 
 #include <cstddef>
 
@@ -34,13 +34,13 @@ struct StateCache {
 StateCache g_cache;
 
 const GLenum kBlendSource[11] = {
-    GL_ZERO, GL_ONE, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA,
-    GL_ONE_MINUS_DST_ALPHA, 0, 0, GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR,
-    GL_SRC_ALPHA_SATURATE};
-const GLenum kBlendDestination[8] = {
-    GL_ZERO, GL_ONE, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA,
-    GL_ONE_MINUS_DST_ALPHA, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR};
-const GLenum kDepthFunc[8] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
+    GL_ZERO, GL_ONE, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA,         GL_ONE_MINUS_DST_ALPHA,
+    0,       0,      GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA_SATURATE};
+const GLenum kBlendDestination[8] = {GL_ZERO,      GL_ONE,
+                                     GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                                     GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
+                                     GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR};
+const GLenum kDepthFunc[8] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
                               GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
 
 bool ValidBlendSource(int code) { return code >= 0 && code <= 10 && code != 6 && code != 7; }
@@ -60,8 +60,8 @@ float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 void SetGLClearColour(unsigned int packed, float alpha)
 {
-  gl.ClearColor(((packed >> 16) & 0xFF) / 255.0f, ((packed >> 8) & 0xFF) / 255.0f,
-                (packed & 0xFF) / 255.0f, alpha);
+  gl.ClearColor(((packed >> 16) & 0xFF) / 255.0f, ((packed >> 8) & 0xFF) / 255.0f, (packed & 0xFF) / 255.0f,
+                alpha);
 }
 
 void ReapplyDeviceScissor()
@@ -121,8 +121,7 @@ void cRenderer::SetBlendFunc(int source, int destination)
   if (!ValidBlendSource(source)) source = 1;
   if (!ValidBlendDestination(destination)) destination = 0;
   if (g_cache.blendSource == source && g_cache.blendDestination == destination) return;
-  gl.BlendFuncSeparate(kBlendSource[source], kBlendDestination[destination],
-                       GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+  gl.BlendFuncSeparate(kBlendSource[source], kBlendDestination[destination], GL_ONE_MINUS_DST_ALPHA, GL_ONE);
   g_cache.blendSource = static_cast<signed char>(source);
   g_cache.blendDestination = static_cast<signed char>(destination);
 }
@@ -269,8 +268,7 @@ void cRenderer::ClearScreen()
     // clear limited to the viewport, which touches no depth and no other
     // state than the scissor that step 4 sets back.
     SetScissor(static_cast<int>(TYN::GetViewportX()), static_cast<int>(TYN::GetViewportY()),
-               static_cast<int>(TYN::GetViewportWidth()),
-               static_cast<int>(TYN::GetViewportHeight()));
+               static_cast<int>(TYN::GetViewportWidth()), static_cast<int>(TYN::GetViewportHeight()));
     SetGLClearColour(clearColour, 0);
     gl.Clear(GL_COLOR_BUFFER_BIT);
   }

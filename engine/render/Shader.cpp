@@ -2,7 +2,7 @@
 // attributes and draws. The uniform values are in ShaderUniforms.cpp.
 #include "render/Shader.h"
 
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "render/GLFunctions.h"
 #include "render/Renderer.h"
 #include "scene3d/Lights.h"
@@ -17,14 +17,13 @@ uint32_t cShader::g_iSerialCounter = 0;
 
 namespace {
 
-const char* const kMatrixNames[12] = {
-    "tyn_World",      "tyn_WorldNormal", "tyn_View",        "tyn_Ortho",
-    "tyn_Proj",       "tyn_ViewProj",    "tyn_WorldViewProj", "tyn_WorldOrtho",
-    "tyn_ShadowProj", "tyn_Shadow2Proj", "tyn_Shadow3Proj", "tyn_Shadow4Proj"};
+const char* const kMatrixNames[12] = {"tyn_World",         "tyn_WorldNormal", "tyn_View",
+                                      "tyn_Ortho",         "tyn_Proj",        "tyn_ViewProj",
+                                      "tyn_WorldViewProj", "tyn_WorldOrtho",  "tyn_ShadowProj",
+                                      "tyn_Shadow2Proj",   "tyn_Shadow3Proj", "tyn_Shadow4Proj"};
 
-const char* const kFrameNames[7] = {"tyn_time",     "tyn_sintime",      "tyn_resolution",
-                                    "tyn_invert",   "tyn_CameraPos",    "tyn_ShadowParams",
-                                    "tyn_ShadowParams2"};
+const char* const kFrameNames[7] = {"tyn_time",      "tyn_sintime",      "tyn_resolution",   "tyn_invert",
+                                    "tyn_CameraPos", "tyn_ShadowParams", "tyn_ShadowParams2"};
 
 const char* const kShadowMapNames[4] = {"shadowMap", "shadowMap2", "shadowMap3", "shadowMap4"};
 
@@ -38,26 +37,54 @@ const int kTrackedAttribs = 16;
 bool FloatType(GLenum type, int* components, int* matrix)
 {
   switch (type) {
-    case GL_FLOAT: *components = 1; *matrix = 0; return true;
-    case GL_FLOAT_VEC2: *components = 2; *matrix = 0; return true;
-    case GL_FLOAT_VEC3: *components = 3; *matrix = 0; return true;
-    case GL_FLOAT_VEC4: *components = 4; *matrix = 0; return true;
-    case GL_FLOAT_MAT2: *components = 2; *matrix = 1; return true;
-    case GL_FLOAT_MAT3: *components = 3; *matrix = 1; return true;
-    case GL_FLOAT_MAT4: *components = 4; *matrix = 1; return true;
-    default: return false;
+    case GL_FLOAT:
+      *components = 1;
+      *matrix = 0;
+      return true;
+    case GL_FLOAT_VEC2:
+      *components = 2;
+      *matrix = 0;
+      return true;
+    case GL_FLOAT_VEC3:
+      *components = 3;
+      *matrix = 0;
+      return true;
+    case GL_FLOAT_VEC4:
+      *components = 4;
+      *matrix = 0;
+      return true;
+    case GL_FLOAT_MAT2:
+      *components = 2;
+      *matrix = 1;
+      return true;
+    case GL_FLOAT_MAT3:
+      *components = 3;
+      *matrix = 1;
+      return true;
+    case GL_FLOAT_MAT4:
+      *components = 4;
+      *matrix = 1;
+      return true;
+    default:
+      return false;
   }
 }
 
 GLenum PrimitiveMode(int primitive)
 {
   switch (primitive) {
-    case cShader::kTriangleStrip: return GL_TRIANGLE_STRIP;
-    case cShader::kTriangleFan: return GL_TRIANGLE_FAN;
-    case cShader::kLineLoop: return GL_LINE_LOOP;
-    case cShader::kLines: return GL_LINES;
-    case cShader::kPoints: return GL_POINTS;
-    default: return GL_TRIANGLES;
+    case cShader::kTriangleStrip:
+      return GL_TRIANGLE_STRIP;
+    case cShader::kTriangleFan:
+      return GL_TRIANGLE_FAN;
+    case cShader::kLineLoop:
+      return GL_LINE_LOOP;
+    case cShader::kLines:
+      return GL_LINES;
+    case cShader::kPoints:
+      return GL_POINTS;
+    default:
+      return GL_TRIANGLES;
   }
 }
 
@@ -82,9 +109,8 @@ cString CompileText(const char* given, const cString& stripped)
 }
 
 // Takes an object's info log when GL holds more than minLength bytes of it.
-void ReadLog(GLuint object, void (APIENTRY* getiv)(GLuint, GLenum, GLint*),
-             void (APIENTRY* getLog)(GLuint, GLsizei, GLsizei*, GLchar*), GLint minLength,
-             cString& log)
+void ReadLog(GLuint object, void(APIENTRY* getiv)(GLuint, GLenum, GLint*),
+             void(APIENTRY* getLog)(GLuint, GLsizei, GLsizei*, GLchar*), GLint minLength, cString& log)
 {
   GLint length = 0;
   getiv(object, GL_INFO_LOG_LENGTH, &length);
@@ -413,8 +439,7 @@ void cShader::MakeActive()
     if (previous) {
       // The previous shader's arrays stay enabled until this shader draws,
       // unless one of its own attribute setters takes the location first.
-      for (cShaderAttrib* a = previous->m_cAttribList.GetFirst(); a;
-           a = previous->m_cAttribList.GetNext()) {
+      for (cShaderAttrib* a = previous->m_cAttribList.GetFirst(); a; a = previous->m_cAttribList.GetNext()) {
         if (a->m_iLocation >= 0 && cRenderer::GetAttribArrayState(a->m_iLocation) > 0) {
           cRenderer::SetAttribArrayState(a->m_iLocation, 2);
           m_iFlags |= kDisableArrays;
@@ -443,8 +468,8 @@ void cShader::MakeActive()
 
 // --- attributes ---
 
-void cShader::SetAttrib(int location, int components, unsigned int type, bool normalise,
-                        int stride, const void* data)
+void cShader::SetAttrib(int location, int components, unsigned int type, bool normalise, int stride,
+                        const void* data)
 {
   if (!IsActive()) MakeActive();
   // Only the tracked locations can be disabled again later.
@@ -459,8 +484,7 @@ void cShader::SetAttribFloat(int location, int components, int stride, const voi
   SetAttrib(location, components, GL_FLOAT, false, stride, data);
 }
 
-void cShader::SetAttribUByte(int location, int components, int stride, bool normalise,
-                             const void* data)
+void cShader::SetAttribUByte(int location, int components, int stride, bool normalise, const void* data)
 {
   SetAttrib(location, components, GL_UNSIGNED_BYTE, normalise, stride, data);
 }

@@ -23,9 +23,9 @@
 
 #include <cstdint>
 
-#include "core/IdTable.h"
-#include "core/MathTypes.h"
-#include "core/String.h"
+#include "core/base/IdTable.h"
+#include "core/base/MathTypes.h"
+#include "core/base/String.h"
 
 class cImage;
 namespace TYN {
@@ -46,10 +46,10 @@ class cShaderUniform {
 
   // The name as GL reports it, cut at its last "[".
   cString m_sName;
-  int m_iMatrix = 0;          // 1 for a matrix uniform
-  int m_iLocation = -1;       // location of element 0
-  int m_iComponents = 4;      // 1 to 4; the dimension (2, 3, 4) of a matrix
-  int m_iArraySize = 1;       // elements as GL reports them
+  int m_iMatrix = 0;      // 1 for a matrix uniform
+  int m_iLocation = -1;   // location of element 0
+  int m_iComponents = 4;  // 1 to 4; the dimension (2, 3, 4) of a matrix
+  int m_iArraySize = 1;   // elements as GL reports them
   cShaderUniform* m_pNextPending = nullptr;
   bool m_bPending = false;
   // Element size x array size floats (for a template record: as stored).
@@ -74,14 +74,14 @@ class cShader {
     kProjChanged = 0x4,
     kWorldNormalChanged = 0x8,
     kOrthoChanged = 0x10,
-    kBindSamplers = 0x20,      // samplers wait for their units; every matrix counts as changed
-    kSpriteUniforms = 0x80,    // "tyn_spritepos" or "tyn_spritesize" is active
-    kDisableArrays = 0x100,    // attribute arrays of the previous shader wait to be disabled
-    kNotGenerated = 0x200,     // user, screen-quad or shadow shader: meshes use it unchanged
-    kHasFog = 0x400,           // the pixel source declares ApplyFog
-    kHasPSLighting = 0x800,    // the pixel source declares GetPSLighting
-    kHasVSLighting = 0x1000,   // the vertex source declares GetVSLighting
-    kTemplateFlags = 0x1c00,   // any of them: a template, compiled per lighting variant
+    kBindSamplers = 0x20,     // samplers wait for their units; every matrix counts as changed
+    kSpriteUniforms = 0x80,   // "tyn_spritepos" or "tyn_spritesize" is active
+    kDisableArrays = 0x100,   // attribute arrays of the previous shader wait to be disabled
+    kNotGenerated = 0x200,    // user, screen-quad or shadow shader: meshes use it unchanged
+    kHasFog = 0x400,          // the pixel source declares ApplyFog
+    kHasPSLighting = 0x800,   // the pixel source declares GetPSLighting
+    kHasVSLighting = 0x1000,  // the vertex source declares GetVSLighting
+    kTemplateFlags = 0x1c00,  // any of them: a template, compiled per lighting variant
     kShadowProjChanged = 0x4000,
   };
 
@@ -199,8 +199,8 @@ class cShader {
   // --- stored values (uploaded at the next MakeActive when changed) ---
 
   void SetConstantByName(const char* name, float x, float y, float z, float w);
-  void SetConstantArrayElementByName(const char* name, unsigned int index, float x, float y,
-                                     float z, float w);
+  void SetConstantArrayElementByName(const char* name, unsigned int index, float x, float y, float z,
+                                     float w);
   // count floats are given; at most dimension x dimension of them are used.
   void SetConstantMatrixByName(const char* name, int count, const float* values);
   void SetConstantMatrixArrayElementByName(const char* name, unsigned int index, int count,
@@ -209,8 +209,7 @@ class cShader {
   // --- immediate values (written now; they last until the next MakeActive) ---
 
   void SetUniform4(const char* name, float x, float y, float z, float w);
-  void SetUniformArrayElement(const char* name, unsigned int index, float x, float y, float z,
-                              float w);
+  void SetUniformArrayElement(const char* name, unsigned int index, float x, float y, float z, float w);
   // values holds components x array size floats.
   void SetUniformFromArray(const char* name, const float* values);
 
@@ -276,11 +275,9 @@ class cShader {
   void StoreValues(cShaderUniform* uniform, unsigned int element, const float* values, int count);
   // The stored-value setters, by name or for one array element.
   void StoreVector(const char* name, bool byName, unsigned int index, const float* values);
-  void StoreMatrix(const char* name, bool byName, unsigned int index, int count,
-                   const float* values);
+  void StoreMatrix(const char* name, bool byName, unsigned int index, int count, const float* values);
   // A template's record of that name, made or reshaped to hold size floats.
-  cShaderUniform* TemplateRecord(const char* name, int matrix, int components, int arraySize,
-                                 int size);
+  cShaderUniform* TemplateRecord(const char* name, int matrix, int components, int arraySize, int size);
   // The uniform for an immediate setter: the shader made active; null when
   // absent or (reported with the message) a matrix.
   cShaderUniform* ImmediateUniform(const char* name, const char* matrixMessage);

@@ -4,9 +4,9 @@
 #include "render/Shader.h"
 
 #include "core/Display.h"
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "core/FrameDriver.h"
-#include "core/MathCommands.h"
+#include "core/base/MathCommands.h"
 #include "render/GLFunctions.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
@@ -30,11 +30,25 @@ const int kShadowMapHeight = 1024;
 
 // Location indices of the matrix and frame names.
 enum {
-  kLocWorld, kLocWorldNormal, kLocView, kLocOrtho, kLocProj, kLocViewProj, kLocWorldViewProj,
-  kLocWorldOrtho, kLocShadowProj
+  kLocWorld,
+  kLocWorldNormal,
+  kLocView,
+  kLocOrtho,
+  kLocProj,
+  kLocViewProj,
+  kLocWorldViewProj,
+  kLocWorldOrtho,
+  kLocShadowProj
 };
-enum { kLocTime, kLocSinTime, kLocResolution, kLocInvert, kLocCameraPos, kLocShadowParams,
-       kLocShadowParams2 };
+enum {
+  kLocTime,
+  kLocSinTime,
+  kLocResolution,
+  kLocInvert,
+  kLocCameraPos,
+  kLocShadowParams,
+  kLocShadowParams2
+};
 
 void UploadMatrix(int location, const Matrix4& m)
 {
@@ -74,16 +88,30 @@ void cShader::UploadPending()
     const float* v = u->m_pValues;
     if (u->m_iMatrix) {
       switch (u->m_iComponents) {
-        case 2: gl.UniformMatrix2fv(location, count, GL_FALSE, v); break;
-        case 3: gl.UniformMatrix3fv(location, count, GL_FALSE, v); break;
-        default: gl.UniformMatrix4fv(location, count, GL_FALSE, v); break;
+        case 2:
+          gl.UniformMatrix2fv(location, count, GL_FALSE, v);
+          break;
+        case 3:
+          gl.UniformMatrix3fv(location, count, GL_FALSE, v);
+          break;
+        default:
+          gl.UniformMatrix4fv(location, count, GL_FALSE, v);
+          break;
       }
     } else {
       switch (u->m_iComponents) {
-        case 1: gl.Uniform1fv(location, count, v); break;
-        case 2: gl.Uniform2fv(location, count, v); break;
-        case 3: gl.Uniform3fv(location, count, v); break;
-        default: gl.Uniform4fv(location, count, v); break;
+        case 1:
+          gl.Uniform1fv(location, count, v);
+          break;
+        case 2:
+          gl.Uniform2fv(location, count, v);
+          break;
+        case 3:
+          gl.Uniform3fv(location, count, v);
+          break;
+        default:
+          gl.Uniform4fv(location, count, v);
+          break;
       }
     }
     m_pPendingHead = u->m_pNextPending;
@@ -94,8 +122,7 @@ void cShader::UploadPending()
 
 // --- stored values ---
 
-void cShader::StoreValues(cShaderUniform* uniform, unsigned int element, const float* values,
-                          int count)
+void cShader::StoreValues(cShaderUniform* uniform, unsigned int element, const float* values, int count)
 {
   float* stored = uniform->m_pValues + element * uniform->GetElementSize();
   if (uniform->m_bPending) {
@@ -110,16 +137,14 @@ void cShader::StoreValues(cShaderUniform* uniform, unsigned int element, const f
   if (changed) PushPending(uniform);
 }
 
-cShaderUniform* cShader::TemplateRecord(const char* name, int matrix, int components,
-                                        int arraySize, int size)
+cShaderUniform* cShader::TemplateRecord(const char* name, int matrix, int components, int arraySize, int size)
 {
   cShaderUniform* record = m_cUniformList.GetItemByName(name);
   if (!record) {
     record = new cShaderUniform();
     record->m_sName.SetStr(name);
     m_cUniformList.AddItemByName(record, name);
-  } else if (record->m_iMatrix == matrix && record->m_iComponents == components &&
-             record->m_pValues) {
+  } else if (record->m_iMatrix == matrix && record->m_iComponents == components && record->m_pValues) {
     record->m_iArraySize = arraySize;
     return record;
   }
@@ -139,8 +164,8 @@ void cShader::SetConstantByName(const char* name, float x, float y, float z, flo
   StoreVector(name, true, 0, values);
 }
 
-void cShader::SetConstantArrayElementByName(const char* name, unsigned int index, float x,
-                                            float y, float z, float w)
+void cShader::SetConstantArrayElementByName(const char* name, unsigned int index, float x, float y, float z,
+                                            float w)
 {
   const float values[4] = {x, y, z, w};
   StoreVector(name, false, index, values);
@@ -155,8 +180,8 @@ void cShader::StoreVector(const char* name, bool byName, unsigned int index, con
     }
     cString record(name);
     if (!byName) record.Format("%s[%d]", name, (int)index);
-    std::memcpy(TemplateRecord(record.GetStr(), 0, 4, byName ? -1 : (int)index, 4)->m_pValues,
-                values, sizeof(float) * 4);
+    std::memcpy(TemplateRecord(record.GetStr(), 0, 4, byName ? -1 : (int)index, 4)->m_pValues, values,
+                sizeof(float) * 4);
     return;
   }
   cShaderUniform* u = m_cUniformList.GetItemByName(name);
@@ -180,8 +205,7 @@ void cShader::SetConstantMatrixArrayElementByName(const char* name, unsigned int
   StoreMatrix(name, false, index, count, values);
 }
 
-void cShader::StoreMatrix(const char* name, bool byName, unsigned int index, int count,
-                          const float* values)
+void cShader::StoreMatrix(const char* name, bool byName, unsigned int index, int count, const float* values)
 {
   if (!name) return;
   if (IsTemplate()) {
@@ -191,8 +215,8 @@ void cShader::StoreMatrix(const char* name, bool byName, unsigned int index, int
     if (!values || count <= 0) return;
     cString record(name);
     if (!byName) record.Format("%s[%d]", name, (int)index);
-    std::memcpy(TemplateRecord(record.GetStr(), 1, count, byName ? -1 : (int)index, count)->m_pValues,
-                values, sizeof(float) * count);
+    std::memcpy(TemplateRecord(record.GetStr(), 1, count, byName ? -1 : (int)index, count)->m_pValues, values,
+                sizeof(float) * count);
     return;
   }
   cShaderUniform* u = m_cUniformList.GetItemByName(name);
@@ -228,17 +252,24 @@ void cShader::SetUniform4(const char* name, float x, float y, float z, float w)
       ImmediateUniform(name, "Failed to set shader variable - tried to set vector values on a matrix");
   if (!u) return;
   switch (u->m_iComponents) {
-    case 1: gl.Uniform1f(u->m_iLocation, x); break;
-    case 2: gl.Uniform2f(u->m_iLocation, x, y); break;
-    case 3: gl.Uniform3f(u->m_iLocation, x, y, z); break;
-    default: gl.Uniform4f(u->m_iLocation, x, y, z, w); break;
+    case 1:
+      gl.Uniform1f(u->m_iLocation, x);
+      break;
+    case 2:
+      gl.Uniform2f(u->m_iLocation, x, y);
+      break;
+    case 3:
+      gl.Uniform3f(u->m_iLocation, x, y, z);
+      break;
+    default:
+      gl.Uniform4f(u->m_iLocation, x, y, z, w);
+      break;
   }
   // The stored values go back to GL at the next activation.
   PushPending(u);
 }
 
-void cShader::SetUniformArrayElement(const char* name, unsigned int index, float x, float y,
-                                     float z, float w)
+void cShader::SetUniformArrayElement(const char* name, unsigned int index, float x, float y, float z, float w)
 {
   cShaderUniform* u =
       ImmediateUniform(name, "Failed to set shader Constant - tried to set vector values on a matrix");
@@ -246,10 +277,18 @@ void cShader::SetUniformArrayElement(const char* name, unsigned int index, float
   if (index >= (unsigned int)u->m_iArraySize) return;
   const GLint location = u->m_iLocation + (GLint)index;
   switch (u->m_iComponents) {
-    case 1: gl.Uniform1f(location, x); break;
-    case 2: gl.Uniform2f(location, x, y); break;
-    case 3: gl.Uniform3f(location, x, y, z); break;
-    default: gl.Uniform4f(location, x, y, z, w); break;
+    case 1:
+      gl.Uniform1f(location, x);
+      break;
+    case 2:
+      gl.Uniform2f(location, x, y);
+      break;
+    case 3:
+      gl.Uniform3f(location, x, y, z);
+      break;
+    default:
+      gl.Uniform4f(location, x, y, z, w);
+      break;
   }
   PushPending(u);
 }
@@ -260,10 +299,18 @@ void cShader::SetUniformFromArray(const char* name, const float* values)
       ImmediateUniform(name, "Failed to set shader variable - tried to set vector values on a matrix");
   if (!u || !values) return;
   switch (u->m_iComponents) {
-    case 1: gl.Uniform1fv(u->m_iLocation, u->m_iArraySize, values); break;
-    case 2: gl.Uniform2fv(u->m_iLocation, u->m_iArraySize, values); break;
-    case 3: gl.Uniform3fv(u->m_iLocation, u->m_iArraySize, values); break;
-    default: gl.Uniform4fv(u->m_iLocation, u->m_iArraySize, values); break;
+    case 1:
+      gl.Uniform1fv(u->m_iLocation, u->m_iArraySize, values);
+      break;
+    case 2:
+      gl.Uniform2fv(u->m_iLocation, u->m_iArraySize, values);
+      break;
+    case 3:
+      gl.Uniform3fv(u->m_iLocation, u->m_iArraySize, values);
+      break;
+    default:
+      gl.Uniform4fv(u->m_iLocation, u->m_iArraySize, values);
+      break;
   }
   PushPending(u);
 }
@@ -274,8 +321,7 @@ void cShader::TakeCameraMatrices(TYN::cCamera* camera)
 {
   if (!camera) return;
   const unsigned int cameraFlags = camera->GetCameraFlags();
-  if ((cameraFlags & TYN::cCamera::kViewChanged) || camera->IsTransformDirty() ||
-      camera != m_pLastCamera) {
+  if ((cameraFlags & TYN::cCamera::kViewChanged) || camera->IsTransformDirty() || camera != m_pLastCamera) {
     Matrix4 view;
     camera->GetViewMatrix(view);
     if (!(view == m_matView)) {
@@ -283,8 +329,7 @@ void cShader::TakeCameraMatrices(TYN::cCamera* camera)
       m_iFlags |= kViewChanged;
     }
   }
-  if ((cameraFlags & (TYN::cCamera::kProjChanged | TYN::cCamera::kProjDirty)) ||
-      camera != m_pLastCamera) {
+  if ((cameraFlags & (TYN::cCamera::kProjChanged | TYN::cCamera::kProjDirty)) || camera != m_pLastCamera) {
     m_matProj = camera->GetProjMatrix();
     m_iFlags |= kProjChanged;
     m_pLastCamera = camera;
@@ -326,7 +371,8 @@ void cShader::UpdateMatrices()
     const uint32_t bit = 1u << n;
     if (m_iTextureBoundsDirty & bit) {
       const float* r = m_fTextureBounds[n];
-      if (m_iTextureBoundsLocs[n] >= 0) gl.Uniform4f(m_iTextureBoundsLocs[n], r[2] - r[0], r[3] - r[1], r[0], r[1]);
+      if (m_iTextureBoundsLocs[n] >= 0)
+        gl.Uniform4f(m_iTextureBoundsLocs[n], r[2] - r[0], r[3] - r[1], r[0], r[1]);
       m_iTextureBoundsDirty &= ~bit;
     }
     if (m_iUVBoundsDirty & bit) {
@@ -363,8 +409,8 @@ void cShader::UpdateMatrices()
     UploadMatrix(m_iMatrixLocs[kLocWorldOrtho], worldOrtho);
   }
 
-  m_iFlags &= ~(kWorldChanged | kViewChanged | kProjChanged | kWorldNormalChanged |
-                kOrthoChanged | kShadowProjChanged);
+  m_iFlags &= ~(kWorldChanged | kViewChanged | kProjChanged | kWorldNormalChanged | kOrthoChanged |
+                kShadowProjChanged);
 }
 
 void cShader::UpdateFrameUniforms()
@@ -394,12 +440,11 @@ void cShader::UpdateFrameUniforms()
   if (loc[kLocShadowParams] >= 0) {
     float range = kShadowRange;
     if (!(range > 0) && camera) range = camera->GetFarRange();
-    gl.Uniform4f(loc[kLocShadowParams], range, kShadowBias, 1.0f / kShadowMapWidth,
-                 1.0f / kShadowMapHeight);
+    gl.Uniform4f(loc[kLocShadowParams], range, kShadowBias, 1.0f / kShadowMapWidth, 1.0f / kShadowMapHeight);
   }
   if (loc[kLocShadowParams2] >= 0) {
-    gl.Uniform4f(loc[kLocShadowParams2], g_fCascadeSplits[0], g_fCascadeSplits[1],
-                 g_fCascadeSplits[2], g_fCascadeSplits[3]);
+    gl.Uniform4f(loc[kLocShadowParams2], g_fCascadeSplits[0], g_fCascadeSplits[1], g_fCascadeSplits[2],
+                 g_fCascadeSplits[3]);
   }
 }
 
@@ -460,15 +505,13 @@ void cShader::SetImageStage(cImage* image, unsigned int stage, bool useImageRect
     return;
   }
   image->BindToStage(stage);
-  bool changed = useImageRect
-                     ? StoreRect(m_fTextureBounds[stage], image->GetU1(), image->GetV1(),
-                                 image->GetU2(), image->GetV2())
-                     : StoreRect(m_fTextureBounds[stage], 0, 0, 1, 1);
+  bool changed = useImageRect ? StoreRect(m_fTextureBounds[stage], image->GetU1(), image->GetV1(),
+                                          image->GetU2(), image->GetV2())
+                              : StoreRect(m_fTextureBounds[stage], 0, 0, 1, 1);
   if (changed) m_iTextureBoundsDirty |= 1u << stage;
 }
 
-void cShader::SetUVBounds(unsigned int stage, float offsetU, float offsetV, float scaleU,
-                          float scaleV)
+void cShader::SetUVBounds(unsigned int stage, float offsetU, float offsetV, float scaleU, float scaleV)
 {
   if (stage >= 8) return;
   if (StoreRect(m_fUVBounds[stage], offsetU * scaleU, offsetV * scaleV, (offsetU + 1) * scaleU,

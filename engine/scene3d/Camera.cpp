@@ -1,10 +1,10 @@
 #include "scene3d/Camera.h"
 
 #include "core/Display.h"
-#include "core/Error.h"
-#include "core/IdTable.h"
-#include "core/MathCommands.h"
-#include "core/String.h"
+#include "core/base/Error.h"
+#include "core/base/IdTable.h"
+#include "core/base/MathCommands.h"
+#include "core/base/String.h"
 #include "scene3d/ObjectMgr.h"
 
 namespace TYN {
@@ -26,7 +26,8 @@ cCamera::cCamera()
       m_iCameraFlags(kProjDirty | kPlanesDirty),
       m_fPlaneDistances{0, 0, 0, 0, 0, 0},
       m_pPrevCamera(nullptr),
-      m_pNextCamera(nullptr) {
+      m_pNextCamera(nullptr)
+{
   // Before the window has a size (or while it is minimised) there is no
   // aspect to take: a square one keeps the projection finite.
   int width = GetDeviceWidth(), height = GetDeviceHeight();
@@ -41,25 +42,24 @@ cCamera::cCamera()
   g_pCameraList = this;
 }
 
-cCamera::~cCamera() {
-  if (m_pPrevCamera)
-    m_pPrevCamera->m_pNextCamera = m_pNextCamera;
-  else if (g_pCameraList == this)
-    g_pCameraList = m_pNextCamera;
+cCamera::~cCamera()
+{
+  if (m_pPrevCamera) m_pPrevCamera->m_pNextCamera = m_pNextCamera;
+  else if (g_pCameraList == this) g_pCameraList = m_pNextCamera;
   if (m_pNextCamera) m_pNextCamera->m_pPrevCamera = m_pPrevCamera;
   if (g_pCurrentCamera == this) g_pCurrentCamera = nullptr;
 }
 
 void cCamera::TransformChanged() { m_iCameraFlags |= kViewChanged | kPlanesDirty; }
 
-const Matrix4& cCamera::GetProjMatrix() {
+const Matrix4& cCamera::GetProjMatrix()
+{
   if (m_iCameraFlags & kProjDirty) {
     m_iCameraFlags &= ~kProjDirty;
     m_iCameraFlags |= kProjChanged;
     if (m_iCameraFlags & kOffCentre)
       m_Proj.MakeFrustum(m_fFOV == 0, m_fLeft, m_fRight, m_fTop, m_fBottom, m_fNear, m_fFar);
-    else
-      m_Proj.MakePerspective(m_fFOV, m_fAspect, m_fNear, m_fFar, m_fOrthoWidth, false);
+    else m_Proj.MakePerspective(m_fFOV, m_fAspect, m_fNear, m_fFar, m_fOrthoWidth, false);
     if (m_iCameraFlags & kFlipped) {
       m_Proj[5] = -m_Proj[5];
       m_Proj[9] = -m_Proj[9];
@@ -68,12 +68,14 @@ const Matrix4& cCamera::GetProjMatrix() {
   return m_Proj;
 }
 
-void cCamera::GetViewMatrix(Matrix4& out) {
+void cCamera::GetViewMatrix(Matrix4& out)
+{
   UpdateWorldTransform();
   out.MakeInverseWorld(m_WorldRotation, m_WorldPosition, Vector3(1, 1, 1));
 }
 
-void cCamera::GetFrustumPlane(unsigned int index, Vector3& normal, float& distance) {
+void cCamera::GetFrustumPlane(unsigned int index, Vector3& normal, float& distance)
+{
   if (index > 5) index = 5;
   // The world update comes first: a camera moved since its last update marks
   // its planes out of date here, so a plane never lags behind the camera.
@@ -89,17 +91,37 @@ void cCamera::GetFrustumPlane(unsigned int index, Vector3& normal, float& distan
       p.Set(0, 0, m_fFar);
     } else if (m_fFOV == 0) {
       switch (index) {
-        case 2: n.Set(1, 0, 0); p.Set(m_fLeft, 0, 0); break;
-        case 3: n.Set(-1, 0, 0); p.Set(m_fRight, 0, 0); break;
-        case 4: n.Set(0, 1, 0); p.Set(0, m_fBottom, 0); break;
-        default: n.Set(0, -1, 0); p.Set(0, m_fTop, 0); break;
+        case 2:
+          n.Set(1, 0, 0);
+          p.Set(m_fLeft, 0, 0);
+          break;
+        case 3:
+          n.Set(-1, 0, 0);
+          p.Set(m_fRight, 0, 0);
+          break;
+        case 4:
+          n.Set(0, 1, 0);
+          p.Set(0, m_fBottom, 0);
+          break;
+        default:
+          n.Set(0, -1, 0);
+          p.Set(0, m_fTop, 0);
+          break;
       }
     } else if (m_iCameraFlags & kOffCentre) {
       switch (index) {
-        case 2: n.Set(m_fNear, 0, -m_fLeft); break;
-        case 3: n.Set(-m_fNear, 0, m_fRight); break;
-        case 4: n.Set(0, m_fNear, -m_fBottom); break;
-        default: n.Set(0, -m_fNear, m_fTop); break;
+        case 2:
+          n.Set(m_fNear, 0, -m_fLeft);
+          break;
+        case 3:
+          n.Set(-m_fNear, 0, m_fRight);
+          break;
+        case 4:
+          n.Set(0, m_fNear, -m_fBottom);
+          break;
+        default:
+          n.Set(0, -m_fNear, m_fTop);
+          break;
       }
       n.Normalize();
     } else {
@@ -124,7 +146,8 @@ void cCamera::GetFrustumPlane(unsigned int index, Vector3& normal, float& distan
   distance = m_fPlaneDistances[index];
 }
 
-void cCamera::GetFrustumCorners(float d, Vector3 corners[4]) {
+void cCamera::GetFrustumCorners(float d, Vector3 corners[4])
+{
   UpdateWorldTransform();
   if (m_fFOV == 0 || (m_iCameraFlags & kOffCentre)) {
     float k = m_fFOV == 0 ? 1.0f : d / m_fNear;
@@ -146,7 +169,8 @@ void cCamera::GetFrustumCorners(float d, Vector3 corners[4]) {
   }
 }
 
-void cCamera::SetRange(float nearRange, float farRange) {
+void cCamera::SetRange(float nearRange, float farRange)
+{
   if (nearRange < 0) nearRange = 0;
   if (farRange < nearRange) farRange = nearRange;
   m_fNear = nearRange;
@@ -154,7 +178,8 @@ void cCamera::SetRange(float nearRange, float farRange) {
   m_iCameraFlags |= kProjDirty | kPlanesDirty;
 }
 
-void cCamera::SetAllAspectRatio(float aspect) {
+void cCamera::SetAllAspectRatio(float aspect)
+{
   // Written so that a NaN takes the lower limit too.
   if (!(aspect >= 0.0001f)) aspect = 0.0001f;
   if (aspect > 10000.0f) aspect = 10000.0f;
@@ -164,24 +189,25 @@ void cCamera::SetAllAspectRatio(float aspect) {
   }
 }
 
-void cCamera::SetAllFlipVertical(int flip) {
+void cCamera::SetAllFlipVertical(int flip)
+{
   bool on = flip != 0;
   for (cCamera* c = g_pCameraList; c; c = c->m_pNextCamera) {
     if (((c->m_iCameraFlags & kFlipped) != 0) == on) continue;
     c->m_Proj[5] = -c->m_Proj[5];
     c->m_Proj[9] = -c->m_Proj[9];
-    if (on)
-      c->m_iCameraFlags |= kFlipped | kProjChanged;
-    else
-      c->m_iCameraFlags = (c->m_iCameraFlags & ~kFlipped) | kProjChanged;
+    if (on) c->m_iCameraFlags |= kFlipped | kProjChanged;
+    else c->m_iCameraFlags = (c->m_iCameraFlags & ~kFlipped) | kProjChanged;
   }
 }
 
-void cCamera::ClearAllViewChanged() {
+void cCamera::ClearAllViewChanged()
+{
   for (cCamera* c = g_pCameraList; c; c = c->m_pNextCamera) c->m_iCameraFlags &= ~kViewChanged;
 }
 
-void cCamera::ClearAllProjChanged() {
+void cCamera::ClearAllProjChanged()
+{
   for (cCamera* c = g_pCameraList; c; c = c->m_pNextCamera) c->m_iCameraFlags &= ~kProjChanged;
 }
 
@@ -192,7 +218,8 @@ cCamera* cCamera::GetFirstCamera() { return g_pCameraList; }
 cCamera* GetCurrentCamera() { return g_pCurrentCamera; }
 void SetCurrentCamera(cCamera* camera) { g_pCurrentCamera = camera; }
 
-void CreateDefaultCamera() {
+void CreateDefaultCamera()
+{
   cCamera* camera = g_Cameras.GetItem(1);
   if (!camera) {
     camera = new cCamera();
@@ -211,7 +238,8 @@ namespace {
 const char* const kMissing = " - camera does not exist";
 
 // The camera under the ID, or null after reporting "<prefix><ID><suffix>".
-cCamera* FindCamera(unsigned int id, const char* prefix, const char* suffix = kMissing) {
+cCamera* FindCamera(unsigned int id, const char* prefix, const char* suffix = kMissing)
+{
   cCamera* camera = g_Cameras.GetItem(id);
   if (!camera) {
     cString error(prefix);
@@ -223,87 +251,107 @@ cCamera* FindCamera(unsigned int id, const char* prefix, const char* suffix = kM
 }
 
 template <class Get>
-float GetValue(unsigned int id, const char* prefix, Get get) {
+float GetValue(unsigned int id, const char* prefix, Get get)
+{
   cCamera* camera = FindCamera(id, prefix);
   return camera ? get(*camera) : 0.0f;
 }
 
 }  // namespace
 
-float GetCameraX(unsigned int id) {
+float GetCameraX(unsigned int id)
+{
   return GetValue(id, "Failed to get x for camera ", [](cCamera& c) { return c.GetLocalPosition().x; });
 }
-float GetCameraY(unsigned int id) {
+float GetCameraY(unsigned int id)
+{
   return GetValue(id, "Failed to get y for camera ", [](cCamera& c) { return c.GetLocalPosition().y; });
 }
-float GetCameraZ(unsigned int id) {
+float GetCameraZ(unsigned int id)
+{
   return GetValue(id, "Failed to get z for camera ", [](cCamera& c) { return c.GetLocalPosition().z; });
 }
-float GetCameraAngleX(unsigned int id) {
+float GetCameraAngleX(unsigned int id)
+{
   return GetValue(id, "Failed to get angle x for camera ",
                   [](cCamera& c) { return c.GetLocalRotation().GetEulerX(); });
 }
-float GetCameraAngleY(unsigned int id) {
+float GetCameraAngleY(unsigned int id)
+{
   return GetValue(id, "Failed to get angle y for camera ",
                   [](cCamera& c) { return c.GetLocalRotation().GetEulerY(); });
 }
-float GetCameraAngleZ(unsigned int id) {
+float GetCameraAngleZ(unsigned int id)
+{
   return GetValue(id, "Failed to get angle z for camera ",
                   [](cCamera& c) { return c.GetLocalRotation().GetEulerZ(); });
 }
-float GetCameraQuatW(unsigned int id) {
+float GetCameraQuatW(unsigned int id)
+{
   return GetValue(id, "Failed to get quat w for camera ", [](cCamera& c) { return c.GetLocalRotation().w; });
 }
-float GetCameraQuatX(unsigned int id) {
+float GetCameraQuatX(unsigned int id)
+{
   return GetValue(id, "Failed to get quat x for camera ", [](cCamera& c) { return c.GetLocalRotation().x; });
 }
-float GetCameraQuatY(unsigned int id) {
+float GetCameraQuatY(unsigned int id)
+{
   return GetValue(id, "Failed to get quat y for camera ", [](cCamera& c) { return c.GetLocalRotation().y; });
 }
-float GetCameraQuatZ(unsigned int id) {
+float GetCameraQuatZ(unsigned int id)
+{
   return GetValue(id, "Failed to get quat z for camera ", [](cCamera& c) { return c.GetLocalRotation().z; });
 }
 
-void SetCameraPosition(unsigned int id, float x, float y, float z) {
+void SetCameraPosition(unsigned int id, float x, float y, float z)
+{
   if (cCamera* c = FindCamera(id, "Failed to set position for camera ")) c->SetLocalPosition(x, y, z);
 }
 
-void SetCameraRotation(unsigned int id, float angx, float angy, float angz) {
+void SetCameraRotation(unsigned int id, float angx, float angy, float angz)
+{
   if (cCamera* c = FindCamera(id, "Failed to set rotation for camera "))
     c->SetLocalRotationEuler(angx, angy, angz);
 }
 
-void SetCameraRotationQuat(unsigned int id, float w, float x, float y, float z) {
-  if (cCamera* c = FindCamera(id, "Failed to set rotation quat for camera "))
-    c->SetLocalRotation(w, x, y, z);
+void SetCameraRotationQuat(unsigned int id, float w, float x, float y, float z)
+{
+  if (cCamera* c = FindCamera(id, "Failed to set rotation quat for camera ")) c->SetLocalRotation(w, x, y, z);
 }
 
-void MoveCameraLocalX(unsigned int id, float amount) {
+void MoveCameraLocalX(unsigned int id, float amount)
+{
   if (cCamera* c = FindCamera(id, "Failed to set move local x for camera ")) c->MoveLocalX(amount);
 }
 
-void MoveCameraLocalY(unsigned int id, float amount) {
+void MoveCameraLocalY(unsigned int id, float amount)
+{
   if (cCamera* c = FindCamera(id, "Failed to set move local y for camera ")) c->MoveLocalY(amount);
 }
 
-void MoveCameraLocalZ(unsigned int id, float amount) {
+void MoveCameraLocalZ(unsigned int id, float amount)
+{
   if (cCamera* c = FindCamera(id, "Failed to set move local z for camera ", " - Camera does not exist"))
     c->MoveLocalZ(amount);
 }
 
-void RotateCameraLocalX(unsigned int id, float amount) {
+void RotateCameraLocalX(unsigned int id, float amount)
+{
   if (cCamera* c = FindCamera(id, "Failed to set rotate local x for camera ")) c->RotateLocalX(amount);
 }
 
-void RotateCameraLocalY(unsigned int id, float amount) {
+void RotateCameraLocalY(unsigned int id, float amount)
+{
   if (cCamera* c = FindCamera(id, "Failed to set rotate local y for camera ")) c->RotateLocalY(amount);
 }
 
-void RotateCameraLocalZ(unsigned int id, float amount) {
+void RotateCameraLocalZ(unsigned int id, float amount)
+{
   if (cCamera* c = FindCamera(id, "Failed to set rotate local z for camera ")) c->RotateLocalZ(amount);
 }
 
-void SetCameraRange(unsigned int id, float nearRange, float farRange) {
+void SetCameraRange(unsigned int id, float nearRange, float farRange)
+{
   if (nearRange <= 0) {
     ReportErrorText("Failed to set camera range, near value must be greater than 0.");
     return;
@@ -321,7 +369,8 @@ namespace {
 
 // The point in camera 1's view space projected by the current camera:
 // normalised device x and y. False without a current camera.
-bool ProjectToDevice(float x, float y, float z, float& nx, float& ny) {
+bool ProjectToDevice(float x, float y, float z, float& nx, float& ny)
+{
   cCamera* current = GetCurrentCamera();
   if (!current) return false;
   cCamera* eye = g_Cameras.GetItem(1);
@@ -337,14 +386,16 @@ bool ProjectToDevice(float x, float y, float z, float& nx, float& ny) {
 
 }  // namespace
 
-float GetScreenXFrom3D(float x, float y, float z) {
+float GetScreenXFrom3D(float x, float y, float z)
+{
   float nx, ny;
   if (!ProjectToDevice(x, y, z, nx, ny)) return 0;
   float border = GetBorderWidth();
   return (nx + 1) * 0.5f * ((float)GetVirtualWidth() + 2 * border) - border;
 }
 
-float GetScreenYFrom3D(float x, float y, float z) {
+float GetScreenYFrom3D(float x, float y, float z)
+{
   float nx, ny;
   if (!ProjectToDevice(x, y, z, nx, ny)) return 0;
   float border = GetBorderHeight();

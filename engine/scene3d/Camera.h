@@ -11,7 +11,7 @@
 // and is the current camera.
 #pragma once
 
-#include "core/MathTypes.h"
+#include "core/base/MathTypes.h"
 #include "scene3d/Node.h"
 
 namespace TYN {
@@ -20,13 +20,13 @@ class cCamera : public cNode {
  public:
   // Camera flags.
   enum : unsigned int {
-    kViewChanged = 0x1,     // world transform recomputed this frame
-    kProjChanged = 0x2,     // projection recomputed or flipped this frame
-    kProjDirty = 0x4,       // projection out of date
-    kFlipped = 0x8,         // projection flipped vertically (rendering into an image)
-    kPlaneDirty0 = 0x10,    // plane i out of date: kPlaneDirty0 << i
+    kViewChanged = 0x1,   // world transform recomputed this frame
+    kProjChanged = 0x2,   // projection recomputed or flipped this frame
+    kProjDirty = 0x4,     // projection out of date
+    kFlipped = 0x8,       // projection flipped vertically (rendering into an image)
+    kPlaneDirty0 = 0x10,  // plane i out of date: kPlaneDirty0 << i
     kPlanesDirty = 0x3f0,
-    kOffCentre = 0x400,     // projection from the four extents
+    kOffCentre = 0x400,  // projection from the four extents
   };
 
   // Field of view 70, range 1 to 1000, the aspect of the device.

@@ -3,7 +3,7 @@
 // time one of them becomes active.
 #pragma once
 
-#include "core/MathTypes.h"
+#include "core/base/MathTypes.h"
 
 namespace TYN {
 

@@ -12,9 +12,12 @@ cNode::cNode()
       m_WorldRotation(1, 0, 0, 0),
       m_WorldScale(1, 1, 1),
       m_iNodeFlags(0),
-      m_pParent(nullptr) {}
+      m_pParent(nullptr)
+{
+}
 
-cNode::~cNode() {
+cNode::~cNode()
+{
   RemoveFromParent();
   for (cNode* child : m_Children) {
     child->m_pParent = nullptr;
@@ -23,7 +26,8 @@ cNode::~cNode() {
   m_Children.clear();
 }
 
-void cNode::AddChild(cNode* node) {
+void cNode::AddChild(cNode* node)
+{
   if (!node) return;
   if (node->m_pParent) node->RemoveFromParent();
   m_Children.push_back(node);
@@ -31,7 +35,8 @@ void cNode::AddChild(cNode* node) {
   node->MarkTransformDirty();
 }
 
-void cNode::RemoveFromParent() {
+void cNode::RemoveFromParent()
+{
   if (!m_pParent) return;
   std::vector<cNode*>& list = m_pParent->m_Children;
   auto it = std::find(list.begin(), list.end(), this);
@@ -40,7 +45,8 @@ void cNode::RemoveFromParent() {
   MarkTransformDirty();
 }
 
-void cNode::MarkTransformDirty() {
+void cNode::MarkTransformDirty()
+{
   // Stopping at marked nodes keeps repeated changes cheap and ends the walk
   // even when the links form a loop.
   if (m_iNodeFlags & kTransformDirty) return;
@@ -49,7 +55,8 @@ void cNode::MarkTransformDirty() {
   for (cNode* child : m_Children) child->MarkTransformDirty();
 }
 
-void cNode::UpdateWorldTransform() {
+void cNode::UpdateWorldTransform()
+{
   if (!(m_iNodeFlags & kTransformDirty)) return;
   // Cleared before the parent is touched, so a loop of parents ends.
   m_iNodeFlags &= ~kTransformDirty;
@@ -71,42 +78,50 @@ void cNode::UpdateWorldTransform() {
   TransformChanged();
 }
 
-void cNode::SetLocalPosition(float x, float y, float z) {
+void cNode::SetLocalPosition(float x, float y, float z)
+{
   m_Position.Set(x, y, z);
   MarkTransformDirty();
 }
 
-void cNode::SetLocalRotation(float w, float x, float y, float z) {
+void cNode::SetLocalRotation(float w, float x, float y, float z)
+{
   m_Rotation.Set(w, x, y, z);
   MarkTransformDirty();
 }
 
-void cNode::SetLocalRotationEuler(float ax, float ay, float az) {
+void cNode::SetLocalRotationEuler(float ax, float ay, float az)
+{
   m_Rotation.FromEuler(ax, ay, az);
   MarkTransformDirty();
 }
 
-void cNode::SetLocalScale(float x, float y, float z) {
+void cNode::SetLocalScale(float x, float y, float z)
+{
   m_Scale.Set(x, y, z);
   MarkTransformDirty();
 }
 
-const Vector3& cNode::GetWorldPosition() {
+const Vector3& cNode::GetWorldPosition()
+{
   UpdateWorldTransform();
   return m_WorldPosition;
 }
 
-const Quaternion& cNode::GetWorldRotation() {
+const Quaternion& cNode::GetWorldRotation()
+{
   UpdateWorldTransform();
   return m_WorldRotation;
 }
 
-const Vector3& cNode::GetWorldScale() {
+const Vector3& cNode::GetWorldScale()
+{
   UpdateWorldTransform();
   return m_WorldScale;
 }
 
-float cNode::GetMaxWorldScale() {
+float cNode::GetMaxWorldScale()
+{
   UpdateWorldTransform();
   float m = m_WorldScale.x;
   if (m_WorldScale.y > m) m = m_WorldScale.y;
@@ -114,43 +129,50 @@ float cNode::GetMaxWorldScale() {
   return m;
 }
 
-void cNode::MoveLocalX(float distance) {
+void cNode::MoveLocalX(float distance)
+{
   Vector3 v(distance, 0, 0);
   v.RotateXByQuaternion(m_Rotation);
   m_Position += v;
   MarkTransformDirty();
 }
 
-void cNode::MoveLocalY(float distance) {
+void cNode::MoveLocalY(float distance)
+{
   Vector3 v(0, distance, 0);
   v.RotateYByQuaternion(m_Rotation);
   m_Position += v;
   MarkTransformDirty();
 }
 
-void cNode::MoveLocalZ(float distance) {
+void cNode::MoveLocalZ(float distance)
+{
   Vector3 v(0, 0, distance);
   v.RotateZByQuaternion(m_Rotation);
   m_Position += v;
   MarkTransformDirty();
 }
 
-void cNode::RotateLocalX(float angle) {
+void cNode::RotateLocalX(float angle)
+{
   m_Rotation.RotateLocal(0, angle);
   MarkTransformDirty();
 }
 
-void cNode::RotateLocalY(float angle) {
+void cNode::RotateLocalY(float angle)
+{
   m_Rotation.RotateLocal(1, angle);
   MarkTransformDirty();
 }
 
-void cNode::RotateLocalZ(float angle) {
+void cNode::RotateLocalZ(float angle)
+{
   m_Rotation.RotateLocal(2, angle);
   MarkTransformDirty();
 }
 
-void cNode::LookAt(float x, float y, float z, float roll) {
+void cNode::LookAt(float x, float y, float z, float roll)
+{
   UpdateWorldTransform();
   Quaternion q;
   q.LookAt(x - m_WorldPosition.x, y - m_WorldPosition.y, z - m_WorldPosition.z, roll);
@@ -163,7 +185,8 @@ void cNode::LookAt(float x, float y, float z, float roll) {
   MarkTransformDirty();
 }
 
-void cNode::ApplyTransformToChildren() {
+void cNode::ApplyTransformToChildren()
+{
   for (cNode* child : m_Children) {
     Vector3 p = m_Scale * child->m_Position;
     p.RotateByQuaternion(m_Rotation);

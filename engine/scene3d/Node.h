@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "core/MathTypes.h"
+#include "core/base/MathTypes.h"
 
 namespace TYN {
 
@@ -42,7 +42,8 @@ class cNode {
   void RemoveFromParent();
   cNode* GetParent() const { return m_pParent; }
   unsigned int GetNumChildren() const { return (unsigned int)m_Children.size(); }
-  cNode* GetChild(unsigned int index) const {
+  cNode* GetChild(unsigned int index) const
+  {
     return index < m_Children.size() ? m_Children[index] : nullptr;
   }
 

@@ -1,7 +1,7 @@
 #include "core/FrameDriver.h"
 #include "core/FrameDriverInternal.h"
-#include "core/File.h"
-#include "core/Folders.h"
+#include "core/base/File.h"
+#include "core/base/Folders.h"
 
 #include <windows.h>
 #include "scene2d/Sprite.h"
@@ -16,8 +16,7 @@ namespace {
 
 // A clock in microseconds that moves only when read (1 us per read, so spins
 // end) and when slept on.
-struct FakeClock
-{
+struct FakeClock {
   static long long now;
   static std::vector<unsigned> sleeps;
   static long long Read() { return ++now; }
@@ -38,9 +37,8 @@ std::vector<float> g_physicsSteps;
 #define RECORD(name) [] { g_calls.push_back(name); }
 #define RECORD_DT(name) [](float) { g_calls.push_back(name); }
 
-class FrameDriverTest : public ::testing::Test
-{
-protected:
+class FrameDriverTest : public ::testing::Test {
+ protected:
   void SetUp() override
   {
     g_calls.clear();
@@ -55,14 +53,30 @@ protected:
            g_calls.push_back("Physics");
            g_physicsSteps.push_back(d);
          },
-         RECORD_DT("Sprites"),   RECORD_DT("Particles2D"), RECORD_DT("Texts"),
-         RECORD_DT("Skeletons2D"), RECORD("Advert"),       RECORD("CameraMatrices"),
-         RECORD_DT("Objects"),   RECORD_DT("Particles3D"), RECORD("SpritesBack"),
-         RECORD("ShadowMap"),    RECORD("Draw3D"),         RECORD("Splash"),
-         RECORD("SpritesFront"), RECORD("VirtualControls"), RECORD("QueuedLines"),
-         RECORD("PrintText"),    RECORD("AdvertSprite"),   RECORD("TextEntry"),
-         RECORD("ClearPrintBuffer"), RECORD("Input"),      RECORD("Notifications"),
-         RECORD("Music"),        RECORD("Capture"),        RECORD("BufferSwap"),
+         RECORD_DT("Sprites"),
+         RECORD_DT("Particles2D"),
+         RECORD_DT("Texts"),
+         RECORD_DT("Skeletons2D"),
+         RECORD("Advert"),
+         RECORD("CameraMatrices"),
+         RECORD_DT("Objects"),
+         RECORD_DT("Particles3D"),
+         RECORD("SpritesBack"),
+         RECORD("ShadowMap"),
+         RECORD("Draw3D"),
+         RECORD("Splash"),
+         RECORD("SpritesFront"),
+         RECORD("VirtualControls"),
+         RECORD("QueuedLines"),
+         RECORD("PrintText"),
+         RECORD("AdvertSprite"),
+         RECORD("TextEntry"),
+         RECORD("ClearPrintBuffer"),
+         RECORD("Input"),
+         RECORD("Notifications"),
+         RECORD("Music"),
+         RECORD("Capture"),
+         RECORD("BufferSwap"),
          RECORD("ClearScreen")};
     saved = TYN::GetPacing();
   }
@@ -83,13 +97,12 @@ TEST_F(FrameDriverTest, OneFrameRunsEveryPassInOrder)
   TYN::SetFrameRateLimit(0, 0);
   TYN::RunFrame();
   const std::vector<std::string> expected = {
-      "AnimatedImages", "Physics", "Sprites", "Particles2D", "Texts", "Skeletons2D", "Advert",
-      "CameraMatrices", "Objects", "Particles3D",
-      "SpritesBack", "ShadowMap", "Draw3D",
-      "Splash", "SpritesFront", "VirtualControls", "QueuedLines", "PrintText", "AdvertSprite",
-      "TextEntry",
-      "ClearPrintBuffer", "Input", "Notifications", "Music", "Capture", "BufferSwap",
-      "ClearScreen"};
+      "AnimatedImages",   "Physics",     "Sprites",        "Particles2D",  "Texts",
+      "Skeletons2D",      "Advert",      "CameraMatrices", "Objects",      "Particles3D",
+      "SpritesBack",      "ShadowMap",   "Draw3D",         "Splash",       "SpritesFront",
+      "VirtualControls",  "QueuedLines", "PrintText",      "AdvertSprite", "TextEntry",
+      "ClearPrintBuffer", "Input",       "Notifications",  "Music",        "Capture",
+      "BufferSwap",       "ClearScreen"};
   EXPECT_EQ(g_calls, expected);
 }
 
@@ -202,8 +215,7 @@ TEST_F(FrameDriverTest, SplashSpriteSurvivesOneFrontPass)
   auto splash = p.Splash;
   p = {};
   p.Splash = splash;
-  p.SpritesFront = p.VirtualControls = p.QueuedLines = p.PrintText = p.AdvertSprite =
-      p.TextEntry = [] {};
+  p.SpritesFront = p.VirtualControls = p.QueuedLines = p.PrintText = p.AdvertSprite = p.TextEntry = [] {};
   TYN::SetSplashSprite(new cSprite());
   TYN::SetSplashPending(true);
   TYN::Render2DFront();

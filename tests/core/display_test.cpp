@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "core/Display.h"
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "core/Input.h"
-#include "core/MathTypes.h"
+#include "core/base/MathTypes.h"
 
 namespace {
 
@@ -26,31 +26,31 @@ std::string LastError()
   return result;
 }
 
-struct Letterbox
-{
+struct Letterbox {
   int virtualW, virtualH, deviceW, deviceH;
-  float x, y, w, h;           // viewport, GL window pixels
-  float borderW, borderH;     // virtual units
+  float x, y, w, h;        // viewport, GL window pixels
+  float borderW, borderH;  // virtual units
 };
 
 const Letterbox kLetterboxes[] = {
-  // Wider target: bars left and right.
-  {1024, 768, 1920, 1080, 240, 0, 1440, 1080, 170.66667f, 0},
-  {1024, 768, 1366, 768, 171, 0, 1024, 768, 171, 0},
-  {100, 100, 800, 600, 100, 0, 600, 600, 100.0f / 6.0f, 0},
-  // Taller target: bars top and bottom.
-  {1024, 768, 1280, 1024, 0, 32, 1280, 960, 0, 25.6f},
-  // 1001 / 2 = 500.5: an odd height takes the ceiling so both bars are 50.
-  {200, 100, 1001, 601, 0, 50, 1001, 501, 0, 50 * 100 / 501.0f},
-  {200, 100, 1000, 600, 0, 50, 1000, 500, 0, 10},
-  // Same aspect: no border.
-  {1024, 768, 1024, 768, 0, 0, 1024, 768, 0, 0},
+    // Wider target: bars left and right.
+    {1024, 768, 1920, 1080, 240, 0, 1440, 1080, 170.66667f, 0},
+    {1024, 768, 1366, 768, 171, 0, 1024, 768, 171, 0},
+    {100, 100, 800, 600, 100, 0, 600, 600, 100.0f / 6.0f, 0},
+    // Taller target: bars top and bottom.
+    {1024, 768, 1280, 1024, 0, 32, 1280, 960, 0, 25.6f},
+    // 1001 / 2 = 500.5: an odd height takes the ceiling so both bars are 50.
+    {200, 100, 1001, 601, 0, 50, 1001, 501, 0, 50 * 100 / 501.0f},
+    {200, 100, 1000, 600, 0, 50, 1000, 500, 0, 10},
+    // Same aspect: no border.
+    {1024, 768, 1024, 768, 0, 0, 1024, 768, 0, 0},
 };
 
 TEST(Display, LetterboxViewportBordersAndBounds)
 {
   for (const Letterbox& c : kLetterboxes) {
-    SCOPED_TRACE(testing::Message() << c.virtualW << "x" << c.virtualH << " on " << c.deviceW << "x" << c.deviceH);
+    SCOPED_TRACE(testing::Message() << c.virtualW << "x" << c.virtualH << " on " << c.deviceW << "x"
+                                    << c.deviceH);
     Show(c.virtualW, c.virtualH, c.deviceW, c.deviceH);
     EXPECT_EQ(TYN::GetViewportX(), c.x);
     EXPECT_EQ(TYN::GetViewportY(), c.y);
@@ -85,22 +85,17 @@ TEST(Display, LetterboxViewportBordersAndBounds)
   }
 }
 
-struct Conversion
-{
+struct Conversion {
   int virtualW, virtualH, deviceW, deviceH;
   float virtualX, virtualY;
   int deviceX, deviceY;  // GL window pixels, y from the bottom
 };
 
 const Conversion kConversions[] = {
-  {1024, 768, 1920, 1080, 0, 0, 240, 1080},
-  {1024, 768, 1920, 1080, 1024, 768, 1680, 0},
-  {1024, 768, 1920, 1080, 512, 384, 960, 540},
-  {1024, 768, 1920, 1080, -170.66667f, 100, 0, 939},
-  {1024, 768, 1280, 1024, 0, 0, 0, 992},
-  {1024, 768, 1280, 1024, 1024, 768, 1280, 32},
-  {1024, 768, 1280, 1024, 256, 576, 320, 272},
-  {100, 100, 640, 480, 50, 25, 320, 360},
+    {1024, 768, 1920, 1080, 0, 0, 240, 1080},    {1024, 768, 1920, 1080, 1024, 768, 1680, 0},
+    {1024, 768, 1920, 1080, 512, 384, 960, 540}, {1024, 768, 1920, 1080, -170.66667f, 100, 0, 939},
+    {1024, 768, 1280, 1024, 0, 0, 0, 992},       {1024, 768, 1280, 1024, 1024, 768, 1280, 32},
+    {1024, 768, 1280, 1024, 256, 576, 320, 272}, {100, 100, 640, 480, 50, 25, 320, 360},
 };
 
 TEST(Display, VirtualToDeviceAndBack)
@@ -113,7 +108,8 @@ TEST(Display, VirtualToDeviceAndBack)
     EXPECT_EQ(TYN::ScreenToDeviceY(c.virtualY), c.deviceY);
     // Input positions come as client pixels counted from the top.
     EXPECT_NEAR(TYN::DeviceToVirtualX(c.deviceX), c.virtualX, TYN::GetVirtualUnitsPerPixelX() / 2);
-    EXPECT_NEAR(TYN::DeviceToVirtualY(c.deviceH - c.deviceY), c.virtualY, TYN::GetVirtualUnitsPerPixelY() / 2);
+    EXPECT_NEAR(TYN::DeviceToVirtualY(c.deviceH - c.deviceY), c.virtualY,
+                TYN::GetVirtualUnitsPerPixelY() / 2);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Display.h"
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "core/FrameDriver.h"
 #include "core/Input.h"
 #include "game/App.h"
@@ -29,15 +29,13 @@ std::string LastError()
   return result;
 }
 
-struct KeyEvent
-{
+struct KeyEvent {
   UINT message;
   WPARAM key;
   std::vector<int> asyncDown;  // left/right keys the system reports down
 };
 
-struct KeyCase
-{
+struct KeyCase {
   const char* name;
   std::vector<KeyEvent> events;
   std::vector<unsigned int> down;  // read down in the frame of the events
@@ -45,15 +43,18 @@ struct KeyCase
 };
 
 const KeyCase kKeyCases[] = {
-  {"both shifts, one pressed", {{WM_KEYDOWN, VK_SHIFT, {VK_LSHIFT, VK_RSHIFT}}}, {16, 257, 258}, {259, 261}},
-  {"left ctrl", {{WM_KEYDOWN, VK_CONTROL, {VK_LCONTROL}}}, {17, 259}, {260}},
-  {"right ctrl", {{WM_KEYDOWN, VK_CONTROL, {VK_RCONTROL}}}, {17, 260}, {259}},
-  {"left alt as a system key", {{WM_SYSKEYDOWN, VK_MENU, {VK_LMENU}}}, {18, 261}, {262}},
-  {"right alt", {{WM_SYSKEYDOWN, VK_MENU, {VK_RMENU}}}, {18, 262}, {261}},
-  {"main keyboard 5", {{WM_KEYDOWN, '5', {}}}, {53, 268}, {101}},
-  {"main keyboard 0 and 9", {{WM_KEYDOWN, '0', {}}, {WM_KEYDOWN, '9', {}}}, {48, 57, 263, 272}, {}},
-  {"keypad 5", {{WM_KEYDOWN, VK_NUMPAD5, {}}}, {101, 53}, {268}},
-  {"letter", {{WM_KEYDOWN, 'A', {}}}, {65}, {257}},
+    {"both shifts, one pressed",
+     {{WM_KEYDOWN, VK_SHIFT, {VK_LSHIFT, VK_RSHIFT}}},
+     {16, 257, 258},
+     {259, 261}},
+    {"left ctrl", {{WM_KEYDOWN, VK_CONTROL, {VK_LCONTROL}}}, {17, 259}, {260}},
+    {"right ctrl", {{WM_KEYDOWN, VK_CONTROL, {VK_RCONTROL}}}, {17, 260}, {259}},
+    {"left alt as a system key", {{WM_SYSKEYDOWN, VK_MENU, {VK_LMENU}}}, {18, 261}, {262}},
+    {"right alt", {{WM_SYSKEYDOWN, VK_MENU, {VK_RMENU}}}, {18, 262}, {261}},
+    {"main keyboard 5", {{WM_KEYDOWN, '5', {}}}, {53, 268}, {101}},
+    {"main keyboard 0 and 9", {{WM_KEYDOWN, '0', {}}, {WM_KEYDOWN, '9', {}}}, {48, 57, 263, 272}, {}},
+    {"keypad 5", {{WM_KEYDOWN, VK_NUMPAD5, {}}}, {101, 53}, {268}},
+    {"letter", {{WM_KEYDOWN, 'A', {}}}, {65}, {257}},
 };
 
 void Send(UINT message, WPARAM wParam, LPARAM lParam) { WndProc(nullptr, message, wParam, lParam); }
@@ -72,9 +73,8 @@ void ReleaseAll(const std::vector<KeyEvent>& events)
   for (const KeyEvent& e : events) Send(e.message == WM_SYSKEYDOWN ? WM_SYSKEYUP : WM_KEYUP, e.key, 0);
 }
 
-class Input : public testing::Test
-{
-protected:
+class Input : public testing::Test {
+ protected:
   void SetUp() override
   {
     // One virtual unit per pixel keeps positions readable.
@@ -127,13 +127,16 @@ TEST_F(Input, TypedCharactersAreNewUntilTheNextUpdate)
 
 TEST_F(Input, OnlyMouseZeroAnswersTheGetters)
 {
-  struct Button { void (*set)(unsigned int, int); int (*get)(); };
+  struct Button {
+    void (*set)(unsigned int, int);
+    int (*get)();
+  };
   const Button buttons[] = {
-    {TYN::MouseLeftButton, TYN::GetRawMouseLeftState},
-    {TYN::MouseRightButton, TYN::GetRawMouseRightState},
-    {TYN::MouseMiddleButton, TYN::GetRawMouseMiddleState},
-    {TYN::MouseFourthButton, TYN::GetRawMouseFourthState},
-    {TYN::MouseFifthButton, TYN::GetRawMouseFifthState},
+      {TYN::MouseLeftButton, TYN::GetRawMouseLeftState},
+      {TYN::MouseRightButton, TYN::GetRawMouseRightState},
+      {TYN::MouseMiddleButton, TYN::GetRawMouseMiddleState},
+      {TYN::MouseFourthButton, TYN::GetRawMouseFourthState},
+      {TYN::MouseFifthButton, TYN::GetRawMouseFifthState},
   };
   for (const Button& b : buttons) {
     // Mice above index 3 are ignored; indexes 1 to 3 do not reach mouse 0.

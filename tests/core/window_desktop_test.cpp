@@ -6,15 +6,15 @@
 #include <SDL.h>
 
 #include "core/Display.h"
-#include "core/Error.h"
-#include "core/IdTable.h"
-#include "core/MathTypes.h"
+#include "core/base/Error.h"
+#include "core/base/IdTable.h"
+#include "core/base/MathTypes.h"
 #include "core/Input.h"
-#include "core/String.h"
+#include "core/base/String.h"
 #include "core/WindowMode.h"
 #include "game/App.h"
 #include "platform/windows/Entry.h"
-#include "platform/windows/PlatformState.h"
+#include "platform/windows/base/PlatformState.h"
 #include "render/FrameBuffer.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
@@ -47,9 +47,8 @@ bool PumpUntilDeviceSize(int width, int height)
   }
 }
 
-class DesktopWindow : public testing::Test
-{
-protected:
+class DesktopWindow : public testing::Test {
+ protected:
   static HWND s_window;
 
   void SetUp() override

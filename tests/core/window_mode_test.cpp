@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/String.h"
+#include "core/base/String.h"
 #include "core/WindowMode.h"
 
 namespace {

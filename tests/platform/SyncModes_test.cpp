@@ -1,6 +1,6 @@
 #include "core/FrameDriver.h"
 #include "core/FrameDriverInternal.h"
-#include "platform/windows/PlatformState.h"
+#include "platform/windows/base/PlatformState.h"
 #include "render/GLFunctions.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +14,8 @@ int APIENTRY RecordInterval(int interval)
   return 1;
 }
 
-class SyncModes : public ::testing::Test
-{
-protected:
+class SyncModes : public ::testing::Test {
+ protected:
   void SetUp() override
   {
     savedGL = gl;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/String.h"
+#include "core/base/String.h"
 #include "game/App.h"
 #include "platform/winapi/src/window_internal.h"
 #include "platform/windows/Entry.h"
@@ -52,12 +52,9 @@ void Expected(const Request& r, const RECT& d, int* w, int* h, int* x, int* y)
 }
 
 const Request kRequests[] = {
-    {"TallerThanTheDesktop", 1024, 768, 128, 16, 0},
-    {"WiderThanTheDesktop", 3000, 600, 0, 0, 0},
-    {"SmallCentred", 100, 100, -1, -1, 0},
-    {"PushedBackOnScreen", 300, 200, 5000, -40, 0},
-    {"ZeroSizeIsOnePixel", 0, -3, 10, 10, 0},
-    {"FullDesktop", 1024, 768, 128, 16, 1},
+    {"TallerThanTheDesktop", 1024, 768, 128, 16, 0}, {"WiderThanTheDesktop", 3000, 600, 0, 0, 0},
+    {"SmallCentred", 100, 100, -1, -1, 0},           {"PushedBackOnScreen", 300, 200, 5000, -40, 0},
+    {"ZeroSizeIsOnePixel", 0, -3, 10, 10, 0},        {"FullDesktop", 1024, 768, 128, 16, 1},
 };
 
 void PrintTo(const Request& r, std::ostream* os) { *os << r.name; }
@@ -68,7 +65,8 @@ TEST_P(CreateWinTest, ClientAreaAndPlaceOnTheDesktop)
 {
   TYN_REQUIRE_DISPLAY();
   const Request& r = GetParam();
-  HWND window = CreateWin(GetModuleHandleW(nullptr), r.width, r.height, cString("ignored"), r.x, r.y, r.fullscreen);
+  HWND window =
+      CreateWin(GetModuleHandleW(nullptr), r.width, r.height, cString("ignored"), r.x, r.y, r.fullscreen);
   ASSERT_NE(window, nullptr);
   RECT d = Desktop();
   int w, h, x, y;
@@ -86,15 +84,15 @@ TEST_P(CreateWinTest, ClientAreaAndPlaceOnTheDesktop)
   EXPECT_EQ(record->className, L"OPENGLWINDOW");
   EXPECT_EQ(record->title, L"Orvane");
   EXPECT_TRUE(record->style & WS_VISIBLE);
-  if (r.fullscreen)
-    EXPECT_EQ(record->style & ~WS_VISIBLE, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-  else
-    EXPECT_EQ(record->style & ~WS_VISIBLE, DWORD(WS_OVERLAPPEDWINDOW));
+  if (r.fullscreen) EXPECT_EQ(record->style & ~WS_VISIBLE, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+  else EXPECT_EQ(record->style & ~WS_VISIBLE, DWORD(WS_OVERLAPPEDWINDOW));
   EXPECT_TRUE(IsTouchWindow(window, nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entry, CreateWinTest, ::testing::ValuesIn(kRequests),
-                         [](const ::testing::TestParamInfo<Request>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Request>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(CreateWinTest, DesktopOf1280x800GivesTheSpecifiedClientArea)
 {
@@ -119,8 +117,8 @@ TEST(WindowTopmost, FollowsMaximisingAndActivation)
     WPARAM wParam;
     bool topmost;
   } steps[] = {
-      {WM_SIZE, SIZE_MAXIMIZED, true},  {WM_ACTIVATE, WA_INACTIVE, false}, {WM_ACTIVATE, WA_ACTIVE, true},
-      {WM_SIZE, SIZE_RESTORED, false},  {WM_ACTIVATE, WA_ACTIVE, false},   {WM_ACTIVATE, WA_INACTIVE, false},
+      {WM_SIZE, SIZE_MAXIMIZED, true}, {WM_ACTIVATE, WA_INACTIVE, false}, {WM_ACTIVATE, WA_ACTIVE, true},
+      {WM_SIZE, SIZE_RESTORED, false}, {WM_ACTIVATE, WA_ACTIVE, false},   {WM_ACTIVATE, WA_INACTIVE, false},
   };
   for (auto& s : steps) {
     WndProc(window, s.message, s.wParam, 0);

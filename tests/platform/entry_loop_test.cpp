@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Error.h"
-#include "core/Folders.h"
-#include "core/String.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "core/base/String.h"
 #include "game/App.h"
 #include "platform/windows/Entry.h"
 #include "standin/testing.h"
@@ -23,11 +23,11 @@ struct LoopCase {
   const char* name;
   std::vector<int> loopResults;  // what App::Loop answers, pass by pass
   Throw thrown;
-  int capturingPasses;          // passes in which an image capture is active
-  bool quitQueuedBefore;        // WM_QUIT posted between two messages before start
-  bool quitPostedByFirstLoop;   // the first App::Loop posts a message and a quit
+  int capturingPasses;         // passes in which an image capture is active
+  bool quitQueuedBefore;       // WM_QUIT posted between two messages before start
+  bool quitPostedByFirstLoop;  // the first App::Loop posts a message and a quit
   std::vector<std::string> calls;
-  const char* box;              // the text of the one box shown, or null
+  const char* box;  // the text of the one box shown, or null
 };
 
 struct RunLog {
@@ -83,23 +83,70 @@ void App::End() { g_run.calls.push_back("End"); }
 namespace {
 
 const LoopCase kCases[] = {
-    {"LoopTwoGoesOnOnlyOneQuits", {0, 2, 0, 1}, Throw::None, 0, false, false,
-     {"InitGL(null)", "Begin", "Loop", "Loop", "Loop", "Loop", "End", "CleanUp"}, nullptr},
-    {"ThrowInBeginShowsOneBoxAndNoLoop", {0}, Throw::InBegin, 0, false, false,
-     {"InitGL(null)", "Begin", "box", "End", "CleanUp"}, "Uncaught exception: \n\nFailed to open rp.pck"},
-    {"ThrowInInitGLSkipsTheApplication", {0}, Throw::InInitGL, 0, false, false,
-     {"InitGL(null)", "box", "End", "CleanUp"}, "Uncaught exception: \n\nFailed to open rp.pck"},
-    {"ThrowInLoopEndsTheLoop", {0, 0, 0}, Throw::InLoop, 0, false, false,
+    {"LoopTwoGoesOnOnlyOneQuits",
+     {0, 2, 0, 1},
+     Throw::None,
+     0,
+     false,
+     false,
+     {"InitGL(null)", "Begin", "Loop", "Loop", "Loop", "Loop", "End", "CleanUp"},
+     nullptr},
+    {"ThrowInBeginShowsOneBoxAndNoLoop",
+     {0},
+     Throw::InBegin,
+     0,
+     false,
+     false,
+     {"InitGL(null)", "Begin", "box", "End", "CleanUp"},
+     "Uncaught exception: \n\nFailed to open rp.pck"},
+    {"ThrowInInitGLSkipsTheApplication",
+     {0},
+     Throw::InInitGL,
+     0,
+     false,
+     false,
+     {"InitGL(null)", "box", "End", "CleanUp"},
+     "Uncaught exception: \n\nFailed to open rp.pck"},
+    {"ThrowInLoopEndsTheLoop",
+     {0, 0, 0},
+     Throw::InLoop,
+     0,
+     false,
+     false,
      {"InitGL(null)", "Begin", "Loop", "Loop", "box", "End", "CleanUp"},
      "Uncaught exception: \n\nFailed to open rp.pck"},
-    {"AnyExceptionTypeIsCaught", {0}, Throw::Untyped, 0, false, false,
-     {"InitGL(null)", "Begin", "box", "End", "CleanUp"}, "Uncaught exception: \n\n"},
-    {"CaptureSleepsInsteadOfLooping", {1}, Throw::None, 2, false, false,
-     {"InitGL(null)", "Begin", "Sleep(10)", "Sleep(10)", "Loop", "End", "CleanUp"}, nullptr},
-    {"QuitInTheMiddleOfTheDrain", {0}, Throw::None, 0, true, false,
-     {"InitGL(null)", "Begin", "End", "CleanUp"}, nullptr},
-    {"QuitPostedDuringAPass", {0, 0}, Throw::None, 0, false, true,
-     {"InitGL(null)", "Begin", "Loop", "End", "CleanUp"}, nullptr},
+    {"AnyExceptionTypeIsCaught",
+     {0},
+     Throw::Untyped,
+     0,
+     false,
+     false,
+     {"InitGL(null)", "Begin", "box", "End", "CleanUp"},
+     "Uncaught exception: \n\n"},
+    {"CaptureSleepsInsteadOfLooping",
+     {1},
+     Throw::None,
+     2,
+     false,
+     false,
+     {"InitGL(null)", "Begin", "Sleep(10)", "Sleep(10)", "Loop", "End", "CleanUp"},
+     nullptr},
+    {"QuitInTheMiddleOfTheDrain",
+     {0},
+     Throw::None,
+     0,
+     true,
+     false,
+     {"InitGL(null)", "Begin", "End", "CleanUp"},
+     nullptr},
+    {"QuitPostedDuringAPass",
+     {0, 0},
+     Throw::None,
+     0,
+     false,
+     true,
+     {"InitGL(null)", "Begin", "Loop", "End", "CleanUp"},
+     nullptr},
 };
 
 void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
@@ -163,6 +210,8 @@ TEST_P(EntryLoop, RunsTheHooksInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(WinMain, EntryLoop, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LoopCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

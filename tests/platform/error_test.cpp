@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/Error.h"
-#include "core/String.h"
-#include "platform/windows/PlatformState.h"
+#include "core/base/Error.h"
+#include "core/base/String.h"
+#include "platform/windows/base/PlatformState.h"
 #include "standin/testing.h"
 
 namespace {
@@ -77,10 +77,8 @@ TEST_F(ErrorTest, ModeOneReportsWriteOneLineAndKeepTheText)
   for (const Case& c : cases) {
     g_output.clear();
     cString text(c.text);
-    if (c.warning)
-      TYN::ReportWarning(text);
-    else
-      EXPECT_NO_THROW(TYN::ReportError(text));
+    if (c.warning) TYN::ReportWarning(text);
+    else EXPECT_NO_THROW(TYN::ReportError(text));
     EXPECT_EQ(g_output, std::string("    > ") + c.text + "\n") << c.text;
     EXPECT_EQ(LastError(), c.text);
   }

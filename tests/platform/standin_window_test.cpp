@@ -155,7 +155,10 @@ TEST_F(StandInWindow, IllFormedTextBecomesReplacementCharacters)
   // U+FFFD, as MultiByteToWideChar decodes them.
   SDL_Event e = {};
   e.type = SDL_TEXTINPUT;
-  std::snprintf(e.text.text, sizeof e.text.text, "\xC0\xAF" "x" "\xED\xA0\x80");
+  std::snprintf(e.text.text, sizeof e.text.text,
+                "\xC0\xAF"
+                "x"
+                "\xED\xA0\x80");
   SDL_PushEvent(&e);
   std::vector<WPARAM> chars;
   for (const MSG& m : Drain())
@@ -194,8 +197,10 @@ TEST_F(StandInWindow, MouseBecomesClientMessages)
     float y;
     Uint32 direction;
     int delta;
-  } wheels[] = {{1, SDL_MOUSEWHEEL_NORMAL, 120}, {-2, SDL_MOUSEWHEEL_NORMAL, -240},
-                {1, SDL_MOUSEWHEEL_FLIPPED, -120}, {0.5f, SDL_MOUSEWHEEL_NORMAL, 60}};
+  } wheels[] = {{1, SDL_MOUSEWHEEL_NORMAL, 120},
+                {-2, SDL_MOUSEWHEEL_NORMAL, -240},
+                {1, SDL_MOUSEWHEEL_FLIPPED, -120},
+                {0.5f, SDL_MOUSEWHEEL_NORMAL, 60}};
   for (auto& w : wheels) {
     SDL_Event e = {};
     e.type = SDL_MOUSEWHEEL;
@@ -348,7 +353,7 @@ std::string IconFile(int bits)
   bmp[12] = 1;  // planes
   bmp[14] = char(bits);
   bmp += std::string(8 * 2, '\x7f');  // two rows of two pixels, padded to 4 bytes
-  bmp += std::string(8, '\0');  // mask rows: everything opaque
+  bmp += std::string(8, '\0');        // mask rows: everything opaque
   std::string ico = {0, 0, 1, 0, 1, 0};
   std::string entry(16, '\0');
   entry[0] = 2;
@@ -381,7 +386,8 @@ TEST(StandInIcons, LoadedFromIconFilesOnly)
     HANDLE icon = LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE);
     EXPECT_EQ(icon != nullptr, c.loads) << c.name;
   }
-  EXPECT_EQ(LoadImageA(nullptr, (folder + "/missing.ico").c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE), nullptr);
+  EXPECT_EQ(LoadImageA(nullptr, (folder + "/missing.ico").c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE),
+            nullptr);
   EXPECT_EQ(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(0x68)), nullptr);  // no resources here
   EXPECT_NE(LoadCursorW(nullptr, IDC_ARROW), nullptr);
 }

@@ -35,7 +35,10 @@ std::string Narrow(const std::wstring& text)
 
 TEST(WinapiFile, Utf8Conversions)
 {
-  struct Case { const char* utf8; std::wstring wide; };
+  struct Case {
+    const char* utf8;
+    std::wstring wide;
+  };
   const Case cases[] = {
       {"plain", L"plain"},
       {"\xC3\xA9t\xC3\xA9", std::wstring{0xE9, 't', 0xE9}},
@@ -49,13 +52,20 @@ TEST(WinapiFile, Utf8Conversions)
   }
 
   // Ill-formed input becomes U+FFFD, one per fault.
-  struct Bad { const char* utf8; std::wstring wide; };
+  struct Bad {
+    const char* utf8;
+    std::wstring wide;
+  };
   const Bad bad[] = {
-      {"a\xFF" "b", std::wstring{'a', 0xFFFD, 'b'}},
-      {"\xC3", std::wstring{0xFFFD}},                   // cut short
-      {"\xE2\x82" "x", std::wstring{0xFFFD, 'x'}},      // missing last byte
-      {"\xC0\xAF", std::wstring{0xFFFD, 0xFFFD}},       // overlong
-      {"\xED\xA0\x80", std::wstring{0xFFFD}},           // surrogate
+      {"a\xFF"
+       "b",
+       std::wstring{'a', 0xFFFD, 'b'}},
+      {"\xC3", std::wstring{0xFFFD}},  // cut short
+      {"\xE2\x82"
+       "x",
+       std::wstring{0xFFFD, 'x'}},                 // missing last byte
+      {"\xC0\xAF", std::wstring{0xFFFD, 0xFFFD}},  // overlong
+      {"\xED\xA0\x80", std::wstring{0xFFFD}},      // surrogate
   };
   for (const Bad& b : bad) EXPECT_EQ(Wide(b.utf8), b.wide) << b.utf8;
 
@@ -88,7 +98,10 @@ TEST(WinapiFile, LocalAppDataFolder)
   std::string home = tyn_test::TempHome();
   wchar_t path[MAX_PATH];
 
-  struct Case { const char* data; std::string folder; };
+  struct Case {
+    const char* data;
+    std::string folder;
+  };
   const Case cases[] = {
       {saved.c_str(), saved},
       {"relative/data", home + "/.local/share"},  // a relative value is ignored
@@ -106,8 +119,9 @@ TEST(WinapiFile, LocalAppDataFolder)
   std::string fresh = home + "/fresh/data";
   setenv("XDG_DATA_HOME", fresh.c_str(), 1);
   EXPECT_NE(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
-  EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
-                             SHGFP_TYPE_CURRENT, path), S_OK);
+  EXPECT_EQ(
+      SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path),
+      S_OK);
   EXPECT_TRUE(fs::is_directory(fresh));
   setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }

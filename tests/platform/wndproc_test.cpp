@@ -88,7 +88,9 @@ TEST_P(KeyMessages, RaiseTheirKeyCodes)
 }
 
 INSTANTIATE_TEST_SUITE_P(WndProc, KeyMessages, ::testing::ValuesIn(kKeyCases),
-                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(WndProcMouse, WheelNotchesStepThreePerNotch)
 {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Display.h"
-#include "core/IdTable.h"
+#include "core/base/IdTable.h"
 #include "render/FrameBuffer.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
@@ -29,8 +29,7 @@ class FrameBufferGL : public tyn_test::ImageGLTest {
 
   // A render image entered in the image table under the ID; deleted at the
   // end of the test unless the test deletes it.
-  cImage* RenderImage(uint32_t id, uint32_t width, uint32_t height, uint32_t format = 0,
-                      bool mipmap = false)
+  cImage* RenderImage(uint32_t id, uint32_t width, uint32_t height, uint32_t format = 0, bool mipmap = false)
   {
     cImage* image = new cImage;
     image->SetID(id);
@@ -70,11 +69,9 @@ class FrameBufferGL : public tyn_test::ImageGLTest {
     cRenderer::SetScissor(0, 0, 0, 0);
   }
 
-  static bool IsColour(const Pixels& p, size_t index, unsigned char r, unsigned char g,
-                       unsigned char b)
+  static bool IsColour(const Pixels& p, size_t index, unsigned char r, unsigned char g, unsigned char b)
   {
-    return p[index * 4] == r && p[index * 4 + 1] == g && p[index * 4 + 2] == b &&
-           p[index * 4 + 3] == 255;
+    return p[index * 4] == r && p[index * 4 + 1] == g && p[index * 4 + 2] == b && p[index * 4 + 3] == 255;
   }
 
   std::vector<cImage*> m_made;
@@ -89,8 +86,8 @@ TEST_F(FrameBufferGL, RenderingIntoAnImageReadsBackTheDrawnPixels)
   EXPECT_EQ(cRenderer::GetTextureOnStage(3), 0u);
   EXPECT_EQ(cFrameBuffer::GetCurrent(), nullptr);
   EXPECT_EQ(Binding(), 0);
-  EXPECT_EQ(fb->GetFlags(), cFrameBuffer::FLAG_POWER_OF_TWO | cFrameBuffer::FLAG_KEEP_COLOUR |
-                                cFrameBuffer::FLAG_OWN_DEPTH);
+  EXPECT_EQ(fb->GetFlags(),
+            cFrameBuffer::FLAG_POWER_OF_TWO | cFrameBuffer::FLAG_KEEP_COLOUR | cFrameBuffer::FLAG_OWN_DEPTH);
 
   ASSERT_NE(fb->GetDepthRenderBufferName(), 0u);
   typedef void(APIENTRY * RenderbufferQuery)(GLenum, GLenum, GLint*);
@@ -164,14 +161,13 @@ TEST_F(FrameBufferGL, OneFrameBufferPerPairOfImages)
     cFrameBuffer* expected;
   };
   const Case cases[] = {
-    {colour, nullptr, false, plain},   {colour, depthA, false, withDepth},
-    {colour, nullptr, true, ownDepth}, {nullptr, depthB, false, depthOnly},
-    {colour, depthB, false, nullptr},  {nullptr, depthA, false, nullptr},
-    {colour, depthA, true, nullptr},
+      {colour, nullptr, false, plain},   {colour, depthA, false, withDepth},
+      {colour, nullptr, true, ownDepth}, {nullptr, depthB, false, depthOnly},
+      {colour, depthB, false, nullptr},  {nullptr, depthA, false, nullptr},
+      {colour, depthA, true, nullptr},
   };
   for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
-    EXPECT_EQ(cFrameBuffer::FindFrameBuffer(cases[i].colour, cases[i].depth, cases[i].own),
-              cases[i].expected)
+    EXPECT_EQ(cFrameBuffer::FindFrameBuffer(cases[i].colour, cases[i].depth, cases[i].own), cases[i].expected)
         << i;
   EXPECT_EQ(depthOnly->GetFlags(), cFrameBuffer::FLAG_POWER_OF_TWO | cFrameBuffer::FLAG_KEEP_DEPTH);
   EXPECT_EQ(depthOnly->GetDepthRenderBufferName(), 0u);

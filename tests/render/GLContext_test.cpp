@@ -1,7 +1,7 @@
 // A real GL context on a stand-in window (Mesa under Xvfb): the
 // multisampled format, the entry points, the clears and the read-back.
 #include "core/Display.h"
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "render/Renderer.h"
 #include "standin/gl_testing.h"
 #include "support/TestSupport.h"
@@ -122,7 +122,7 @@ TEST_F(GLContext, ClearColourReadBackAndLetterbox)
 
   const std::vector<int> orange = {255, 128, 0, 0};
   EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), orange);
-  EXPECT_EQ(Pixel(0, 0), orange);                    // bar
+  EXPECT_EQ(Pixel(0, 0), orange);                     // bar
   EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), orange);  // bar
 
   // After the clear, drawing is limited to the viewport again.

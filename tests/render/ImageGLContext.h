@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Error.h"
-#include "core/String.h"
+#include "core/base/Error.h"
+#include "core/base/String.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "support/TestSupport.h"
@@ -98,8 +98,7 @@ class ImageGLTest : public ::testing::Test {
   {
     Pixels p;
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        p.insert(p.end(), {(unsigned char)x, (unsigned char)y, 7, alpha});
+      for (int x = 0; x < width; ++x) p.insert(p.end(), {(unsigned char)x, (unsigned char)y, 7, alpha});
     return p;
   }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Display.h"
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "ImageGLContext.h"
@@ -75,9 +75,9 @@ TEST_F(ImageGL, ImagesAboveTheDeviceLimitAreShrunk)
     const char* warning;  // null: none
   };
   const Case cases[] = {
-    {4096, 1024, 2048, 512, 0.5f, "Image big.png is too large, resizing to 2048x512"},
-    {1000, 3000, 683, 2048, 0.683f, "Image big.png is too large, resizing to 683x2048"},
-    {2048, 2048, 2048, 2048, 1.0f, nullptr},
+      {4096, 1024, 2048, 512, 0.5f, "Image big.png is too large, resizing to 2048x512"},
+      {1000, 3000, 683, 2048, 0.683f, "Image big.png is too large, resizing to 683x2048"},
+      {2048, 2048, 2048, 2048, 1.0f, nullptr},
   };
   for (const Case& c : cases) {
     ClearLastError();
@@ -134,13 +134,13 @@ TEST_F(ImageGL, DefaultsAndSettingsReachTheTexture)
     GLint expected;
   };
   const Step steps[] = {
-    {&cImage::SetMagFilter, 0, GL_TEXTURE_MAG_FILTER, GL_NEAREST},
-    {&cImage::SetMagFilter, 5, GL_TEXTURE_MAG_FILTER, GL_LINEAR},
-    {&cImage::SetMinFilter, 0, GL_TEXTURE_MIN_FILTER, GL_NEAREST},
-    {&cImage::SetMinFilter, 1, GL_TEXTURE_MIN_FILTER, GL_LINEAR},
-    {&cImage::SetWrapU, 1, GL_TEXTURE_WRAP_S, GL_REPEAT},
-    {&cImage::SetWrapV, 2, GL_TEXTURE_WRAP_T, GL_REPEAT},
-    {&cImage::SetWrapU, 0, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
+      {&cImage::SetMagFilter, 0, GL_TEXTURE_MAG_FILTER, GL_NEAREST},
+      {&cImage::SetMagFilter, 5, GL_TEXTURE_MAG_FILTER, GL_LINEAR},
+      {&cImage::SetMinFilter, 0, GL_TEXTURE_MIN_FILTER, GL_NEAREST},
+      {&cImage::SetMinFilter, 1, GL_TEXTURE_MIN_FILTER, GL_LINEAR},
+      {&cImage::SetWrapU, 1, GL_TEXTURE_WRAP_S, GL_REPEAT},
+      {&cImage::SetWrapV, 2, GL_TEXTURE_WRAP_T, GL_REPEAT},
+      {&cImage::SetWrapU, 0, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
   };
   for (const Step& s : steps) {
     (image.*s.set)(s.mode);
@@ -233,15 +233,15 @@ TEST_F(ImageGL, RenderImagesCheckTheirSize)
   };
   const uint32_t tooBig = uint32_t(cRenderer::GetMaxTextureSize()) + 1;
   const Case cases[] = {
-    {0, 0, 0, false, nullptr, 1, 1, GL_RGBA8},
-    {300, 200, 0, false, nullptr, 300, 200, GL_RGBA8},
-    {256, 128, 0, true, nullptr, 256, 128, GL_RGBA8},
-    {64, 64, 1, true, nullptr, 64, 64, GL_DEPTH_COMPONENT24},
-    {64, 64, 7, false, nullptr, 64, 64, GL_RGBA8},  // any format above 1 is colour
-    {tooBig, 4, 0, false,
-     "Failed to create image, width or height is greater than maximum size supported by the device"},
-    {300, 256, 0, true,
-     "Failed to create image, width and height must be a power of 2 when using mipmapping"},
+      {0, 0, 0, false, nullptr, 1, 1, GL_RGBA8},
+      {300, 200, 0, false, nullptr, 300, 200, GL_RGBA8},
+      {256, 128, 0, true, nullptr, 256, 128, GL_RGBA8},
+      {64, 64, 1, true, nullptr, 64, 64, GL_DEPTH_COMPONENT24},
+      {64, 64, 7, false, nullptr, 64, 64, GL_RGBA8},  // any format above 1 is colour
+      {tooBig, 4, 0, false,
+       "Failed to create image, width or height is greater than maximum size supported by the device"},
+      {300, 256, 0, true,
+       "Failed to create image, width and height must be a power of 2 when using mipmapping"},
   };
   for (const Case& c : cases) {
     ClearLastError();
@@ -294,10 +294,10 @@ TEST_F(ImageGL, CopiesARectangleOfTheSource)
     const char* error;  // null: refused silently
   };
   const Bad bad[] = {
-    {0, 0, 0, 3, "Failed to copy from image 41 - width,height values must be greater than 0"},
-    {0, 0, 3, -2, "Failed to copy from image 41 - width,height values must be greater than 0"},
-    {-1, 0, 2, 2, nullptr},
-    {0, 6, 2, 2, nullptr},
+      {0, 0, 0, 3, "Failed to copy from image 41 - width,height values must be greater than 0"},
+      {0, 0, 3, -2, "Failed to copy from image 41 - width,height values must be greater than 0"},
+      {-1, 0, 2, 2, nullptr},
+      {0, 6, 2, 2, nullptr},
   };
   for (const Bad& b : bad) {
     ClearLastError();
@@ -345,12 +345,12 @@ TEST_F(ImageGL, ScreenGrabsTakeTheClearColourOutOfPartlyTransparentPixels)
     unsigned char out[3];
   };
   const Case cases[] = {
-    {0x000000, {100, 50, 0, 128}, {199, 100, 0}},   // doubled over black
-    {0x000000, {200, 0, 0, 128}, {255, 0, 0}},      // and clamped
-    {0x000000, {100, 50, 20, 255}, {100, 50, 20}},  // opaque: unchanged
-    {0x000000, {100, 50, 20, 0}, {100, 50, 20}},    // clear: unchanged
-    {0xFF0000, {200, 60, 0, 128}, {145, 120, 0}},   // a red clear colour comes out
-    {0x0000FF, {0, 0, 100, 64}, {0, 0, 0}},         // never below 0
+      {0x000000, {100, 50, 0, 128}, {199, 100, 0}},   // doubled over black
+      {0x000000, {200, 0, 0, 128}, {255, 0, 0}},      // and clamped
+      {0x000000, {100, 50, 20, 255}, {100, 50, 20}},  // opaque: unchanged
+      {0x000000, {100, 50, 20, 0}, {100, 50, 20}},    // clear: unchanged
+      {0xFF0000, {200, 60, 0, 128}, {145, 120, 0}},   // a red clear colour comes out
+      {0x0000FF, {0, 0, 100, 64}, {0, 0, 0}},         // never below 0
   };
   cRenderer::BindDefaultFrameBuffer();
   cRenderer::SetViewport(0, 0, 64, 64);

@@ -30,12 +30,12 @@ class RecordingGL {
     t.FrontFace = [](GLenum m) { Add("FrontFace " + Name(m)); };
     t.PolygonOffset = [](GLfloat f, GLfloat u) { Add("PolygonOffset " + Num(f) + " " + Num(u)); };
     t.Scissor = [](GLint x, GLint y, GLsizei w, GLsizei h) {
-      Add("Scissor " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
-          " " + std::to_string(h));
+      Add("Scissor " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+          std::to_string(h));
     };
     t.Viewport = [](GLint x, GLint y, GLsizei w, GLsizei h) {
-      Add("Viewport " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
-          " " + std::to_string(h));
+      Add("Viewport " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+          std::to_string(h));
     };
     t.ActiveTexture = [](GLenum unit) { Add("ActiveTexture " + std::to_string(unit - GL_TEXTURE0)); };
     t.BindTexture = [](GLenum target, GLuint name) { Add("BindTexture " + std::to_string(name)); };
@@ -104,41 +104,76 @@ class RecordingGL {
   static std::string Name(GLenum e)
   {
     switch (e) {
-      case GL_ZERO: return "ZERO";
-      case GL_ONE: return "ONE";
-      case GL_SRC_COLOR: return "SRC_COLOR";
-      case GL_ONE_MINUS_SRC_COLOR: return "ONE_MINUS_SRC_COLOR";
-      case GL_SRC_ALPHA: return "SRC_ALPHA";
-      case GL_ONE_MINUS_SRC_ALPHA: return "ONE_MINUS_SRC_ALPHA";
-      case GL_DST_ALPHA: return "DST_ALPHA";
-      case GL_ONE_MINUS_DST_ALPHA: return "ONE_MINUS_DST_ALPHA";
-      case GL_DST_COLOR: return "DST_COLOR";
-      case GL_ONE_MINUS_DST_COLOR: return "ONE_MINUS_DST_COLOR";
-      case GL_SRC_ALPHA_SATURATE: return "SRC_ALPHA_SATURATE";
-      case GL_NEVER: return "NEVER";
-      case GL_LESS: return "LESS";
-      case GL_EQUAL: return "EQUAL";
-      case GL_LEQUAL: return "LEQUAL";
-      case GL_GREATER: return "GREATER";
-      case GL_NOTEQUAL: return "NOTEQUAL";
-      case GL_GEQUAL: return "GEQUAL";
-      case GL_ALWAYS: return "ALWAYS";
-      case GL_BLEND: return "BLEND";
-      case GL_DEPTH_TEST: return "DEPTH_TEST";
-      case GL_CULL_FACE: return "CULL_FACE";
-      case GL_SCISSOR_TEST: return "SCISSOR_TEST";
-      case GL_STENCIL_TEST: return "STENCIL_TEST";
-      case GL_POLYGON_OFFSET_FILL: return "POLYGON_OFFSET_FILL";
-      case GL_MULTISAMPLE: return "MULTISAMPLE";
-      case GL_BACK: return "BACK";
-      case GL_FRONT: return "FRONT";
-      case GL_CCW: return "CCW";
-      case GL_ARRAY_BUFFER: return "ARRAY";
-      case GL_ELEMENT_ARRAY_BUFFER: return "ELEMENT";
-      case GL_PACK_ALIGNMENT: return "PACK_ALIGNMENT";
-      case GL_UNPACK_ALIGNMENT: return "UNPACK_ALIGNMENT";
-      case GL_MAX_TEXTURE_SIZE: return "MAX_TEXTURE_SIZE";
-      default: return std::to_string(e);
+      case GL_ZERO:
+        return "ZERO";
+      case GL_ONE:
+        return "ONE";
+      case GL_SRC_COLOR:
+        return "SRC_COLOR";
+      case GL_ONE_MINUS_SRC_COLOR:
+        return "ONE_MINUS_SRC_COLOR";
+      case GL_SRC_ALPHA:
+        return "SRC_ALPHA";
+      case GL_ONE_MINUS_SRC_ALPHA:
+        return "ONE_MINUS_SRC_ALPHA";
+      case GL_DST_ALPHA:
+        return "DST_ALPHA";
+      case GL_ONE_MINUS_DST_ALPHA:
+        return "ONE_MINUS_DST_ALPHA";
+      case GL_DST_COLOR:
+        return "DST_COLOR";
+      case GL_ONE_MINUS_DST_COLOR:
+        return "ONE_MINUS_DST_COLOR";
+      case GL_SRC_ALPHA_SATURATE:
+        return "SRC_ALPHA_SATURATE";
+      case GL_NEVER:
+        return "NEVER";
+      case GL_LESS:
+        return "LESS";
+      case GL_EQUAL:
+        return "EQUAL";
+      case GL_LEQUAL:
+        return "LEQUAL";
+      case GL_GREATER:
+        return "GREATER";
+      case GL_NOTEQUAL:
+        return "NOTEQUAL";
+      case GL_GEQUAL:
+        return "GEQUAL";
+      case GL_ALWAYS:
+        return "ALWAYS";
+      case GL_BLEND:
+        return "BLEND";
+      case GL_DEPTH_TEST:
+        return "DEPTH_TEST";
+      case GL_CULL_FACE:
+        return "CULL_FACE";
+      case GL_SCISSOR_TEST:
+        return "SCISSOR_TEST";
+      case GL_STENCIL_TEST:
+        return "STENCIL_TEST";
+      case GL_POLYGON_OFFSET_FILL:
+        return "POLYGON_OFFSET_FILL";
+      case GL_MULTISAMPLE:
+        return "MULTISAMPLE";
+      case GL_BACK:
+        return "BACK";
+      case GL_FRONT:
+        return "FRONT";
+      case GL_CCW:
+        return "CCW";
+      case GL_ARRAY_BUFFER:
+        return "ARRAY";
+      case GL_ELEMENT_ARRAY_BUFFER:
+        return "ELEMENT";
+      case GL_PACK_ALIGNMENT:
+        return "PACK_ALIGNMENT";
+      case GL_UNPACK_ALIGNMENT:
+        return "UNPACK_ALIGNMENT";
+      case GL_MAX_TEXTURE_SIZE:
+        return "MAX_TEXTURE_SIZE";
+      default:
+        return std::to_string(e);
     }
   }
 

@@ -1,7 +1,7 @@
 // The GL state cache against a recording table: which setter calls reach GL.
 #include "RecordingGL.h"
 
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "render/Renderer.h"
 
 #include <gtest/gtest.h>
@@ -71,8 +71,7 @@ const SetterCase kCases[] = {
       {[] { cRenderer::SetCullMode(2); }, {"CullFace FRONT"}},
       {[] { cRenderer::SetCullMode(3); }, {}},
       {[] { cRenderer::SetCullMode(0); }, {"Disable CULL_FACE"}}}},
-    {"FirstCullBackEnables",
-     {{[] { cRenderer::SetCullMode(1); }, {"Enable CULL_FACE", "CullFace BACK"}}}},
+    {"FirstCullBackEnables", {{[] { cRenderer::SetCullMode(1); }, {"Enable CULL_FACE", "CullFace BACK"}}}},
     {"BlendCodesOutsideTheirColumnFallBack",
      {{[] { cRenderer::SetBlendFunc(6, 3); },
        {"BlendFuncSeparate ONE ONE_MINUS_SRC_ALPHA ONE_MINUS_DST_ALPHA ONE"}},
@@ -86,8 +85,7 @@ const SetterCase kCases[] = {
       {[] { cRenderer::SetBlendFunc(10, 0); }, {}},
       {[] { cRenderer::SetBlendFunc(4, 5); },
        {"BlendFuncSeparate DST_ALPHA ONE_MINUS_DST_ALPHA ONE_MINUS_DST_ALPHA ONE"}},
-      {[] { cRenderer::SetBlendFunc(-2, 99); },
-       {"BlendFuncSeparate ONE ZERO ONE_MINUS_DST_ALPHA ONE"}}}},
+      {[] { cRenderer::SetBlendFunc(-2, 99); }, {"BlendFuncSeparate ONE ZERO ONE_MINUS_DST_ALPHA ONE"}}}},
     {"DepthBiasStartsAtZero",
      {{[] { cRenderer::SetDepthBias(0); }, {}},
       {[] { cRenderer::SetDepthBias(2); }, {"Enable POLYGON_OFFSET_FILL", "PolygonOffset 1 2"}},
@@ -119,8 +117,7 @@ const SetterCase kCases[] = {
      {{[] { EXPECT_TRUE(cRenderer::BindVertexBuffer(5)); }, {"BindBuffer ARRAY 5"}},
       {[] { EXPECT_FALSE(cRenderer::BindVertexBuffer(5)); }, {}},
       {[] { EXPECT_TRUE(cRenderer::BindIndexBuffer(5)); }, {"BindBuffer ELEMENT 5"}},
-      {[] { cRenderer::DeleteBuffer(5); },
-       {"BindBuffer ARRAY 0", "BindBuffer ELEMENT 0", "DeleteBuffers 5"}},
+      {[] { cRenderer::DeleteBuffer(5); }, {"BindBuffer ARRAY 0", "BindBuffer ELEMENT 0", "DeleteBuffers 5"}},
       {[] { EXPECT_TRUE(cRenderer::BindVertexBuffer(5)); }, {"BindBuffer ARRAY 5"}},
       {[] { cRenderer::DeleteBuffer(9); }, {"DeleteBuffers 9"}},
       {[] { EXPECT_FALSE(cRenderer::BindIndexBuffer(0)); }, {}}}},
@@ -147,13 +144,13 @@ TEST(RendererStartState, OnlyChangesReachGL)
 {
   RecordingGL recorder;
   cRenderer::ResetRenderState();
-  const Calls expected = {
-      "ClearColor 0 0 0 0", "ClearDepth 1", "Clear " + std::to_string(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT),
-      "Enable DEPTH_TEST",
-      // transparency mode 1
-      "DepthMask 0", "DepthFunc LEQUAL", "Enable BLEND",
-      "BlendFuncSeparate SRC_ALPHA ONE_MINUS_SRC_ALPHA ONE_MINUS_DST_ALPHA ONE",
-      "Disable CULL_FACE", "DepthMask 1", "FrontFace CCW"};
+  const Calls expected = {"ClearColor 0 0 0 0", "ClearDepth 1",
+                          "Clear " + std::to_string(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT),
+                          "Enable DEPTH_TEST",
+                          // transparency mode 1
+                          "DepthMask 0", "DepthFunc LEQUAL", "Enable BLEND",
+                          "BlendFuncSeparate SRC_ALPHA ONE_MINUS_SRC_ALPHA ONE_MINUS_DST_ALPHA ONE",
+                          "Disable CULL_FACE", "DepthMask 1", "FrontFace CCW"};
   EXPECT_EQ(recorder.Take(), expected);
 }
 

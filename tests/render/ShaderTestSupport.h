@@ -10,8 +10,8 @@
 
 #include "ImageGLContext.h"
 #include "core/Display.h"
-#include "core/Error.h"
-#include "core/String.h"
+#include "core/base/Error.h"
+#include "core/base/String.h"
 #include "render/FrameBuffer.h"
 #include "render/Image.h"
 #include "render/Renderer.h"

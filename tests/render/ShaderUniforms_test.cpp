@@ -252,7 +252,9 @@ TEST_F(UniformTest, OrthographicMatrixReachesEveryShaderOnceWhenItChanges)
   {
     GLRecorder recorder;
     other->MakeActive();
-    EXPECT_EQ(1u, GLRecorder::Of("UniformMatrix4fv", gl.GetUniformLocation(other->GetProgram(), "tyn_Ortho")).size());
+    EXPECT_EQ(
+        1u,
+        GLRecorder::Of("UniformMatrix4fv", gl.GetUniformLocation(other->GetProgram(), "tyn_Ortho")).size());
   }
   delete other;
   cShader::SetOrthoMatrix(Matrix4());
@@ -378,8 +380,8 @@ TEST_F(ShaderGLTest, ArraysOfThePreviousShaderAreDisabledOnlyWhenTheNextOneDraws
        {"UseProgram", "FrontFace", "FrontFace", "DisableVertexAttribArray", "DrawArrays"}},
       {"B draws without it: disabled first",
        false,
-       {"UseProgram", "FrontFace", "FrontFace", "DisableVertexAttribArray",
-        "DisableVertexAttribArray", "DrawArrays"}},
+       {"UseProgram", "FrontFace", "FrontFace", "DisableVertexAttribArray", "DisableVertexAttribArray",
+        "DrawArrays"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -427,8 +429,7 @@ TEST_F(ShaderGLTest, DrawsRefuseInvalidAndInactiveShaders)
        [](cShader* s, const unsigned short*, const unsigned int* i) { s->DrawIndicesInt(3, i, 0); },
        "Tried to draw a shader that is not valid"},
       {"primitives, invalid", &invalid,
-       [](cShader* s, const unsigned short*, const unsigned int*) { s->DrawPrimitives(0, 0, 3); },
-       nullptr},
+       [](cShader* s, const unsigned short*, const unsigned int*) { s->DrawPrimitives(0, 0, 3); }, nullptr},
       {"triangles, invalid", &invalid,
        [](cShader* s, const unsigned short*, const unsigned int*) { s->DrawTriangles(0, 3); }, nullptr},
       {"indices, not active", valid,

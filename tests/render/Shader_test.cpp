@@ -101,10 +101,10 @@ TEST_F(ShaderGLTest, FailuresReportAndShowTheirLogAndTheProgramCanBeCompiledAgai
     const char* (cShader::*log)() const;
   };
   const Case cases[] = {
-      {"void main() { gl_Position = nothing; }", goodPS, "Vertex shader v.txt failed to compile: ",
-       &cShader::GetVertexLog},
-      {goodVS, "void main() { gl_FragColor = 1; ", "Pixel shader p.txt failed to compile: ",
-       &cShader::GetPixelLog},
+      {"void main() { gl_Position = nothing; }", goodPS,
+       "Vertex shader v.txt failed to compile: ", &cShader::GetVertexLog},
+      {goodVS, "void main() { gl_FragColor = 1; ",
+       "Pixel shader p.txt failed to compile: ", &cShader::GetPixelLog},
       // The pixel source reads a varying the vertex source never writes.
       {goodVS, "varying vec4 missing;\nvoid main() { gl_FragColor = missing; }",
        "Vertex shader v.txt and pixel shader p.txt failed to link: ", &cShader::GetLinkLog},
@@ -297,15 +297,17 @@ TEST_F(ShaderPixelTest, TexturedAndFontProgramsCombineTextureAndVertexColour)
     cShader* (*get)();
     std::initializer_list<unsigned char> texels;  // top left, top right, bottom left, bottom right
     std::initializer_list<unsigned char> vertexColour;
-    std::vector<std::vector<int>> expected;       // the same quarters of the quad
+    std::vector<std::vector<int>> expected;  // the same quarters of the quad
   };
   const Case cases[] = {
-      {"textured: texture x vertex colour", cShader::GetShaderTexColor,
+      {"textured: texture x vertex colour",
+       cShader::GetShaderTexColor,
        {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128},
        {255, 128, 255, 255},
        {{255, 0, 0, 255}, {0, 128, 0, 255}, {0, 0, 255, 255}, {255, 128, 255, 128}}},
       // Only the texels' alpha counts, whatever their colour.
-      {"font: vertex colour, alpha x texture alpha", cShader::GetShaderFont,
+      {"font: vertex colour, alpha x texture alpha",
+       cShader::GetShaderFont,
        {255, 255, 255, 0, 255, 0, 0, 255, 0, 0, 255, 128, 0, 0, 0, 255},
        {0, 255, 0, 200},
        {{0, 255, 0, 0}, {0, 255, 0, 200}, {0, 255, 0, 100}, {0, 255, 0, 200}}},

@@ -7,8 +7,8 @@
 
 #include "core/Display.h"
 #include "core/Engine.h"
-#include "core/IdTable.h"
-#include "core/String.h"
+#include "core/base/IdTable.h"
+#include "core/base/String.h"
 #include "game/App.h"
 #include "platform/windows/Entry.h"
 #include "render/Image.h"
@@ -25,15 +25,18 @@ using TYN::cCamera;
 
 class CameraEngineTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite()
+  {
     if (!tyn_test::HaveDisplay()) return;
     s_Window = CreateWin(GetModuleHandleW(nullptr), 640, 400, cString("camera"), 0, 0, 0);
     if (s_Window) TYN::InitGL(s_Window);
   }
-  static void TearDownTestSuite() {
+  static void TearDownTestSuite()
+  {
     if (s_Window) TYN::CleanUp();
   }
-  void SetUp() override {
+  void SetUp() override
+  {
     TYN_REQUIRE_DISPLAY();
     ASSERT_NE(s_Window, nullptr);
   }
@@ -44,7 +47,8 @@ HWND CameraEngineTest::s_Window = nullptr;
 
 }  // namespace
 
-TEST_F(CameraEngineTest, CameraOneAtStart) {
+TEST_F(CameraEngineTest, CameraOneAtStart)
+{
   cCamera* c = TYN::g_Cameras.GetItem(1);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(TYN::GetCurrentCamera(), c);
@@ -52,18 +56,21 @@ TEST_F(CameraEngineTest, CameraOneAtStart) {
   Vector3 f(0, 0, 1);
   f.RotateByQuaternion(c->GetWorldRotation());
   EXPECT_NEAR(f.y / f.z, -0.5f, 1e-5f);  // looking at the origin
-  EXPECT_FLOAT_EQ(c->GetAspect(),
-                  (float)TYN::GetDeviceWidth() / (float)TYN::GetDeviceHeight());
+  EXPECT_FLOAT_EQ(c->GetAspect(), (float)TYN::GetDeviceWidth() / (float)TYN::GetDeviceHeight());
 }
 
-TEST_F(CameraEngineTest, ScreenFrom3DSpansTheBorders) {
+TEST_F(CameraEngineTest, ScreenFrom3DSpansTheBorders)
+{
   TYN::SetVirtualResolution(1024, 768);
   ASSERT_GT(TYN::GetBorderWidth() + TYN::GetBorderHeight(), 0);  // letterboxed
   TYN::SetCameraPosition(1, 0, 0, 0);
   TYN::SetCameraRotation(1, 0, 0, 0);
   cCamera* c = TYN::g_Cameras.GetItem(1);
   const float t = std::tan(35 * M_PI / 180), u = t / c->GetAspect();
-  struct Case { Vector3 p; float x, y; } cases[] = {
+  struct Case {
+    Vector3 p;
+    float x, y;
+  } cases[] = {
       {Vector3(0, 0, 10), 512, 384},
       {Vector3(10 * t, 10 * u, 10), TYN::GetScreenBoundsRight(), TYN::GetScreenBoundsTop()},
       {Vector3(-10 * t, -10 * u, 10), TYN::GetScreenBoundsLeft(), TYN::GetScreenBoundsBottom()},
@@ -74,7 +81,8 @@ TEST_F(CameraEngineTest, ScreenFrom3DSpansTheBorders) {
   }
 }
 
-TEST_F(CameraEngineTest, RenderingIntoAnImageFlipsEveryCamera) {
+TEST_F(CameraEngineTest, RenderingIntoAnImageFlipsEveryCamera)
+{
   const unsigned int id = 77;
   cImage* image = new cImage();
   image->SetID(id);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/Display.h"
-#include "core/Error.h"
-#include "core/IdTable.h"
-#include "core/MathCommands.h"
+#include "core/base/Error.h"
+#include "core/base/IdTable.h"
+#include "core/base/MathCommands.h"
 #include "scene3d/Camera.h"
 
 using TYN::cCamera;
@@ -20,11 +20,13 @@ namespace {
 // orthographic and off-centre paths.
 class TestCamera : public cCamera {
  public:
-  void MakeOrthographic() {
+  void MakeOrthographic()
+  {
     m_fFOV = 0;
     m_iCameraFlags |= kProjDirty | kPlanesDirty;
   }
-  void MakeOffCentre(float l, float r, float t, float b) {
+  void MakeOffCentre(float l, float r, float t, float b)
+  {
     m_fLeft = l;
     m_fRight = r;
     m_fTop = t;
@@ -34,7 +36,8 @@ class TestCamera : public cCamera {
   float Top() const { return m_fTop; }
 };
 
-std::string LastError() {
+std::string LastError()
+{
   char* text = TYN::GetLastErrorText();
   std::string s = text ? text : "";
   delete[] text;
@@ -43,18 +46,21 @@ std::string LastError() {
 
 class CameraTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     TYN::SetErrorMode(1);
     TYN::SetDeviceSize(1280, 800);
     TYN::SetVirtualResolutionRaw(100, 100);
     TYN::SetCurrentCamera(nullptr);
   }
-  void TearDown() override {
+  void TearDown() override
+  {
     for (unsigned int id : m_Ids) delete TYN::g_Cameras.RemoveItem(id);
     TYN::SetCurrentCamera(nullptr);
   }
   // A camera entered in the camera table under the ID.
-  TestCamera* Add(unsigned int id) {
+  TestCamera* Add(unsigned int id)
+  {
     TestCamera* c = new TestCamera();
     TYN::g_Cameras.AddItem(c, id);
     m_Ids.push_back(id);
@@ -63,13 +69,15 @@ class CameraTest : public ::testing::Test {
   std::vector<unsigned int> m_Ids;
 };
 
-void ExpectVec(const Vector3& v, const Vector3& w, float eps = 1e-3f) {
+void ExpectVec(const Vector3& v, const Vector3& w, float eps = 1e-3f)
+{
   EXPECT_NEAR(v.x, w.x, eps);
   EXPECT_NEAR(v.y, w.y, eps);
   EXPECT_NEAR(v.z, w.z, eps);
 }
 
-float PlaneSide(cCamera& c, unsigned int i, const Vector3& p) {
+float PlaneSide(cCamera& c, unsigned int i, const Vector3& p)
+{
   Vector3 n;
   float d;
   c.GetFrustumPlane(i, n, d);
@@ -78,7 +86,8 @@ float PlaneSide(cCamera& c, unsigned int i, const Vector3& p) {
 
 }  // namespace
 
-TEST_F(CameraTest, NewCamera) {
+TEST_F(CameraTest, NewCamera)
+{
   cCamera c;
   EXPECT_EQ(c.GetFOV(), 70);
   EXPECT_EQ(c.GetNearRange(), 1);
@@ -94,8 +103,12 @@ TEST_F(CameraTest, NewCamera) {
   EXPECT_NEAR(want[0], 1 / std::tan(35 * M_PI / 180), 1e-5);
 }
 
-TEST_F(CameraTest, AspectWithoutADeviceSizeStaysFinite) {
-  struct Case { int w, h; float aspect; } cases[] = {{800, 0, 1}, {0, 0, 1}, {0, 600, 1}, {400, 800, 0.5f}};
+TEST_F(CameraTest, AspectWithoutADeviceSizeStaysFinite)
+{
+  struct Case {
+    int w, h;
+    float aspect;
+  } cases[] = {{800, 0, 1}, {0, 0, 1}, {0, 600, 1}, {400, 800, 0.5f}};
   for (const Case& k : cases) {
     TYN::SetDeviceSize(k.w, k.h);
     cCamera c;
@@ -111,9 +124,13 @@ TEST_F(CameraTest, AspectWithoutADeviceSizeStaysFinite) {
 // Whatever the kind of projection and the camera's place, a point is inside
 // all six planes exactly when view and projection put it inside the clip
 // cube; and the corners of a cross-section lie on the side planes.
-TEST_F(CameraTest, PlanesAgreeWithProjection) {
+TEST_F(CameraTest, PlanesAgreeWithProjection)
+{
   enum Kind { kPerspective, kOrtho, kOffCentre };
-  struct Case { Kind kind; Vector3 pos, angles; } cases[] = {
+  struct Case {
+    Kind kind;
+    Vector3 pos, angles;
+  } cases[] = {
       {kPerspective, Vector3(0, 0, 0), Vector3(0, 0, 0)},
       {kPerspective, Vector3(5, -3, 8), Vector3(20, 130, -15)},
       {kOrtho, Vector3(1, 2, 3), Vector3(-30, 45, 10)},
@@ -168,7 +185,8 @@ TEST_F(CameraTest, PlanesAgreeWithProjection) {
   }
 }
 
-TEST_F(CameraTest, NearPlaneAndPlaneIndexes) {
+TEST_F(CameraTest, NearPlaneAndPlaneIndexes)
+{
   cCamera c;
   c.SetLocalPosition(1, 2, 3);
   c.SetLocalRotationEuler(0, 90, 0);
@@ -185,7 +203,8 @@ TEST_F(CameraTest, NearPlaneAndPlaneIndexes) {
   EXPECT_EQ(c.GetCameraFlags() & cCamera::kPlanesDirty, 0x1c0u);
 }
 
-TEST_F(CameraTest, PlanesFollowAMovedCamera) {
+TEST_F(CameraTest, PlanesFollowAMovedCamera)
+{
   cCamera c;
   EXPECT_EQ(PlaneSide(c, 0, Vector3(0, 0, 1)), 0);
   c.SetLocalPosition(0, 0, 10);  // no world read in between
@@ -195,7 +214,8 @@ TEST_F(CameraTest, PlanesFollowAMovedCamera) {
   EXPECT_EQ(corners[0].z, 11);
 }
 
-TEST_F(CameraTest, ChangeFlags) {
+TEST_F(CameraTest, ChangeFlags)
+{
   cCamera c;
   c.GetProjMatrix();
   for (unsigned int i = 0; i < 6; i++) PlaneSide(c, i, Vector3());
@@ -203,8 +223,17 @@ TEST_F(CameraTest, ChangeFlags) {
   cCamera::ClearAllProjChanged();
   EXPECT_EQ(c.GetCameraFlags(), 0u);
 
-  struct Case { const char* what; std::function<void()> act; unsigned int flags; } cases[] = {
-      {"moved", [&] { c.SetLocalPosition(1, 0, 0); c.UpdateWorldTransform(); }, 0x3f1},
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    unsigned int flags;
+  } cases[] = {
+      {"moved",
+       [&] {
+         c.SetLocalPosition(1, 0, 0);
+         c.UpdateWorldTransform();
+       },
+       0x3f1},
       {"range", [&] { c.SetRange(3, 30); }, 0x3f4},
       {"aspect", [&] { cCamera::SetAllAspectRatio(2); }, 0x3f4},
       {"flip on", [&] { cCamera::SetAllFlipVertical(1); }, 0xa},
@@ -222,9 +251,11 @@ TEST_F(CameraTest, ChangeFlags) {
   }
 }
 
-TEST_F(CameraTest, SetRangeClamps) {
-  struct Case { float n, f, wantN, wantF; } cases[] = {
-      {-3, 100, 0, 100}, {5, 2, 5, 5}, {0.5f, 50, 0.5f, 50}};
+TEST_F(CameraTest, SetRangeClamps)
+{
+  struct Case {
+    float n, f, wantN, wantF;
+  } cases[] = {{-3, 100, 0, 100}, {5, 2, 5, 5}, {0.5f, 50, 0.5f, 50}};
   for (const Case& k : cases) {
     cCamera c;
     c.SetRange(k.n, k.f);
@@ -233,10 +264,13 @@ TEST_F(CameraTest, SetRangeClamps) {
   }
 }
 
-TEST_F(CameraTest, AspectForAllCameras) {
+TEST_F(CameraTest, AspectForAllCameras)
+{
   TestCamera a, b;
   const float top = a.Top();
-  struct Case { float in, want; } cases[] = {{0, 0.0001f}, {-5, 0.0001f}, {20000, 10000}, {2.5f, 2.5f}, {NAN, 0.0001f}};
+  struct Case {
+    float in, want;
+  } cases[] = {{0, 0.0001f}, {-5, 0.0001f}, {20000, 10000}, {2.5f, 2.5f}, {NAN, 0.0001f}};
   for (const Case& k : cases) {
     cCamera::SetAllAspectRatio(k.in);
     EXPECT_EQ(a.GetAspect(), k.want);
@@ -249,7 +283,8 @@ TEST_F(CameraTest, AspectForAllCameras) {
   EXPECT_EQ(a.GetProjMatrix(), want);
 }
 
-TEST_F(CameraTest, VerticalFlip) {
+TEST_F(CameraTest, VerticalFlip)
+{
   cCamera c;
   const Matrix4 plain = c.GetProjMatrix();
   cCamera::SetAllFlipVertical(1);
@@ -277,7 +312,8 @@ TEST_F(CameraTest, VerticalFlip) {
   cCamera::SetAllFlipVertical(0);
 }
 
-TEST_F(CameraTest, CameraListLinksNewestFirst) {
+TEST_F(CameraTest, CameraListLinksNewestFirst)
+{
   auto a = std::make_unique<cCamera>();
   auto b = std::make_unique<cCamera>();
   auto c = std::make_unique<cCamera>();
@@ -295,7 +331,8 @@ TEST_F(CameraTest, CameraListLinksNewestFirst) {
   EXPECT_EQ(cCamera::GetFirstCamera(), nullptr);
 }
 
-TEST_F(CameraTest, DefaultCamera) {
+TEST_F(CameraTest, DefaultCamera)
+{
   m_Ids.push_back(1);
   TYN::CreateDefaultCamera();
   cCamera* c = TYN::g_Cameras.GetItem(1);
@@ -312,18 +349,20 @@ TEST_F(CameraTest, DefaultCamera) {
   EXPECT_NEAR(TYN::GetScreenYFrom3D(0, 0, 0), 50, 1e-3f);
 }
 
-TEST_F(CameraTest, ScreenFrom3D) {
+TEST_F(CameraTest, ScreenFrom3D)
+{
   EXPECT_EQ(TYN::GetScreenXFrom3D(0, 0, 10), 0);  // no current camera
   EXPECT_EQ(TYN::GetScreenYFrom3D(0, 0, 10), 0);
   cCamera* c = Add(1);
   TYN::SetCurrentCamera(c);
   TYN::SetVirtualResolutionRaw(1024, 768);
   const float t = std::tan(35 * M_PI / 180), u = t / 1.6f;
-  struct Case { Vector3 p; float x, y; } cases[] = {
-      {Vector3(0, 0, 10), 512, 384},
-      {Vector3(10 * t, 0, 10), 1024, 384},     // right edge of the view
-      {Vector3(-5 * t, 0, 10), 256, 384},
-      {Vector3(0, 10 * u, 10), 512, 0},        // top: screen y grows down
+  struct Case {
+    Vector3 p;
+    float x, y;
+  } cases[] = {
+      {Vector3(0, 0, 10), 512, 384},       {Vector3(10 * t, 0, 10), 1024, 384},  // right edge of the view
+      {Vector3(-5 * t, 0, 10), 256, 384},  {Vector3(0, 10 * u, 10), 512, 0},     // top: screen y grows down
       {Vector3(0, -20 * u, 20), 512, 768},
   };
   for (const Case& k : cases) {
@@ -337,7 +376,8 @@ TEST_F(CameraTest, ScreenFrom3D) {
   EXPECT_NEAR(TYN::GetScreenXFrom3D(110, 0, -10 * t), 1024, 0.05f);
 }
 
-TEST_F(CameraTest, CommandsOnACamera) {
+TEST_F(CameraTest, CommandsOnACamera)
+{
   const unsigned int id = 7;
   Add(id);
   TYN::SetCameraPosition(id, 1, 2, 3);
@@ -386,9 +426,14 @@ TEST_F(CameraTest, CommandsOnACamera) {
   c->RemoveFromParent();
 }
 
-TEST_F(CameraTest, SetCameraRangeErrors) {
+TEST_F(CameraTest, SetCameraRangeErrors)
+{
   Add(1);
-  struct Case { unsigned int id; float n, f; const char* message; } cases[] = {
+  struct Case {
+    unsigned int id;
+    float n, f;
+    const char* message;
+  } cases[] = {
       {1, 0, 100, "Failed to set camera range, near value must be greater than 0."},
       {1, -0.5f, 100, "Failed to set camera range, near value must be greater than 0."},
       {1, 100, 100, "Failed to set camera range, near value must be less than far value."},
@@ -403,9 +448,13 @@ TEST_F(CameraTest, SetCameraRangeErrors) {
   }
 }
 
-TEST_F(CameraTest, MissingCameraMessages) {
+TEST_F(CameraTest, MissingCameraMessages)
+{
   const unsigned int id = 4000000000u;  // printed unsigned
-  struct Get { float (*f)(unsigned int); const char* prefix; } gets[] = {
+  struct Get {
+    float (*f)(unsigned int);
+    const char* prefix;
+  } gets[] = {
       {TYN::GetCameraX, "Failed to get x for camera "},
       {TYN::GetCameraY, "Failed to get y for camera "},
       {TYN::GetCameraZ, "Failed to get z for camera "},
@@ -421,7 +470,10 @@ TEST_F(CameraTest, MissingCameraMessages) {
     EXPECT_EQ(g.f(id), 0);
     EXPECT_EQ(LastError(), std::string(g.prefix) + "4000000000 - camera does not exist");
   }
-  struct Set { std::function<void()> f; std::string message; } sets[] = {
+  struct Set {
+    std::function<void()> f;
+    std::string message;
+  } sets[] = {
       {[] { TYN::SetCameraPosition(5, 1, 2, 3); }, "Failed to set position for camera 5"},
       {[] { TYN::SetCameraRotation(5, 1, 2, 3); }, "Failed to set rotation for camera 5"},
       {[] { TYN::SetCameraRotationQuat(5, 1, 0, 0, 0); }, "Failed to set rotation quat for camera 5"},

@@ -13,7 +13,8 @@ namespace {
 class TracedNode : public cNode {
  public:
   TracedNode(const char* name, std::string* log) : m_Name(name), m_Log(log) {}
-  void TransformChanged() override {
+  void TransformChanged() override
+  {
     if (m_Log) *m_Log += m_Name;
   }
   void Hold(unsigned int bits) { m_iNodeFlags |= bits; }
@@ -24,13 +25,15 @@ class TracedNode : public cNode {
   std::string* m_Log;
 };
 
-void ExpectVec(const Vector3& v, const Vector3& w, float eps = 1e-4f) {
+void ExpectVec(const Vector3& v, const Vector3& w, float eps = 1e-4f)
+{
   EXPECT_NEAR(v.x, w.x, eps);
   EXPECT_NEAR(v.y, w.y, eps);
   EXPECT_NEAR(v.z, w.z, eps);
 }
 
-void ExpectQuat(const Quaternion& q, const Quaternion& r, float eps = 1e-4f) {
+void ExpectQuat(const Quaternion& q, const Quaternion& r, float eps = 1e-4f)
+{
   // q and -q are the same rotation.
   float s = q.Dot(r) < 0 ? -1.0f : 1.0f;
   EXPECT_NEAR(q.w, s * r.w, eps);
@@ -39,13 +42,15 @@ void ExpectQuat(const Quaternion& q, const Quaternion& r, float eps = 1e-4f) {
   EXPECT_NEAR(q.z, s * r.z, eps);
 }
 
-Quaternion Euler(float x, float y, float z) {
+Quaternion Euler(float x, float y, float z)
+{
   Quaternion q;
   q.FromEuler(x, y, z);
   return q;
 }
 
-std::vector<cNode*> Children(const cNode& n) {
+std::vector<cNode*> Children(const cNode& n)
+{
   std::vector<cNode*> out;
   for (unsigned int i = 0; i < n.GetNumChildren(); i++) out.push_back(n.GetChild(i));
   return out;
@@ -53,7 +58,8 @@ std::vector<cNode*> Children(const cNode& n) {
 
 }  // namespace
 
-TEST(Node, NewNodeIsUpToDateWithIdentityValues) {
+TEST(Node, NewNodeIsUpToDateWithIdentityValues)
+{
   cNode n;
   EXPECT_FALSE(n.IsTransformDirty());
   EXPECT_EQ(n.GetWorldPosition(), Vector3(0, 0, 0));
@@ -62,7 +68,8 @@ TEST(Node, NewNodeIsUpToDateWithIdentityValues) {
   EXPECT_EQ(n.GetNodeType(), 0);
 }
 
-TEST(Node, RootWorldEqualsLocalAndSettersStoreExactly) {
+TEST(Node, RootWorldEqualsLocalAndSettersStoreExactly)
+{
   cNode n;
   n.SetLocalPosition(1, 2, 3);
   n.SetLocalRotation(2, 0, 0, 0);  // not normalised
@@ -76,7 +83,8 @@ TEST(Node, RootWorldEqualsLocalAndSettersStoreExactly) {
   EXPECT_EQ(n.GetLocalRotation(), Euler(30, 50, 70));
 }
 
-TEST(Node, GrandchildUpdatesAncestorsFirst) {
+TEST(Node, GrandchildUpdatesAncestorsFirst)
+{
   std::string log;
   TracedNode a("a", &log), b("b", &log), c("c", &log);
   a.AddChild(&b);
@@ -99,17 +107,21 @@ TEST(Node, GrandchildUpdatesAncestorsFirst) {
   EXPECT_EQ(log, "abc");
 }
 
-TEST(Node, ChildUnderScaledAndRotatedParent) {
-  struct Case { Quaternion rot; Vector3 parentScale, childPos, childScale, wantPos, wantScale; };
+TEST(Node, ChildUnderScaledAndRotatedParent)
+{
+  struct Case {
+    Quaternion rot;
+    Vector3 parentScale, childPos, childScale, wantPos, wantScale;
+  };
   const Case cases[] = {
       {Quaternion(), Vector3(2, 1, 1), Vector3(1, 0, 0), Vector3(3, 3, 3), Vector3(7, 0, 0),
        Vector3(6, 3, 3)},
       // The scale is applied in the parent's frame before its rotation, and
       // the rotation does not enter the world scale.
-      {Euler(0, 90, 0), Vector3(2, 1, 1), Vector3(1, 0, 0), Vector3(1, 1, 1),
-       Vector3(5, 0, -2), Vector3(2, 1, 1)},
-      {Euler(0, 0, 90), Vector3(1, 3, 1), Vector3(0, 1, 0), Vector3(1, 2, 1),
-       Vector3(2, 0, 0), Vector3(1, 6, 1)},
+      {Euler(0, 90, 0), Vector3(2, 1, 1), Vector3(1, 0, 0), Vector3(1, 1, 1), Vector3(5, 0, -2),
+       Vector3(2, 1, 1)},
+      {Euler(0, 0, 90), Vector3(1, 3, 1), Vector3(0, 1, 0), Vector3(1, 2, 1), Vector3(2, 0, 0),
+       Vector3(1, 6, 1)},
   };
   for (const Case& k : cases) {
     cNode parent, child;
@@ -125,7 +137,8 @@ TEST(Node, ChildUnderScaledAndRotatedParent) {
   }
 }
 
-TEST(Node, AddChildMovesAndKeepsOneEntry) {
+TEST(Node, AddChildMovesAndKeepsOneEntry)
+{
   cNode p1, p2, a, b;
   p1.AddChild(&a);
   p1.AddChild(&b);
@@ -140,7 +153,8 @@ TEST(Node, AddChildMovesAndKeepsOneEntry) {
   EXPECT_TRUE(Children(p1).empty());
 }
 
-TEST(Node, RemoveFromParent) {
+TEST(Node, RemoveFromParent)
+{
   cNode lone;
   lone.RemoveFromParent();
   EXPECT_FALSE(lone.IsTransformDirty());
@@ -159,7 +173,8 @@ TEST(Node, RemoveFromParent) {
   ExpectVec(b.GetWorldPosition(), Vector3(0, 2, 0));
 }
 
-TEST(Node, DestroyingParentOrphansChildren) {
+TEST(Node, DestroyingParentOrphansChildren)
+{
   cNode a, b;
   {
     cNode parent;
@@ -187,8 +202,13 @@ TEST(Node, DestroyingParentOrphansChildren) {
   EXPECT_EQ(parent.GetNumChildren(), 0u);
 }
 
-TEST(Node, MoveAndRotateAlongOwnAxes) {
-  struct Case { int axis; Quaternion rot; Vector3 want; } cases[] = {
+TEST(Node, MoveAndRotateAlongOwnAxes)
+{
+  struct Case {
+    int axis;
+    Quaternion rot;
+    Vector3 want;
+  } cases[] = {
       {2, Euler(0, 90, 0), Vector3(10, 0, 0)},
       {0, Euler(0, 90, 0), Vector3(0, 0, -10)},
       {1, Euler(90, 0, 0), Vector3(0, 0, 10)},
@@ -213,12 +233,16 @@ TEST(Node, MoveAndRotateAlongOwnAxes) {
   ExpectQuat(n.GetLocalRotation(), Euler(0, 90, 0) * Euler(90, 0, 0));
   n.RotateLocalY(30);
   n.RotateLocalZ(-20);
-  ExpectQuat(n.GetLocalRotation(),
-             Euler(0, 90, 0) * Euler(90, 0, 0) * Euler(0, 30, 0) * Euler(0, 0, -20));
+  ExpectQuat(n.GetLocalRotation(), Euler(0, 90, 0) * Euler(90, 0, 0) * Euler(0, 30, 0) * Euler(0, 0, -20));
 }
 
-TEST(Node, LookAtGivesWorldRotation) {
-  struct Case { Quaternion parentRot; Vector3 parentPos, childPos, target; float roll; };
+TEST(Node, LookAtGivesWorldRotation)
+{
+  struct Case {
+    Quaternion parentRot;
+    Vector3 parentPos, childPos, target;
+    float roll;
+  };
   const Case cases[] = {
       {Quaternion(), Vector3(0, 0, 0), Vector3(0, 10, -20), Vector3(0, 0, 0), 0},
       {Euler(20, 130, -40), Vector3(3, -1, 2), Vector3(1, 2, 3), Vector3(-5, 4, 9), 15},
@@ -253,7 +277,8 @@ TEST(Node, LookAtGivesWorldRotation) {
   EXPECT_EQ(n.GetLocalRotation(), zero);
 }
 
-TEST(Node, HeldWorldValues) {
+TEST(Node, HeldWorldValues)
+{
   cNode parent;
   TracedNode held("h", nullptr), below("b", nullptr), partial("p", nullptr);
   parent.AddChild(&held);
@@ -278,7 +303,8 @@ TEST(Node, HeldWorldValues) {
   EXPECT_EQ(partial.GetWorldScale(), Vector3(2, 2, 2));
 }
 
-TEST(Node, ApplyTransformToChildrenKeepsWorldPlaces) {
+TEST(Node, ApplyTransformToChildrenKeepsWorldPlaces)
+{
   cNode parent, a, b, grand;
   parent.SetLocalPosition(3, -2, 1);
   parent.SetLocalRotationEuler(10, 60, -30);
@@ -309,7 +335,8 @@ TEST(Node, ApplyTransformToChildrenKeepsWorldPlaces) {
   ExpectVec(grand.GetWorldPosition(), wg, 1e-3f);
 }
 
-TEST(Node, LoopsOfParentsEnd) {
+TEST(Node, LoopsOfParentsEnd)
+{
   cNode self;
   self.AddChild(&self);
   self.SetLocalPosition(1, 2, 3);
@@ -330,9 +357,12 @@ TEST(Node, LoopsOfParentsEnd) {
   self.RemoveFromParent();
 }
 
-TEST(Node, MaxWorldScaleIsSigned) {
-  struct Case { Vector3 s; float want; } cases[] = {
-      {Vector3(1, 3, 2), 3}, {Vector3(-5, -1, -2), -1}, {Vector3(4, 4, 4), 4}};
+TEST(Node, MaxWorldScaleIsSigned)
+{
+  struct Case {
+    Vector3 s;
+    float want;
+  } cases[] = {{Vector3(1, 3, 2), 3}, {Vector3(-5, -1, -2), -1}, {Vector3(4, 4, 4), 4}};
   for (const Case& c : cases) {
     cNode parent, child;
     parent.SetLocalScale(c.s);

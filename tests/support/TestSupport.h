@@ -14,7 +14,7 @@ bool HaveDisplay();
 }  // namespace tyn_test
 
 // Skips the current test when there is no display to open a window on.
-#define TYN_REQUIRE_DISPLAY()                                              \
-  do {                                                                     \
-    if (!tyn_test::HaveDisplay()) GTEST_SKIP() << "no X display";          \
+#define TYN_REQUIRE_DISPLAY()                                     \
+  do {                                                            \
+    if (!tyn_test::HaveDisplay()) GTEST_SKIP() << "no X display"; \
   } while (0)

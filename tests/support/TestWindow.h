@@ -7,8 +7,7 @@ namespace tyn_test {
 
 // Registers the class (once per name; a second registration just fails) and
 // creates a window of that class at (0, 0) with the given size.
-inline HWND MakeTestWindow(const wchar_t* className, const wchar_t* title, DWORD style, int width,
-                           int height)
+inline HWND MakeTestWindow(const wchar_t* className, const wchar_t* title, DWORD style, int width, int height)
 {
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof(windowClass);

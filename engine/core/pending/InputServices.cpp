@@ -13,4 +13,3 @@ void OpenBrowser(const char*) {}
 bool IsTextEntryActive() { return false; }
 
 }  // namespace TYN
-

@@ -6,12 +6,12 @@
 #include "core/Capture.h"
 #include "core/Display.h"
 #include "core/Engine.h"
-#include "core/Error.h"
-#include "core/Folders.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
 #include "core/FrameDriver.h"
 #include "core/Input.h"
 #include "core/Music.h"
-#include "core/String.h"
+#include "core/base/String.h"
 #include "core/WindowMode.h"
 #include "game/App.h"
 #include "platform/windows/ProcAddress.h"
@@ -136,10 +136,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR commandLine, i
     }
     if (quit) break;
     try {
-      if (engine.IsCapturingImage())
-        engine.Sleep(10);
-      else if (theApp.Loop() == 1)
-        quit = true;
+      if (engine.IsCapturingImage()) engine.Sleep(10);
+      else if (theApp.Loop() == 1) quit = true;
     } catch (...) {
       ShowUncaughtException();
       quit = true;
@@ -151,8 +149,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR commandLine, i
   return 0;
 }
 
-HWND CreateWin(HINSTANCE instance, int width, int height, const cString& title, int x, int y,
-               int fullscreen)
+HWND CreateWin(HINSTANCE instance, int width, int height, const cString& title, int x, int y, int fullscreen)
 {
   HICON icon = static_cast<HICON>(LoadImageA(nullptr, "Icon.ico", IMAGE_ICON, 16, 16, LR_LOADFROMFILE));
   if (!icon) icon = LoadIconW(instance, MAKEINTRESOURCEW(0x68));
@@ -251,8 +248,7 @@ void TranslateKeyDown(WPARAM virtualKey)
     default:
       break;
   }
-  if (virtualKey >= '0' && virtualKey <= '9')
-    TYN::KeyDown(TYN::kKeyDigit0 + unsigned(virtualKey - '0'));
+  if (virtualKey >= '0' && virtualKey <= '9') TYN::KeyDown(TYN::kKeyDigit0 + unsigned(virtualKey - '0'));
   else if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9)
     TYN::KeyDown('0' + unsigned(virtualKey - VK_NUMPAD0));
 }
@@ -275,8 +271,7 @@ void TranslateKeyUp(WPARAM virtualKey)
     default:
       break;
   }
-  if (virtualKey >= '0' && virtualKey <= '9')
-    TYN::KeyUp(TYN::kKeyDigit0 + unsigned(virtualKey - '0'));
+  if (virtualKey >= '0' && virtualKey <= '9') TYN::KeyUp(TYN::kKeyDigit0 + unsigned(virtualKey - '0'));
   else if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9)
     TYN::KeyUp('0' + unsigned(virtualKey - VK_NUMPAD0));
 }
@@ -380,16 +375,11 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_XBUTTONDOWN:
     case WM_XBUTTONUP: {
       int down = message == WM_XBUTTONDOWN ? 1 : 0;
-      if (wParam & 0x10000)
-        TYN::MouseFourthButton(0, down);
-      else if (wParam & 0x20000)
-        TYN::MouseFifthButton(0, down);
-      else
-        return DefWindowProcW(window, message, wParam, lParam);
-      if (down)
-        SetCapture(window);
-      else
-        ReleaseCapture();
+      if (wParam & 0x10000) TYN::MouseFourthButton(0, down);
+      else if (wParam & 0x20000) TYN::MouseFifthButton(0, down);
+      else return DefWindowProcW(window, message, wParam, lParam);
+      if (down) SetCapture(window);
+      else ReleaseCapture();
       return TRUE;
     }
 

@@ -14,8 +14,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR commandLine, i
 // height (shrunk with its aspect kept to fit the desktop), at x, y (-1
 // centres on that axis), or a borderless window over the whole desktop when
 // fullscreen is not 0. The title is not used. Null when creation fails.
-HWND CreateWin(HINSTANCE instance, int width, int height, const cString& title, int x, int y,
-               int fullscreen);
+HWND CreateWin(HINSTANCE instance, int width, int height, const cString& title, int x, int y, int fullscreen);
 
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -33,8 +32,7 @@ void LoadTouchFunctions();
 // The engine calls that wWinMain makes around the application. They are the
 // engine's own; a test may point them elsewhere and put them back with
 // ResetEntryCalls().
-struct cEntryCalls
-{
+struct cEntryCalls {
   void (*InitGL)(HWND window);
   void (*CleanUp)();
   bool (*IsCapturingImage)();

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "core/Display.h"
-#include "platform/windows/PlatformState.h"
+#include "platform/windows/base/PlatformState.h"
 
 namespace TYN {
 

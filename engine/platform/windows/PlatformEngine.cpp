@@ -10,18 +10,18 @@
 #include "core/Capture.h"
 #include "core/Display.h"
 #include "core/Engine.h"
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "core/FrameDriver.h"
-#include "core/IdTable.h"
+#include "core/base/IdTable.h"
 #include "core/Input.h"
 #include "core/Joystick.h"
-#include "core/MathCommands.h"
+#include "core/base/MathCommands.h"
 #include "core/Music.h"
 #include "core/Sensors.h"
 #include "core/Sound.h"
-#include "core/String.h"
+#include "core/base/String.h"
 #include "core/TextEntry.h"
-#include "platform/windows/PlatformState.h"
+#include "platform/windows/base/PlatformState.h"
 #include "platform/windows/ProcAddress.h"
 #include "render/GLFunctions.h"
 #include "render/Renderer.h"
@@ -33,8 +33,6 @@
 namespace TYN {
 
 namespace {
-
-cPlatformState g_platform;
 
 typedef HRESULT(WINAPI* DwmIsCompositionEnabledFunction)(BOOL* enabled);
 typedef HRESULT(WINAPI* DwmFlushFunction)();
@@ -111,14 +109,12 @@ void StartDirectInput()
     ReportWarning(cString("Failed to initialise DirectInput"));
     return;
   }
-  g_platform.directInput = directInput;
-  g_platform.joystickThread =
+  PlatformState().directInput = directInput;
+  PlatformState().joystickThread =
       reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, JoystickThreadEntry, g_pJoystick, 0, nullptr));
 }
 
 }  // namespace
-
-cPlatformState& PlatformState() { return g_platform; }
 
 bool PlatformCompositionEnabled()
 {
@@ -132,16 +128,16 @@ void PlatformDwmFlush()
   if (g_dwmFlush) g_dwmFlush();
 }
 
-void PlatformSetWindow(HWND window) { g_platform.window = window; }
-HWND PlatformGetWindow() { return g_platform.window; }
-void* PlatformGetJoystickThread() { return g_platform.joystickThread; }
+void PlatformSetWindow(HWND window) { PlatformState().window = window; }
+HWND PlatformGetWindow() { return PlatformState().window; }
+void* PlatformGetJoystickThread() { return PlatformState().joystickThread; }
 
 void PlatformInitGL(HWND window)
 {
   timeBeginPeriod(1);
-  g_platform.window = window;
-  if (g_platform.glInitialised) return;
-  g_platform.glInitialised = true;
+  PlatformState().window = window;
+  if (PlatformState().glInitialised) return;
+  PlatformState().glInitialised = true;
   if (!cRenderer::CreateGLContext(window)) return;
 
   if (!GetMouseRecord(0)) MakeMouseRecord(0);
@@ -162,10 +158,9 @@ void PlatformInitGL(HWND window)
   cCamera::SetAllAspectRatio(height != 0 ? float(width) / float(height) : 1.0f);
 
   HMODULE dwm = GetModuleHandleA("Dwmapi.dll");
-  g_platform.dwmAvailable = dwm != nullptr;
+  PlatformState().dwmAvailable = dwm != nullptr;
   if (dwm) {
-    g_dwmIsCompositionEnabled =
-        GetProcAs<DwmIsCompositionEnabledFunction>(dwm, "DwmIsCompositionEnabled");
+    g_dwmIsCompositionEnabled = GetProcAs<DwmIsCompositionEnabledFunction>(dwm, "DwmIsCompositionEnabled");
     g_dwmFlush = GetProcAs<DwmFlushFunction>(dwm, "DwmFlush");
   }
 
@@ -177,13 +172,13 @@ void PlatformInitGL(HWND window)
 
 void PlatformInitCommon()
 {
-  g_platform.mediaFoundationAvailable = ProbeMediaFoundation();
+  PlatformState().mediaFoundationAvailable = ProbeMediaFoundation();
 
-  if (!g_platform.comInitialised) {
+  if (!PlatformState().comInitialised) {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    g_platform.comInitialised = true;
+    PlatformState().comInitialised = true;
   }
-  if (g_platform.mediaFoundationAvailable) StartMediaFoundation();
+  if (PlatformState().mediaFoundationAvailable) StartMediaFoundation();
 
   // The reading that seeds the random generator is also the clock's zero.
   long long counter = PlatformRestartTimer();
@@ -195,11 +190,11 @@ void PlatformInitCommon()
     return;
   }
 
-  if (!g_platform.user32) {
-    g_platform.user32 = LoadLibraryA("USER32.dll");
-    if (g_platform.user32)
-      g_platform.isTouchWindow =
-          GetProcAs<IsTouchWindowFunction>(g_platform.user32, "IsTouchWindow");
+  if (!PlatformState().user32) {
+    PlatformState().user32 = LoadLibraryA("USER32.dll");
+    if (PlatformState().user32)
+      PlatformState().isTouchWindow =
+          GetProcAs<IsTouchWindowFunction>(PlatformState().user32, "IsTouchWindow");
   }
 
   StartDirectInput();
@@ -210,14 +205,14 @@ void PlatformInitCommon()
 
 void PlatformCleanUp()
 {
-  if (g_platform.user32) FreeLibrary(g_platform.user32);
-  g_platform.user32 = nullptr;
-  g_platform.isTouchWindow = nullptr;
+  if (PlatformState().user32) FreeLibrary(PlatformState().user32);
+  PlatformState().user32 = nullptr;
+  PlatformState().isTouchWindow = nullptr;
 
-  if (g_platform.glInitialised) PlatformReleaseSensors();
+  if (PlatformState().glInitialised) PlatformReleaseSensors();
   timeEndPeriod(1);
 
-  if (g_platform.mediaFoundationAvailable) {
+  if (PlatformState().mediaFoundationAvailable) {
     if (PlatformHasVideo()) PlatformDeleteVideo();
     StopMediaFoundation();
   }
@@ -228,18 +223,18 @@ void PlatformCleanUp()
   cSoundMgr::PlatformCleanUp();
 
   WSACleanup();
-  if (g_platform.comInitialised) {
+  if (PlatformState().comInitialised) {
     CoUninitialize();
-    g_platform.comInitialised = false;
+    PlatformState().comInitialised = false;
   }
   cRenderer::DestroyGLContext();
-  g_platform.glInitialised = false;
+  PlatformState().glInitialised = false;
 }
 
 int PlatformIsTouchWindow()
 {
-  if (!g_platform.isTouchWindow || !g_platform.glInitialised || !g_platform.window) return 0;
-  return g_platform.isTouchWindow(g_platform.window, nullptr) ? 1 : 0;
+  if (!PlatformState().isTouchWindow || !PlatformState().glInitialised || !PlatformState().window) return 0;
+  return PlatformState().isTouchWindow(PlatformState().window, nullptr) ? 1 : 0;
 }
 
 }  // namespace TYN

@@ -2,8 +2,8 @@
 // the entry points and the buffer swap.
 #include <windows.h>
 
-#include "core/Error.h"
-#include "core/String.h"
+#include "core/base/Error.h"
+#include "core/base/String.h"
 #include "render/Renderer.h"
 
 #include <cstdio>
@@ -24,9 +24,8 @@ const int kWglFullAcceleration = 0x2027;
 const int kWglSampleBuffers = 0x2041;
 const int kWglSamples = 0x2042;
 
-typedef BOOL(WINAPI* ChoosePixelFormatARBProc)(HDC dc, const int* intAttributes,
-                                              const FLOAT* floatAttributes, UINT maxFormats,
-                                              int* formats, UINT* formatCount);
+typedef BOOL(WINAPI* ChoosePixelFormatARBProc)(HDC dc, const int* intAttributes, const FLOAT* floatAttributes,
+                                               UINT maxFormats, int* formats, UINT* formatCount);
 
 HWND g_window = nullptr;
 HDC g_dc = nullptr;
@@ -111,30 +110,44 @@ bool cRenderer::CreateGLContext(HWND window)
 
     TempWindow temp;
     temp.window = CreateWindowExW(0, L"TYNOPENGLWINDOW2", L"",
-                                  WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0, 0,
-                                  1, 1, nullptr, nullptr, instance, nullptr);
+                                  WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0, 0, 1, 1,
+                                  nullptr, nullptr, instance, nullptr);
     if (!temp.window) return Fail("Failed to create temp window");
     temp.dc = GetDC(temp.window);
     if (!temp.dc) return Fail("Failed to get temp DC");
     const int tempFormat = ChoosePixelFormat(temp.dc, &pfd);
     if (tempFormat == 0) return Fail("Temp choose Format Failed");
-    if (!SetPixelFormat(temp.dc, tempFormat, &pfd))
-      return FailWithCode("Temp set Pixel Format Failed: %d");
+    if (!SetPixelFormat(temp.dc, tempFormat, &pfd)) return FailWithCode("Temp set Pixel Format Failed: %d");
     temp.context = wglCreateContext(temp.dc);
-    if (!temp.context || !wglMakeCurrent(temp.dc, temp.context))
-      return Fail("Temp wglMakeCurrent Failed");
+    if (!temp.context || !wglMakeCurrent(temp.dc, temp.context)) return Fail("Temp wglMakeCurrent Failed");
 
     // The extension is asked and used while the temporary context is
     // current; it and its window go at the end of this block.
     auto choose = reinterpret_cast<ChoosePixelFormatARBProc>(
         reinterpret_cast<void (*)()>(wglGetProcAddress("wglChoosePixelFormatARB")));
     if (choose) {
-      const int attributes[] = {kWglDrawToWindow,  1,  kWglSupportOpenGL, 1,
-                                kWglAcceleration,  kWglFullAcceleration,
-                                kWglColorBits,     24, kWglAlphaBits,     8,
-                                kWglDepthBits,     24, kWglStencilBits,   0,
-                                kWglDoubleBuffer,  1,  kWglSampleBuffers, 1,
-                                kWglSamples,       4,  0,                 0};
+      const int attributes[] = {kWglDrawToWindow,
+                                1,
+                                kWglSupportOpenGL,
+                                1,
+                                kWglAcceleration,
+                                kWglFullAcceleration,
+                                kWglColorBits,
+                                24,
+                                kWglAlphaBits,
+                                8,
+                                kWglDepthBits,
+                                24,
+                                kWglStencilBits,
+                                0,
+                                kWglDoubleBuffer,
+                                1,
+                                kWglSampleBuffers,
+                                1,
+                                kWglSamples,
+                                4,
+                                0,
+                                0};
       const FLOAT floatAttributes[] = {0, 0};
       int chosen = 0;
       UINT count = 0;

@@ -4,7 +4,7 @@
 #include "core/FrameDriverInternal.h"
 #include "core/Input.h"
 #include "core/WindowMode.h"
-#include "platform/windows/PlatformState.h"
+#include "platform/windows/base/PlatformState.h"
 #include "render/GLFunctions.h"
 #include "render/Renderer.h"
 
@@ -89,9 +89,12 @@ void PlatformSwap()
 
   // A modifier released while the window had no focus is released in the
   // engine here.
-  static const struct { int virtualKey; unsigned int engineKey; } kModifiers[] = {
-      {VK_LSHIFT, 257}, {VK_RSHIFT, 258}, {VK_LCONTROL, 259},
-      {VK_RCONTROL, 260}, {VK_LMENU, 261}, {VK_RMENU, 262},
+  static const struct {
+    int virtualKey;
+    unsigned int engineKey;
+  } kModifiers[] = {
+      {VK_LSHIFT, 257},   {VK_RSHIFT, 258}, {VK_LCONTROL, 259},
+      {VK_RCONTROL, 260}, {VK_LMENU, 261},  {VK_RMENU, 262},
   };
   for (const auto& modifier : kModifiers) {
     if ((GetAsyncKeyState(modifier.virtualKey) & 0x8000) == 0) KeyUp(modifier.engineKey);

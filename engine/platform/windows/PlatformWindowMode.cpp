@@ -5,7 +5,7 @@
 #include "core/Display.h"
 #include "core/FrameDriver.h"
 #include "core/WindowMode.h"
-#include "platform/windows/PlatformState.h"
+#include "platform/windows/base/PlatformState.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ void MakeFullDesktop(HWND window)
     TYN::CompositionChanged();
     // Already the desktop's size: change it first so the next call is a real resize.
     if (Width(current) == Width(desktop) && Height(current) == Height(desktop))
-      SetWindowPos(window, nullptr, 0, 0, Width(desktop) - 1, Height(desktop) - 1, SWP_FRAMECHANGED | SWP_NOZORDER);
+      SetWindowPos(window, nullptr, 0, 0, Width(desktop) - 1, Height(desktop) - 1,
+                   SWP_FRAMECHANGED | SWP_NOZORDER);
   }
   SetWindowPos(window, nullptr, 0, 0, Width(desktop), Height(desktop), SWP_FRAMECHANGED | SWP_NOZORDER);
   if (TYN::GetVSyncActive()) TYN::SetVSync(1);
@@ -89,7 +90,10 @@ void MakeWindowed(HWND window, int width, int height, bool allowOversize)
 
 namespace TYN {
 
-void SetWindowSize(int width, int height, int fullscreen) { PlatformSetWindowSize(width, height, fullscreen, 0); }
+void SetWindowSize(int width, int height, int fullscreen)
+{
+  PlatformSetWindowSize(width, height, fullscreen, 0);
+}
 
 void PlatformSetWindowSize(int width, int height, int fullscreen, int allowOversize)
 {

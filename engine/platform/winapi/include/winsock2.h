@@ -4,7 +4,8 @@
 #include "winapi/base.h"
 
 #ifndef MAKEWORD
-#define MAKEWORD(low, high) ((WORD)(((BYTE)((DWORD_PTR)(low) & 0xff)) | ((WORD)((BYTE)((DWORD_PTR)(high) & 0xff))) << 8))
+#define MAKEWORD(low, high) \
+  ((WORD)(((BYTE)((DWORD_PTR)(low)&0xff)) | ((WORD)((BYTE)((DWORD_PTR)(high)&0xff))) << 8))
 #endif
 
 #define WSADESCRIPTION_LEN 256

@@ -32,8 +32,10 @@ bool SomeoneCanAnswer()
 int DefaultButton(UINT type)
 {
   switch (type & 0xF) {
-    case MB_YESNO: return IDYES;
-    default: return IDOK;
+    case MB_YESNO:
+      return IDYES;
+    default:
+      return IDOK;
   }
 }
 
@@ -51,7 +53,8 @@ int ShowSdlBox(HWND owner, const char* text, const char* caption, UINT type)
       buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"};
       break;
     default:
-      buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"};
+      buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                          IDOK, "OK"};
       break;
   }
   Uint32 flags = SDL_MESSAGEBOX_INFORMATION;

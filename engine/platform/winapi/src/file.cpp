@@ -26,10 +26,19 @@ wchar_t DecodeOne(const unsigned char* s, int left, int* used)
   if (lead < 0x80) return lead;
   int extra;
   unsigned int value, min;
-  if (lead >= 0xC2 && lead <= 0xDF) { extra = 1; value = lead & 0x1F; min = 0x80; }
-  else if (lead >= 0xE0 && lead <= 0xEF) { extra = 2; value = lead & 0x0F; min = 0x800; }
-  else if (lead >= 0xF0 && lead <= 0xF4) { extra = 3; value = lead & 0x07; min = 0x10000; }
-  else return kReplacement;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1;
+    value = lead & 0x1F;
+    min = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    value = lead & 0x0F;
+    min = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3;
+    value = lead & 0x07;
+    min = 0x10000;
+  } else return kReplacement;
   for (int k = 1; k <= extra; k++) {
     if (k >= left || (s[k] & 0xC0) != 0x80) return kReplacement;
     value = value << 6 | (s[k] & 0x3F);
@@ -42,7 +51,10 @@ wchar_t DecodeOne(const unsigned char* s, int left, int* used)
 int EncodeOne(unsigned int c, char* out)
 {
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-  if (c < 0x80) { out[0] = (char)c; return 1; }
+  if (c < 0x80) {
+    out[0] = (char)c;
+    return 1;
+  }
   if (c < 0x800) {
     out[0] = (char)(0xC0 | c >> 6);
     out[1] = (char)(0x80 | (c & 0x3F));
@@ -82,11 +94,19 @@ bool CopyWide(const std::string& utf8, LPWSTR out, size_t size)
 DWORD ErrorFromErrno(int error)
 {
   switch (error) {
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    case EEXIST: return ERROR_ALREADY_EXISTS;
-    case EACCES: case EPERM: case EROFS: case EISDIR: return ERROR_ACCESS_DENIED;
-    default: return ERROR_INVALID_PARAMETER;
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EEXIST:
+      return ERROR_ALREADY_EXISTS;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return ERROR_ACCESS_DENIED;
+    default:
+      return ERROR_INVALID_PARAMETER;
   }
 }
 
@@ -113,8 +133,7 @@ bool MakeFolders(const std::string& path)
 
 }  // namespace
 
-int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH text, int length,
-                               LPWSTR out, int outLength)
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH text, int length, LPWSTR out, int outLength)
 {
   if (!text || length == 0 || outLength < 0 || (codePage != CP_UTF8 && codePage != CP_ACP)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -139,8 +158,8 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH text, int lengt
   return written;
 }
 
-int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH text, int length,
-                               LPSTR out, int outLength, LPCCH defaultChar, LPBOOL usedDefault)
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH text, int length, LPSTR out, int outLength,
+                               LPCCH defaultChar, LPBOOL usedDefault)
 {
   if (!text || length == 0 || outLength < 0 || (codePage != CP_UTF8 && codePage != CP_ACP)) {
     SetLastError(ERROR_INVALID_PARAMETER);

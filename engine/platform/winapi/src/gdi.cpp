@@ -268,10 +268,7 @@ BOOL WINAPI ChoosePixelFormatARB(HDC hdc, const int* intAttributes, const FLOAT*
   return TRUE;
 }
 
-BOOL WINAPI SwapIntervalEXT(int interval)
-{
-  return SDL_GL_SetSwapInterval(interval) == 0 ? TRUE : FALSE;
-}
+BOOL WINAPI SwapIntervalEXT(int interval) { return SDL_GL_SetSwapInterval(interval) == 0 ? TRUE : FALSE; }
 
 }  // namespace
 
@@ -404,10 +401,7 @@ BOOL WINAPI wglDeleteContext(HGLRC context)
 
 HGLRC WINAPI wglGetCurrentContext() { return reinterpret_cast<HGLRC>(g_current); }
 
-HDC WINAPI wglGetCurrentDC()
-{
-  return g_current ? reinterpret_cast<HDC>(g_current->dc) : nullptr;
-}
+HDC WINAPI wglGetCurrentDC() { return g_current ? reinterpret_cast<HDC>(g_current->dc) : nullptr; }
 
 PROC WINAPI wglGetProcAddress(LPCSTR name)
 {
@@ -415,7 +409,8 @@ PROC WINAPI wglGetProcAddress(LPCSTR name)
   if (std::strcmp(name, "wglChoosePixelFormatARB") == 0)
     return reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(&ChoosePixelFormatARB));
   if (std::strcmp(name, "wglSwapIntervalEXT") == 0)
-    return g_current->swapControl ? reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(&SwapIntervalEXT)) : nullptr;
+    return g_current->swapControl ? reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(&SwapIntervalEXT))
+                                  : nullptr;
   // SDL answers any name, so the context's own version and extensions decide.
   for (const EntrySource& source : kEntrySources) {
     if (std::strcmp(name, source.name) != 0) continue;

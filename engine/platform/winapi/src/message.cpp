@@ -38,10 +38,8 @@ void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool front = 
   msg.lParam = lParam;
   Queue& q = GetQueue();
   std::lock_guard<std::mutex> hold(q.lock);
-  if (front)
-    q.messages.push_front(msg);
-  else
-    q.messages.push_back(msg);
+  if (front) q.messages.push_front(msg);
+  else q.messages.push_back(msg);
 }
 
 bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax)
@@ -108,12 +106,25 @@ void PostMouseButton(const SDL_MouseButtonEvent& button)
   WPARAM flags = MouseKeyFlags(SDL_GetMouseState(nullptr, nullptr));
   UINT message = 0;
   switch (button.button) {
-    case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-    case SDL_BUTTON_RIGHT: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-    case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
-    case SDL_BUTTON_X1: message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP; flags |= WPARAM(XBUTTON1) << 16; break;
-    case SDL_BUTTON_X2: message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP; flags |= WPARAM(XBUTTON2) << 16; break;
-    default: return;
+    case SDL_BUTTON_LEFT:
+      message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+      break;
+    case SDL_BUTTON_RIGHT:
+      message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+      break;
+    case SDL_BUTTON_X1:
+      message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+      flags |= WPARAM(XBUTTON1) << 16;
+      break;
+    case SDL_BUTTON_X2:
+      message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+      flags |= WPARAM(XBUTTON2) << 16;
+      break;
+    default:
+      return;
   }
   Post(w, message, flags, PointParam(button.x, button.y));
 }
@@ -186,9 +197,15 @@ void PostFinger(const SDL_TouchFingerEvent& finger)
   input.dwID = DWORD(finger.fingerId);
   input.dwTime = finger.timestamp;
   switch (finger.type) {
-    case SDL_FINGERDOWN: input.dwFlags = TOUCHEVENTF_DOWN | TOUCHEVENTF_INRANGE; break;
-    case SDL_FINGERMOTION: input.dwFlags = TOUCHEVENTF_MOVE | TOUCHEVENTF_INRANGE; break;
-    default: input.dwFlags = TOUCHEVENTF_UP; break;
+    case SDL_FINGERDOWN:
+      input.dwFlags = TOUCHEVENTF_DOWN | TOUCHEVENTF_INRANGE;
+      break;
+    case SDL_FINGERMOTION:
+      input.dwFlags = TOUCHEVENTF_MOVE | TOUCHEVENTF_INRANGE;
+      break;
+    default:
+      input.dwFlags = TOUCHEVENTF_UP;
+      break;
   }
   HTOUCHINPUT handle = standin::CreateTouchInput(&input, 1);
   Post(w, WM_TOUCH, MAKEWPARAM(1, 0), LPARAM(handle));
@@ -219,7 +236,8 @@ void PostSdlEvent(const SDL_Event& event)
       break;
     case SDL_MOUSEMOTION: {
       Window* w = WindowFromSdlId(event.motion.windowID);
-      if (w) Post(w, WM_MOUSEMOVE, MouseKeyFlags(event.motion.state), PointParam(event.motion.x, event.motion.y));
+      if (w)
+        Post(w, WM_MOUSEMOVE, MouseKeyFlags(event.motion.state), PointParam(event.motion.x, event.motion.y));
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -238,10 +256,8 @@ void PostSdlEvent(const SDL_Event& event)
       PostFinger(event.tfinger);
       break;
     case SDL_QUIT:  // a signal or the session asks the program to end
-      if (Window* w = MainWindow())
-        Post(w, WM_CLOSE, 0, 0);
-      else
-        PostQuitMessage(0);
+      if (Window* w = MainWindow()) Post(w, WM_CLOSE, 0, 0);
+      else PostQuitMessage(0);
       break;
     default:
       break;
@@ -298,11 +314,20 @@ BOOL WINAPI TranslateMessage(const MSG* msg)
   // these keys produce control characters.
   WPARAM c = 0;
   switch (msg->wParam) {
-    case VK_BACK: c = 8; break;
-    case VK_TAB: c = 9; break;
-    case VK_RETURN: c = 13; break;
-    case VK_ESCAPE: c = 27; break;
-    default: return FALSE;
+    case VK_BACK:
+      c = 8;
+      break;
+    case VK_TAB:
+      c = 9;
+      break;
+    case VK_RETURN:
+      c = 13;
+      break;
+    case VK_ESCAPE:
+      c = 27;
+      break;
+    default:
+      return FALSE;
   }
   Post(msg->hwnd, WM_CHAR, c, msg->lParam, true);
   return TRUE;
@@ -338,11 +363,20 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM l
       return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
-        case SC_CLOSE: PostMessageW(window, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: ShowWindow(window, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(window, SW_MAXIMIZE); break;
-        case SC_RESTORE: ShowWindow(window, SW_RESTORE); break;
-        default: break;
+        case SC_CLOSE:
+          PostMessageW(window, WM_CLOSE, 0, 0);
+          break;
+        case SC_MINIMIZE:
+          ShowWindow(window, SW_MINIMIZE);
+          break;
+        case SC_MAXIMIZE:
+          ShowWindow(window, SW_MAXIMIZE);
+          break;
+        case SC_RESTORE:
+          ShowWindow(window, SW_RESTORE);
+          break;
+        default:
+          break;
       }
       return 0;
     default:

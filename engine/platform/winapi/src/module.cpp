@@ -18,7 +18,7 @@ constexpr DWORD kErrorModNotFound = 126;
 constexpr DWORD kErrorProcNotFound = 127;
 
 struct Module : HINSTANCE__ {
-  std::string name;  // lower case, with the ".dll" extension
+  std::string name;     // lower case, with the ".dll" extension
   bool loaded = false;  // in the process from the start
   int references = 0;
   std::vector<std::pair<std::string, FARPROC>> exports;

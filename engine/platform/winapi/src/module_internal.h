@@ -32,7 +32,7 @@ FARPROC Export(F* function)
 // Registers a module while the program starts. The registration sits in a
 // static library, so put it in a source file that the program links anyway
 // (one that defines functions the engine calls directly), or it is left out.
-#define WINAPI_REGISTER_MODULE(id, name, loaded, ...)                          \
-  namespace {                                                                  \
+#define WINAPI_REGISTER_MODULE(id, name, loaded, ...)                                     \
+  namespace {                                                                             \
   const bool id##_registered = (winapi::RegisterModule(name, loaded, __VA_ARGS__), true); \
   }

@@ -22,7 +22,8 @@ int WSAAPI WSAStartup(WORD versionRequested, LPWSADATA data)
   if (data) {
     std::memset(data, 0, sizeof(*data));
     // Versions above 2.2 get 2.2, the highest this WinSock offers.
-    bool above = LOBYTE(versionRequested) > 2 || (LOBYTE(versionRequested) == 2 && HIBYTE(versionRequested) > 2);
+    bool above =
+        LOBYTE(versionRequested) > 2 || (LOBYTE(versionRequested) == 2 && HIBYTE(versionRequested) > 2);
     data->wVersion = above ? MAKEWORD(2, 2) : versionRequested;
     data->wHighVersion = MAKEWORD(2, 2);
     std::strcpy(data->szDescription, "WinSock 2.0");

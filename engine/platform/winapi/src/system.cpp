@@ -66,10 +66,7 @@ namespace {
 std::atomic<int> g_comStarts{0};
 }
 
-HRESULT WINAPI CoInitializeEx(LPVOID, DWORD)
-{
-  return g_comStarts++ == 0 ? S_OK : S_FALSE;
-}
+HRESULT WINAPI CoInitializeEx(LPVOID, DWORD) { return g_comStarts++ == 0 ? S_OK : S_FALSE; }
 
 void WINAPI CoUninitialize()
 {

@@ -189,8 +189,7 @@ static BOOL SetEventState(HANDLE handle, bool signalled)
 BOOL WINAPI SetEvent(HANDLE event) { return SetEventState(event, true); }
 BOOL WINAPI ResetEvent(HANDLE event) { return SetEventState(event, false); }
 
-DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
-                                    DWORD milliseconds)
+DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds)
 {
   if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || !handles) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -266,8 +265,8 @@ BOOL WINAPI GetExitCodeThread(HANDLE handle, LPDWORD exitCode)
   return TRUE;
 }
 
-uintptr_t __cdecl _beginthreadex(void*, unsigned stackSize, unsigned(__stdcall* start)(void*),
-                                 void* arglist, unsigned initflag, unsigned* threadId)
+uintptr_t __cdecl _beginthreadex(void*, unsigned stackSize, unsigned(__stdcall* start)(void*), void* arglist,
+                                 unsigned initflag, unsigned* threadId)
 {
   if (!start || initflag != 0) {
     errno = EINVAL;

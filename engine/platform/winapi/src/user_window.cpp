@@ -24,9 +24,13 @@ LONG WINAPI GetWindowLongW(HWND window, int index)
     return 0;
   }
   switch (index) {
-    case GWL_STYLE: return (LONG)w->style;
-    case GWL_EXSTYLE: return (LONG)w->exStyle;
-    default: SetLastError(kErrorInvalidIndex); return 0;
+    case GWL_STYLE:
+      return (LONG)w->style;
+    case GWL_EXSTYLE:
+      return (LONG)w->exStyle;
+    default:
+      SetLastError(kErrorInvalidIndex);
+      return 0;
   }
 }
 
@@ -39,9 +43,15 @@ LONG WINAPI SetWindowLongW(HWND window, int index, LONG value)
   }
   DWORD* word = nullptr;
   switch (index) {
-    case GWL_STYLE: word = &w->style; break;
-    case GWL_EXSTYLE: word = &w->exStyle; break;
-    default: SetLastError(kErrorInvalidIndex); return 0;
+    case GWL_STYLE:
+      word = &w->style;
+      break;
+    case GWL_EXSTYLE:
+      word = &w->exStyle;
+      break;
+    default:
+      SetLastError(kErrorInvalidIndex);
+      return 0;
   }
   const LONG old = (LONG)*word;
   *word = (DWORD)value;

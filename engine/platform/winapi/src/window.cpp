@@ -166,10 +166,8 @@ SDL_Surface* ReadIconFile(const char* path, int wanted)
       out[x * 4 + 0] = px[2];
       out[x * 4 + 1] = px[1];
       out[x * 4 + 2] = px[0];
-      if (bits == 32)
-        out[x * 4 + 3] = px[3];
-      else
-        out[x * 4 + 3] = (maskRow[x / 8] & (0x80 >> (x % 8))) ? 0 : 255;
+      if (bits == 32) out[x * 4 + 3] = px[3];
+      else out[x * 4 + 3] = (maskRow[x / 8] & (0x80 >> (x % 8))) ? 0 : 255;
     }
   }
   return surface;
@@ -224,12 +222,9 @@ const std::vector<Window*>& AllWindows() { return Live(); }
 RECT FrameMargins(DWORD style, DWORD exStyle, bool menu)
 {
   LONG side = 0;
-  if (style & WS_THICKFRAME)
-    side = kSizingFrame;
-  else if (style & WS_DLGFRAME)
-    side = kFixedFrame;
-  else if (style & WS_BORDER)
-    side = kThinBorder;
+  if (style & WS_THICKFRAME) side = kSizingFrame;
+  else if (style & WS_DLGFRAME) side = kFixedFrame;
+  else if (style & WS_BORDER) side = kThinBorder;
   if (exStyle & WS_EX_CLIENTEDGE) side += kClientEdge;
   LONG top = side;
   if ((style & WS_CAPTION) == WS_CAPTION) top += kCaption;
@@ -303,9 +298,8 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* windowClass)
   return ATOM(0xC000 + Classes().size());
 }
 
-HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
-                            int x, int y, int width, int height, HWND parent, HMENU menu,
-                            HINSTANCE instance, LPVOID param)
+HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
+                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
   WindowClass* c = FindClass(className);
   if (!c) {
@@ -397,13 +391,20 @@ int WINAPI GetSystemMetrics(int index)
 {
   SDL_Rect bounds = DesktopBounds();
   switch (index) {
-    case SM_CXSCREEN: return bounds.w;
-    case SM_CYSCREEN: return bounds.h;
-    case SM_XVIRTUALSCREEN: return winapi::VirtualScreenBounds().x;
-    case SM_YVIRTUALSCREEN: return winapi::VirtualScreenBounds().y;
-    case SM_CXVIRTUALSCREEN: return winapi::VirtualScreenBounds().w;
-    case SM_CYVIRTUALSCREEN: return winapi::VirtualScreenBounds().h;
-    default: return 0;
+    case SM_CXSCREEN:
+      return bounds.w;
+    case SM_CYSCREEN:
+      return bounds.h;
+    case SM_XVIRTUALSCREEN:
+      return winapi::VirtualScreenBounds().x;
+    case SM_YVIRTUALSCREEN:
+      return winapi::VirtualScreenBounds().y;
+    case SM_CXVIRTUALSCREEN:
+      return winapi::VirtualScreenBounds().w;
+    case SM_CYVIRTUALSCREEN:
+      return winapi::VirtualScreenBounds().h;
+    default:
+      return 0;
   }
 }
 

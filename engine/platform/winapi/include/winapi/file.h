@@ -26,10 +26,9 @@ typedef BOOL* LPBOOL;
 // -1 means the text runs to its NUL, which is then converted too.
 #define CP_ACP 0
 #define CP_UTF8 65001
-int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH text, int length,
-                               LPWSTR out, int outLength);
-int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH text, int length,
-                               LPSTR out, int outLength, LPCCH defaultChar, LPBOOL usedDefault);
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH text, int length, LPWSTR out, int outLength);
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH text, int length, LPSTR out, int outLength,
+                               LPCCH defaultChar, LPBOOL usedDefault);
 
 // The full file name of the running program (only the program's own module,
 // null or GetModuleHandleW(nullptr), is known). Truncated to size - 1

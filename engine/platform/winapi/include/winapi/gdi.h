@@ -12,7 +12,7 @@
 #pragma once
 #include "winapi/base.h"
 
-typedef INT_PTR (WINAPI *PROC)();
+typedef INT_PTR(WINAPI* PROC)();
 
 typedef struct tagPIXELFORMATDESCRIPTOR {
   WORD nSize;

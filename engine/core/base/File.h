@@ -1,0 +1,79 @@
+// One open file of the engine, and the file commands by ID.
+//
+// A file opens for reading from a "raw:" path, the write folder or the read
+// folder (in that order), or for writing into a "raw:" path or the write
+// folder, always in binary mode. Numbers are 4 little-endian bytes.
+// Positions and sizes are 32-bit: files above 2 GB are not supported.
+#pragma once
+
+#include <cstdio>
+
+#include "core/base/String.h"
+
+// Opens a file by a UTF-8 path with a C runtime mode such as "rb"; null when
+// it does not open. Reports nothing.
+FILE* OpenFileUtf8(const char* path, const char* mode);
+
+class cFile {
+ public:
+  cFile() = default;
+  ~cFile() { Close(); }
+  cFile(const cFile&) = delete;
+  cFile& operator=(const cFile&) = delete;
+
+  bool OpenToRead(const char* path);
+  bool OpenToWrite(const char* path, bool append = false);
+  void Close();
+  void Flush();
+
+  bool IsOpen() const { return m_pFile != nullptr; }
+  bool IsEOF() const;
+  int GetPos() const;
+  int GetSize() const;
+  void Seek(int position);
+
+  // Reads answer 0 at the end of the file; missing bytes of a number are 0.
+  int ReadByte();
+  int ReadInteger();
+  float ReadFloat();
+  // Bytes read, or -1 after an error report.
+  int ReadData(void* buffer, unsigned int numBytes);
+  // Reads one line of any length without its line ending; answers its byte
+  // length, or -1 after an error report.
+  int ReadLine(cString& out);
+
+  void WriteData(const void* buffer, unsigned int numBytes);
+  void WriteInteger(int value);
+
+ private:
+  // True when a read may go ahead; reports a file opened for writing.
+  bool CanRead();
+  bool CanWrite();
+
+  FILE* m_pFile = nullptr;
+  int m_iMode = 0;  // 0 read, 1 write
+};
+
+namespace TYN {
+
+// File commands: files live in the file table from their open until
+// CloseFile.
+void OpenToRead(unsigned int id, const char* path);
+void OpenToWrite(unsigned int id, const char* path);
+void CloseFile(unsigned int id);
+int FileEOF(unsigned int id);
+int GetFileExists(const char* path);
+int GetFilePos(unsigned int id);
+int GetFileSize(unsigned int id);
+void SetFilePos(unsigned int id, int position);
+int ReadByte(unsigned int id);
+int ReadInteger(unsigned int id);
+float ReadFloat(unsigned int id);
+// A new array (delete[]) holding the next line; the empty text at an error.
+char* ReadLine(unsigned int id);
+void WriteInteger(unsigned int id, int value);
+
+// Closes and destroys every file of the file table, then clears the table.
+void CloseAllFiles();
+
+}  // namespace TYN

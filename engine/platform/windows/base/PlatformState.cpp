@@ -1,0 +1,11 @@
+#include "platform/windows/base/PlatformState.h"
+
+namespace TYN {
+
+cPlatformState& PlatformState()
+{
+  static cPlatformState state;
+  return state;
+}
+
+}  // namespace TYN
