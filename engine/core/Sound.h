@@ -2,6 +2,8 @@
 // input update, stopped and released at clean-up.
 #pragma once
 
+#include "core/base/IdTable.h"
+
 class cSoundMgr {
  public:
   // Empties the sound table and the instance lists, then starts the audio device.
@@ -15,4 +17,11 @@ class cSoundMgr {
 namespace TYN {
 // Stops a sound's instances; 0 stops every sound.
 void StopSound(unsigned int soundID);
+}  // namespace TYN
+
+class cSoundInstance;
+
+namespace TYN {
+// The SoundInstances table of the commands.
+extern cIdTable<cSoundInstance> g_SoundInstances;
 }  // namespace TYN

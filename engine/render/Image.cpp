@@ -535,3 +535,7 @@ void cImage::RemoveTextUser(cText* text)
 {
   if (text && !m_bBeingDeleted && m_pTextUsers) m_pTextUsers->RemoveItem(text->GetID());
 }
+
+namespace TYN {
+cIdTable<cImage> g_Images(cIdBuckets::kImages);
+}  // namespace TYN

@@ -43,7 +43,7 @@ class cImage {
   cImage();
   ~cImage();
   cImage(const cImage&) = delete;
-  // The image table of the image commands is TYN::g_Images (core/IdTable.h).
+  // The image table of the image commands is TYN::g_Images (render/Image.h).
   cImage& operator=(const cImage&) = delete;
 
   // Called once per frame by the frame driver; steps animated images.
@@ -179,3 +179,8 @@ class cImage {
   static cImage* g_pAnimatedImages;
   static uint32_t g_iSerialCounter;
 };
+
+namespace TYN {
+// The Images table of the commands.
+extern cIdTable<cImage> g_Images;
+}  // namespace TYN

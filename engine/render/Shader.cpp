@@ -540,3 +540,7 @@ void cShader::DrawPrimitives(int primitive, int first, int count)
 }
 
 void cShader::DrawTriangles(int first, int count) { DrawPrimitives(kTriangles, first, count); }
+
+namespace TYN {
+cIdTable<cShader> g_Shaders(cIdBuckets::kShaders);
+}  // namespace TYN

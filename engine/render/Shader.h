@@ -347,3 +347,8 @@ class cShader {
   static cShader* g_pShader3DTexColor;
   static cShader* g_pShader3DColor;
 };
+
+namespace TYN {
+// The Shaders table of the commands.
+extern cIdTable<cShader> g_Shaders;
+}  // namespace TYN

@@ -1,6 +1,8 @@
 // Edit boxes, as the input code sees them.
 #pragma once
 
+#include "core/base/IdTable.h"
+
 class cEditBox {
  public:
   int m_iID = 0;
@@ -20,3 +22,8 @@ class cEditBox {
   // The edit box that has the focus, or null.
   static cEditBox* g_pCurrentEditBox;
 };
+
+namespace TYN {
+// The EditBoxes table of the commands.
+extern cIdTable<cEditBox> g_EditBoxes;
+}  // namespace TYN

@@ -2,6 +2,10 @@
 // with static border walls, stepped once per update.
 #pragma once
 
+#include "core/base/IdTable.h"
+
+struct PointForce;
+
 namespace TYN {
 
 // 0.2 physics units per virtual unit; nothing changes it.
@@ -25,4 +29,9 @@ void ClearPhysicsStepMade();
 // Rebuilds the four border bodies around the visible virtual area.
 void UpdatePhysicsWalls();
 
+}  // namespace TYN
+
+namespace TYN {
+// Point forces applied to the bodies at each physics step.
+extern cIdTable<PointForce> g_PointForces;
 }  // namespace TYN

@@ -1,7 +1,14 @@
 // 2D skeletons.
 #pragma once
 
+#include "core/base/IdTable.h"
+
 class cSkeleton2D {
  public:
   void Update(float dt);
 };
+
+namespace TYN {
+// The Skeletons2D table of the commands.
+extern cIdTable<cSkeleton2D> g_Skeletons2D;
+}  // namespace TYN

@@ -2,6 +2,8 @@
 // type has its full call surface with empty bodies (pending/Sprite.cpp).
 #pragma once
 
+#include "core/base/IdTable.h"
+
 class cImage;
 
 class cSprite {
@@ -37,3 +39,8 @@ class cSprite {
  private:
   unsigned int m_created = 0;
 };
+
+namespace TYN {
+// The Sprites table of the commands.
+extern cIdTable<cSprite> g_Sprites;
+}  // namespace TYN

@@ -2,6 +2,8 @@
 // 2D scene; for now the type has its call surface (pending/Text.cpp).
 #pragma once
 
+#include "core/base/IdTable.h"
+
 class cImage;
 class cFont;
 
@@ -40,3 +42,8 @@ class cText {
  private:
   unsigned int m_iID = 0;
 };
+
+namespace TYN {
+// The Texts table of the commands.
+extern cIdTable<cText> g_Texts;
+}  // namespace TYN

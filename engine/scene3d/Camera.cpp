@@ -403,3 +403,7 @@ float GetScreenYFrom3D(float x, float y, float z)
 }
 
 }  // namespace TYN
+
+namespace TYN {
+cIdTable<cCamera> g_Cameras(cIdBuckets::kCameras);
+}  // namespace TYN

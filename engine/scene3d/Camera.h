@@ -11,6 +11,7 @@
 // and is the current camera.
 #pragma once
 
+#include "core/base/IdTable.h"
 #include "core/base/MathTypes.h"
 #include "scene3d/Node.h"
 
@@ -118,5 +119,8 @@ void SetCameraRange(unsigned int cameraID, float nearRange, float farRange);
 // current camera.
 float GetScreenXFrom3D(float x, float y, float z);
 float GetScreenYFrom3D(float x, float y, float z);
+
+// The camera table of the camera commands.
+extern cIdTable<cCamera> g_Cameras;
 
 }  // namespace TYN

@@ -3,7 +3,10 @@
 // time one of them becomes active.
 #pragma once
 
+#include "core/base/IdTable.h"
 #include "core/base/MathTypes.h"
+
+class cPointLight;
 
 namespace TYN {
 
@@ -15,5 +18,8 @@ const Vector3& GetSunDirection();
 const Vector3& GetSunColor();
 // Light added everywhere, 0 to 1 per channel (not clamped).
 const Vector3& GetAmbientColor();
+
+// The point-light table of the light commands.
+extern cIdTable<cPointLight> g_PointLights;
 
 }  // namespace TYN

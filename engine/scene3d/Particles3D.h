@@ -1,8 +1,15 @@
 // 3D particle emitters.
 #pragma once
 
+#include "core/base/IdTable.h"
+
 class c3DParticles {
  public:
   void Update(float dt);
   void Draw();
 };
+
+namespace TYN {
+// The Particles3D table of the commands.
+extern cIdTable<c3DParticles> g_Particles3D;
+}  // namespace TYN

@@ -330,3 +330,7 @@ void CloseAllFiles()
 }
 
 }  // namespace TYN
+
+namespace TYN {
+cIdTable<cFile> g_Files(cIdBuckets::kFiles);
+}  // namespace TYN

@@ -6,6 +6,8 @@
 // Positions and sizes are 32-bit: files above 2 GB are not supported.
 #pragma once
 
+#include "core/base/IdTable.h"
+
 #include <cstdio>
 
 #include "core/base/String.h"
@@ -76,4 +78,9 @@ void WriteInteger(unsigned int id, int value);
 // Closes and destroys every file of the file table, then clears the table.
 void CloseAllFiles();
 
+}  // namespace TYN
+
+namespace TYN {
+// The Files table of the commands.
+extern cIdTable<cFile> g_Files;
 }  // namespace TYN

@@ -3,11 +3,9 @@
 // the table does not own. It hands out free IDs and supports an iteration that
 // survives removing the current item.
 //
-// The engine's resource tables are declared at the end of this header as
-// globals of the namespace TYN (TYN::g_Images, TYN::g_Sprites, ...), defined
-// with their bucket counts in core/ResourceTables.cpp. Their item types are
-// only declared here; the owner of each kind includes this header and uses
-// its table directly.
+// Each resource kind's table is a global of the namespace TYN (TYN::g_Images,
+// TYN::g_Sprites, ...), declared in the header of the kind's class and defined
+// beside the class with its bucket count from cIdBuckets below.
 //
 // The constructor is constexpr and the bucket array is allocated on the first
 // insert, so every static table is usable from any static constructor or
@@ -255,43 +253,26 @@ class cIdTable {
   unsigned int m_iCount = 0;
 };
 
-// Item types of the engine's resource tables.
-class cSprite;
-class cImage;
-class cSoundInstance;
-class cText;
-class cFile;
-class cShader;
-class cSkeleton2D;
-class cMemblock;
-class cEditBox;
-class cParticles;
-class c3DParticles;
-class cPointLight;
-struct PointForce;
-namespace TYN {
-class cObject3D;
-class cCamera;
-}  // namespace TYN
-
 namespace TYN {
 
-// The engine's resource tables, one per kind, built before the program's
-// entry and used from the main thread only.
-extern cIdTable<cSprite> g_Sprites;                // 1024 buckets
-extern cIdTable<cObject3D> g_Objects3D;            // 1024 buckets
-extern cIdTable<cImage> g_Images;                  // 512 buckets
-extern cIdTable<cSoundInstance> g_SoundInstances;  // 256 buckets
-extern cIdTable<cText> g_Texts;                    // 256 buckets
-extern cIdTable<cFile> g_Files;                    // 128 buckets
-extern cIdTable<cShader> g_Shaders;                // 128 buckets
-extern cIdTable<cSkeleton2D> g_Skeletons2D;        // 128 buckets
-extern cIdTable<cMemblock> g_Memblocks;            // 64 buckets
-extern cIdTable<cEditBox> g_EditBoxes;             // 64 buckets
-extern cIdTable<cParticles> g_Particles2D;         // 64 buckets
-extern cIdTable<c3DParticles> g_Particles3D;       // 64 buckets
-extern cIdTable<cCamera> g_Cameras;                // 32 buckets
-extern cIdTable<cPointLight> g_PointLights;        // 32 buckets
-extern cIdTable<PointForce> g_PointForces;         // 32 buckets
+// Bucket counts of the engine's resource tables, chosen by the number of items
+// each kind is expected to hold.
+struct cIdBuckets {
+  static constexpr unsigned int kSprites = 1024;
+  static constexpr unsigned int kObjects3D = 1024;
+  static constexpr unsigned int kImages = 512;
+  static constexpr unsigned int kSoundInstances = 256;
+  static constexpr unsigned int kTexts = 256;
+  static constexpr unsigned int kFiles = 128;
+  static constexpr unsigned int kShaders = 128;
+  static constexpr unsigned int kSkeletons2D = 128;
+  static constexpr unsigned int kMemblocks = 64;
+  static constexpr unsigned int kEditBoxes = 64;
+  static constexpr unsigned int kParticles2D = 64;
+  static constexpr unsigned int kParticles3D = 64;
+  static constexpr unsigned int kCameras = 32;
+  static constexpr unsigned int kPointLights = 32;
+  static constexpr unsigned int kPointForces = 32;
+};
 
 }  // namespace TYN

@@ -1,5 +1,6 @@
 // Empty bodies of engine services that are not built yet.
 #include "core/Advert.h"
+#include "core/Memblock.h"
 #include "core/Capture.h"
 #include "core/Joystick.h"
 #include "core/Music.h"
@@ -49,4 +50,11 @@ cSprite* GetAdvertSprite() { return nullptr; }
 void PlatformStartSensors() {}
 void PlatformReleaseSensors() {}
 
+}  // namespace TYN
+
+namespace TYN {
+cIdTable<cSoundInstance> g_SoundInstances(cIdBuckets::kSoundInstances);
+}  // namespace TYN
+namespace TYN {
+cIdTable<cMemblock> g_Memblocks(cIdBuckets::kMemblocks);
 }  // namespace TYN

@@ -37,3 +37,16 @@ bool cEditBox::HitTest(float, float) { return false; }
 void cEditBox::SetFocus(bool) {}
 void cEditBox::SetCursorFromPoint(float, float) {}
 void cEditBox::Update() {}
+
+namespace TYN {
+cIdTable<cSkeleton2D> g_Skeletons2D(cIdBuckets::kSkeletons2D);
+}  // namespace TYN
+namespace TYN {
+cIdTable<cEditBox> g_EditBoxes(cIdBuckets::kEditBoxes);
+}  // namespace TYN
+namespace TYN {
+cIdTable<cParticles> g_Particles2D(cIdBuckets::kParticles2D);
+}  // namespace TYN
+namespace TYN {
+cIdTable<PointForce> g_PointForces(cIdBuckets::kPointForces);
+}  // namespace TYN

@@ -24,3 +24,7 @@ bool cSprite::HitTest(float, float) { return false; }
 void cSprite::Draw() {}
 void cSprite::Update(float) {}
 void cSprite::OnImageDeleted(cImage*) {}
+
+namespace TYN {
+cIdTable<cSprite> g_Sprites(cIdBuckets::kSprites);
+}  // namespace TYN

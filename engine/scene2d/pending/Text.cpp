@@ -25,3 +25,7 @@ void cText::Draw() {}
 void cText::Update(float) {}
 void cText::OnImageDeleted(cImage*) {}
 void cText::OnDefaultFontImageDeleted(cImage*) {}
+
+namespace TYN {
+cIdTable<cText> g_Texts(cIdBuckets::kTexts);
+}  // namespace TYN

@@ -24,3 +24,7 @@ const Vector3& GetAmbientColor()
 }
 
 }  // namespace TYN
+
+namespace TYN {
+cIdTable<cPointLight> g_PointLights(cIdBuckets::kPointLights);
+}  // namespace TYN

@@ -1,5 +1,6 @@
 // Empty bodies until the 3D objects are built.
 #include "scene3d/ObjectMgr.h"
+#include "scene3d/Object3D.h"
 #include "scene3d/Particles3D.h"
 
 namespace TYN {
@@ -13,3 +14,10 @@ void cObjectMgr::SetCurrentCamera(cNode*) {}
 
 void c3DParticles::Update(float) {}
 void c3DParticles::Draw() {}
+
+namespace TYN {
+cIdTable<c3DParticles> g_Particles3D(cIdBuckets::kParticles3D);
+}  // namespace TYN
+namespace TYN {
+cIdTable<cObject3D> g_Objects3D(cIdBuckets::kObjects3D);
+}  // namespace TYN
