@@ -22,6 +22,6 @@ void StopSound(unsigned int soundID);
 class cSoundInstance;
 
 namespace TYN {
-// The SoundInstances table of the commands.
+// The sound table of the sound commands.
 extern cIdTable<cSoundInstance> g_SoundInstances;
 }  // namespace TYN

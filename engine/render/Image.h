@@ -181,6 +181,6 @@ class cImage {
 };
 
 namespace TYN {
-// The Images table of the commands.
+// The image table of the image commands.
 extern cIdTable<cImage> g_Images;
 }  // namespace TYN

@@ -349,6 +349,6 @@ class cShader {
 };
 
 namespace TYN {
-// The Shaders table of the commands.
+// The shader table of the shader commands.
 extern cIdTable<cShader> g_Shaders;
 }  // namespace TYN

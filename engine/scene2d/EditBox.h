@@ -24,6 +24,6 @@ class cEditBox {
 };
 
 namespace TYN {
-// The EditBoxes table of the commands.
+// The edit-box table.
 extern cIdTable<cEditBox> g_EditBoxes;
 }  // namespace TYN

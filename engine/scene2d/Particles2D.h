@@ -9,6 +9,6 @@ class cParticles {
 };
 
 namespace TYN {
-// The Particles2D table of the commands.
+// The 2D particle emitter table.
 extern cIdTable<cParticles> g_Particles2D;
 }  // namespace TYN

@@ -9,6 +9,6 @@ class cSkeleton2D {
 };
 
 namespace TYN {
-// The Skeletons2D table of the commands.
+// The 2D skeleton table.
 extern cIdTable<cSkeleton2D> g_Skeletons2D;
 }  // namespace TYN

@@ -41,6 +41,6 @@ class cSprite {
 };
 
 namespace TYN {
-// The Sprites table of the commands.
+// The sprite table of the sprite commands.
 extern cIdTable<cSprite> g_Sprites;
 }  // namespace TYN

@@ -44,6 +44,6 @@ class cText {
 };
 
 namespace TYN {
-// The Texts table of the commands.
+// The text table of the text commands.
 extern cIdTable<cText> g_Texts;
 }  // namespace TYN

@@ -10,6 +10,6 @@ class c3DParticles {
 };
 
 namespace TYN {
-// The Particles3D table of the commands.
+// The 3D particle emitter table.
 extern cIdTable<c3DParticles> g_Particles3D;
 }  // namespace TYN

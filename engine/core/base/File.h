@@ -81,6 +81,6 @@ void CloseAllFiles();
 }  // namespace TYN
 
 namespace TYN {
-// The Files table of the commands.
+// The file table of the file commands.
 extern cIdTable<cFile> g_Files;
 }  // namespace TYN
