@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "render/MeshShaderGen.h"
+#include "scene3d/Camera.h"
 #include "scene3d/Lights.h"
 
 using tyn_test::ShaderGLTest;
@@ -479,6 +480,89 @@ TEST_F(MeshShaderTest, ShadowProgramsGrowToTheLargestBoneCount)
   EXPECT_NE(std::string::npos, std::string(skinnedAlpha->GetVertexSource()).find("[5];"));
   EXPECT_TRUE(skinnedAlpha->IsValid());
   EXPECT_EQ("-", LastError());
+}
+
+// ------------------------------------------------------------- a lit draw
+
+// A camera of a narrow view, so that the pixel in the middle of the image
+// shows the point at the middle of the quad.
+class NarrowCamera : public TYN::cCamera {
+ public:
+  NarrowCamera()
+  {
+    m_fFOV = 10;
+    m_fAspect = 1;
+    m_iCameraFlags |= kProjDirty | kPlanesDirty;
+  }
+};
+
+TEST_F(MeshShaderTest, ALitQuadTakesAmbientSunAndOnePointLight)
+{
+  // The quad (-1, -1, 0) to (1, 1, 0) faces the camera at (0, 0, -10) with
+  // the normal (0, 0, -1). Ambient 0.2; the sun along (0, -0.968, 0.25)
+  // adds 0.25. The red light at (0, 0, -2) reaches 5 (range squared 25).
+  // Per vertex (at a corner): distance squared 6, attenuation
+  // (1 - 6/25)^4 = 0.33362, intensity 2 / sqrt(6) = 0.81650, red 0.2724.
+  // Per pixel (at the centre): distance 2, attenuation (1 - 4/25)^4 =
+  // 0.49787, intensity 1.
+  struct Case {
+    const char* what;
+    int vertexLights, pixelLights;
+    const char* pos;
+    const char* colour;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {"vertex light", 1, 0, "tyn_VSLight1Pos", "tyn_VSLight1Color", {184, 115, 115, 255}},
+      {"pixel light", 0, 1, "tyn_PSLight1Pos", "tyn_PSLight1Color", {242, 115, 115, 255}},
+  };
+
+  cImage target;
+  target.CreateRenderImage(64, 64, 0, false);
+  cFrameBuffer frameBuffer(&target, true, nullptr, false, false);
+  frameBuffer.Bind();
+  tyn_test::PlainDrawState(64, 64);
+  NarrowCamera camera;
+  camera.SetLocalPosition(0, 0, -10);
+  TYN::cCamera* saved = TYN::GetCurrentCamera();
+  TYN::SetCurrentCamera(&camera);
+  TYN::SetAmbientColor(51, 51, 51);
+  TYN::SetSunDirection(0, -0.9682458f, 0.25f);
+
+  cMeshFeatures lit;
+  lit.m_bNormals = lit.m_bLit = true;
+  cShader* base = cShader::GetMeshShader(lit);
+  const float positions[12] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
+  const float normals[12] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gl.ClearColor(0, 0, 0, 0);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    cShader* s = cShader::GetLightingVariant(base, 1, c.vertexLights, c.pixelLights, 0, 0);
+    ASSERT_NE(nullptr, s);
+    s->MakeActive();
+    s->SetWorldMatrix(Matrix4());
+    s->SetWorldNormalMatrix(Matrix3());
+    s->SetUniform4("tyn_MeshDiffuse", 1, 1, 1, 1);
+    s->SetUniform4("tyn_MeshEmissive", 0, 0, 0, 0);
+    s->SetUniform4(c.pos, 0, 0, -2, 25);
+    s->SetUniform4(c.colour, 1, 0, 0, 0);
+    s->SetAttribFloat(s->GetAttribSlot(cShader::kAttribPosition), 3, 0, positions);
+    s->SetAttribFloat(s->GetAttribSlot(cShader::kAttribNormal), 3, 0, normals);
+    s->DrawPrimitives(cShader::kTriangleStrip, 0, 4);
+    EXPECT_EQ("-", LastError());
+
+    unsigned char* data = nullptr;
+    target.GetPixelData(&data);
+    const unsigned char* p = data + (32 * 64 + 32) * 4;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(c.expected[i], p[i], 2) << "channel " << i;
+    delete[] data;
+  }
+  cShader::ClearActive();
+  TYN::SetCurrentCamera(saved);
+  TYN::UnbindFrameBuffer();
+  cFrameBuffer::ClearCurrent();
+  delete base;
 }
 
 }  // namespace
