@@ -12,6 +12,15 @@ size_t Find(const std::string& text, const std::string& sub, size_t start)
 
 size_t SearchLength(const std::string& sub) { return std::strlen(sub.c_str()); }
 
+// Appends the trimmed text before the first delimiter, or the whole trimmed
+// text when there is none; answers the delimiter's position.
+size_t AppendHead(const std::string& text, const std::string& delimiter, std::vector<std::string>& pieces)
+{
+  size_t at = Find(text, delimiter, 0);
+  pieces.push_back(StrTrim(at == std::string::npos ? text : text.substr(0, at)));
+  return at;
+}
+
 // A negative start searches from a position past every text.
 size_t StartPosition(int start) { return start < 0 ? std::string::npos : size_t(start); }
 
@@ -64,13 +73,9 @@ std::string StrMid(std::string text, int pos, int len) { return text.substr(size
 std::vector<std::string> StrSplit(std::string text, std::string delimiter)
 {
   std::vector<std::string> pieces;
-  size_t at = Find(text, delimiter, 0);
-  if (at == std::string::npos) {
-    pieces.push_back(StrTrim(text));
-    return pieces;
-  }
+  size_t at = AppendHead(text, delimiter, pieces);
+  if (at == std::string::npos) return pieces;
   size_t step = SearchLength(delimiter);
-  pieces.push_back(StrTrim(text.substr(0, at)));
   // An empty delimiter is found at 0 and ends the split after one piece.
   size_t from = at + step;
   while (from >= 1) {
@@ -88,13 +93,8 @@ std::vector<std::string> StrSplit(std::string text, std::string delimiter)
 std::vector<std::string> StrSplitFirst(std::string text, std::string delimiter)
 {
   std::vector<std::string> pieces;
-  size_t at = Find(text, delimiter, 0);
-  if (at == std::string::npos) {
-    pieces.push_back(StrTrim(text));
-    return pieces;
-  }
-  pieces.push_back(StrTrim(text.substr(0, at)));
-  pieces.push_back(StrTrim(text.substr(at + SearchLength(delimiter))));
+  size_t at = AppendHead(text, delimiter, pieces);
+  if (at != std::string::npos) pieces.push_back(StrTrim(text.substr(at + SearchLength(delimiter))));
   return pieces;
 }
 
