@@ -1,14 +1,7 @@
 #include "game/input/Settings.h"
 
 #include "core/base/File.h"
-#include "core/base/String.h"
-#include "core/Display.h"
-#include "core/WindowMode.h"
-#include "core/FrameDriver.h"
-#include "core/Sound.h"
-#include "game/Game.h"
 #include "game/TextUtils.h"
-#include "render/Renderer.h"
 
 namespace {
 constexpr unsigned int kSettingsFileId = 1;
@@ -80,21 +73,4 @@ SettingsValue SettingsFile::GetString(std::string key, std::string defaultText, 
 SettingsValue SettingsFile::GetBool(std::string key, bool defaultFlag, bool addIfMissing)
 {
   return GetString(key, defaultFlag ? "1" : "0", addIfMissing);
-}
-
-void Game::ApplySettings()
-{
-  settings.Load();
-  vocabulary.Build();
-
-  if (settings.GetBool("Fullscreen", false, true).IsTrue()) {
-    TYN::SetWindowSize(1024, 768, 1);
-    TYN::SetRawMouseVisible(0);
-  }
-  if (settings.GetBool("VSync", true, true).IsTrue()) TYN::SetVSync(1);
-  if (settings.GetBool("Antialias", true, true).IsTrue()) cRenderer::SetMultisample(1);
-  showDebug = settings.GetBool("ShowDebug", false, false).IsTrue();
-  g_InputLayer.smartPause = settings.GetBool("SmartPause", false, false).IsTrue();
-  SettingsValue volume = settings.GetString("Volume", "50", true);
-  TYN::SetSoundSystemVolume(TYN::StringToInteger(volume.value.c_str()));
 }
