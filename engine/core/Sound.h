@@ -147,6 +147,7 @@ int GetSoundInstancePlaying(unsigned int instanceID);
 void SetSoundInstanceVolume(unsigned int instanceID, int volume);
 void SetSoundInstanceRate(unsigned int instanceID, float rate);
 void SetSoundInstanceBalance(unsigned int instanceID, float balance);
+// The master volume of every sound, clamped to 0..100.
 void SetSoundSystemVolume(int volume);
 
 }  // namespace TYN
