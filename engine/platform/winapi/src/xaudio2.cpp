@@ -306,9 +306,14 @@ HRESULT Engine::CreateMasteringVoice(IXAudio2MasteringVoice** voice, UINT32 chan
     return XAUDIO2_E_INVALID_CALL;
   if (deviceId) return E_INVALIDARG;  // only the default device is known
   if (TakeFailure(standin::XAudio2Call::MasteringVoice)) return kNoDevice;
-  std::lock_guard<std::recursive_mutex> hold(lock);
-  if (master) return XAUDIO2_E_INVALID_CALL;
+  {
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    if (master) return XAUDIO2_E_INVALID_CALL;
+  }
 
+  // SDL holds its device lock while it calls for samples, and the mixer's
+  // lock is taken inside it: SDL's device calls are made outside the mixer's
+  // lock. The device opens paused, so nothing mixes before master is set.
   auto* made = new MasteringVoice;
   made->engine = this;
   made->channels = channels;
@@ -333,7 +338,10 @@ HRESULT Engine::CreateMasteringVoice(IXAudio2MasteringVoice** voice, UINT32 chan
       return kNoDevice;
     }
   }
-  master = made;
+  {
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    master = made;
+  }
   if (made->device) {
     SDL_PauseAudioDevice(made->device, 0);
   } else {
