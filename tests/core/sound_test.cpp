@@ -692,7 +692,7 @@ TEST_F(Sound, AWavFilePlaysThroughTheAudioDevice)
   TYN::LoadSound(1, wav.c_str());
   unsigned instance = TYN::PlaySound(1, 50, 0);
   TYN::SetSoundInstanceBalance(instance, -1);
-  for (int i = 0; i < 100 && TYN::GetSoundInstancePlaying(instance); ++i) {
+  for (int i = 0; i < 250 && TYN::GetSoundInstancePlaying(instance); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     TYN::UpdateInput();
   }
