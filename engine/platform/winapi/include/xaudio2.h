@@ -6,7 +6,8 @@
 // one mastering voice of 1 or 2 channels; it has no submix voices, effects,
 // filters or loop regions (calls that need them fail with
 // XAUDIO2_E_INVALID_CALL), and mixing applies volumes, matrices and the
-// frequency ratio at once, without ramps.
+// frequency ratio at once, without ramps. Methods take every argument: like
+// mingw-w64's header, this one gives no default arguments.
 #pragma once
 #include <windows.h>
 #include <mmreg.h>
