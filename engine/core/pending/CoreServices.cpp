@@ -3,12 +3,8 @@
 #include "core/Memblock.h"
 #include "core/Capture.h"
 #include "core/Joystick.h"
-#include "core/Music.h"
 #include "core/Sensors.h"
 #include "core/TextEntry.h"
-
-void cMusicOGG::UpdateAll() {}
-void cMusicOGG::DeleteAll() {}
 
 void cJoystick::Update() {}
 void cScreenJoystick::Update() {}
@@ -18,7 +14,6 @@ void cScreenButton::Draw() {}
 
 namespace TYN {
 
-void HandleMusicEvents(void*) {}
 bool GetMemblockBytes(unsigned int, const unsigned char**, unsigned int*) { return false; }
 
 cJoystick* g_pJoystick[kMaxJoysticks] = {};
