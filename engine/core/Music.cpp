@@ -233,6 +233,11 @@ void cMusicOGG::Pause()
 {
   TYN::cCriticalSectionHold hold(m_Lock);
   if (!(m_iFlags & kPlaying) || (m_iFlags & kPaused)) return;
+  // The position holds the time played up to the pause, and goes on from the
+  // resume.
+  double now = TYN::PlatformGetRawTime();
+  m_fPosition += float(now - m_dLastTime);
+  m_dLastTime = now;
   m_iFlags |= kPaused;
   PlatformPauseVoice();
 }
@@ -242,6 +247,7 @@ void cMusicOGG::Resume()
   TYN::cCriticalSectionHold hold(m_Lock);
   if (!(m_iFlags & kPaused)) return;
   m_iFlags &= ~kPaused;
+  m_dLastTime = TYN::PlatformGetRawTime();
   PlatformStartVoice();
 }
 
@@ -428,15 +434,14 @@ void cMusicOGG::Update()
     int wanted = int(kChunkBytes);
     bool loopEndChunk = false;
     if (m_fLoopEnd > 0) {
-      double t = ov_time_tell(m_pDecoder);
+      // Counted in whole frames from the decoder's sample position, so that
+      // no rounding of times loses a frame before the loop end.
       int b = FrameBytes(m_iChannels);
-      double left = m_fLoopEnd - t;
-      if (double(kChunkBytes) / m_iSampleRate / b > left) {
+      std::int64_t left = std::int64_t(double(m_fLoopEnd) * m_iSampleRate) - ov_pcm_tell(m_pDecoder);
+      if (left * b < std::int64_t(kChunkBytes)) {
         loopEndChunk = true;
         // Past the loop end already (after a seek), nothing is wanted.
-        double bytes = left > 0 ? m_iSampleRate * left * b : 0;
-        wanted = int(bytes);
-        wanted -= wanted % b;
+        wanted = left > 0 ? int(left) * b : 0;
       }
     }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tyn_test {
 
@@ -10,6 +11,12 @@ const std::string& TempHome();
 
 // True when an X display is available for tests that need a real window.
 bool HaveDisplay();
+
+// While on, the engine's debugger output is collected instead of printed.
+void CaptureReports(bool on);
+// Every report collected since the last call, one text each, without the
+// indent that the debugger output gives it.
+std::vector<std::string> TakeReports();
 
 }  // namespace tyn_test
 
