@@ -535,7 +535,7 @@ void cMusicMgr::RemoveFile(unsigned int id)
 long cMusicMgr::VolumeToHundredthsOfDecibel(float level)
 {
   if (level < 1e-5f) return -10000;
-  return long(2000 * std::log10(level));
+  return std::lround(2000 * std::log10(level));
 }
 
 void cMusicMgr::Play(unsigned int id, bool loop, unsigned int first, unsigned int last)

@@ -29,8 +29,11 @@ inline std::vector<float> OggTone(unsigned frames, int channels, int rate, float
   return pcm;
 }
 
-// Encodes interleaved float frames at the quality (-0.1 to 1).
-inline Bytes EncodeOgg(const std::vector<float>& pcm, int channels, int rate, float quality = 0.6f)
+// Encodes interleaved float frames at the quality (-0.1 to 1). With a bad
+// packet number, that audio packet claims a granule position far past the
+// stream's end and ends a page of its own.
+inline Bytes EncodeOgg(const std::vector<float>& pcm, int channels, int rate, float quality = 0.6f,
+                       int badPacket = 0)
 {
   Bytes out;
   vorbis_info info;
@@ -57,13 +60,17 @@ inline Bytes EncodeOgg(const std::vector<float>& pcm, int channels, int rate, fl
   ogg_page page;
   while (ogg_stream_flush(&stream, &page)) writePage(page);
 
+  int packets = 0;
   auto drain = [&] {
     while (vorbis_analysis_blockout(&dsp, &block) == 1) {
       vorbis_analysis(&block, nullptr);
       vorbis_bitrate_addblock(&block);
       ogg_packet packet;
       while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+        bool bad = ++packets == badPacket;
+        if (bad) packet.granulepos += 100000;
         ogg_stream_packetin(&stream, &packet);
+        while (bad && ogg_stream_flush(&stream, &page)) writePage(page);
         while (ogg_stream_pageout(&stream, &page)) writePage(page);
       }
     }

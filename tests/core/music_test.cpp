@@ -412,6 +412,26 @@ TEST_F(Music, WhatCannotPlayIsReported)
   }
 }
 
+// A page that claims a place past the stream's end makes the decoder believe
+// it is at the end while data follows: the read that looks for the end finds
+// data, after a chunk that has filled the whole decode buffer.
+TEST_F(Music, AStreamThatMisstatesItsEndIsWarnedAboutAndPlaysOn)
+{
+  Bytes file = tyn_test::EncodeOgg(tyn_test::OggTone(66150, 2, kRate), 2, kRate, 0.6f, 20);
+  cMusicOGG* music = cMusicOGG::OpenData(file.data(), unsigned(file.size()));
+  ASSERT_NE(music, nullptr);
+  music->Play(0);
+  std::vector<float> out = Frames(10);
+  std::vector<std::string> reports = TakeReports();
+  ASSERT_FALSE(reports.empty());
+  for (const std::string& report : reports)
+    EXPECT_EQ(report, "Something went wrong trying to trigger end of OGG file");
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_EQ(HeardFrames(out), 10 * kFrameSamples);
+  // The last look for the end came after a full chunk.
+  EXPECT_EQ(cMusicOGG::m_iDecodedBytes, cMusicOGG::kChunkBytes);
+}
+
 TEST_F(Music, AFailedSubmissionStopsTheMusic)
 {
   cMusicOGG* music = Open(Long());
