@@ -268,6 +268,30 @@ TEST_F(MeshDrawTest, AMeshOutsideTheFrustumMakesNoDrawCall)
   EXPECT_EQ(1u, GLRecorder::Of("DrawElements").size());
 }
 
+TEST_F(MeshDrawTest, ARefusedRebuildKeepsDrawingThePreviousBuffers)
+{
+  TestOwner owner;
+  cMesh mesh(&owner);
+  const std::vector<unsigned char> first = Colours(4, {30, 60, 200, 255});
+  BeginQuad(mesh);
+  mesh.AddAttribute("color", cVertexAttrib::kUByte, 4, true, first.data());
+  mesh.ProcessVertexData(false);
+  ASSERT_TRUE(DrawAsObject(mesh, owner));
+  ExpectPixel(32, 32, {30, 60, 200, 255});
+
+  const std::vector<unsigned char> second = Colours(2, {250, 0, 0, 255});
+  mesh.BeginVertexData(2);
+  mesh.AddAttribute("position", cVertexAttrib::kFloat, 3, false, kQuadPositions);
+  mesh.AddAttribute("color", cVertexAttrib::kUByte, 4, true, second.data());
+  mesh.ProcessVertexData(false);
+  EXPECT_EQ("vertex array must contain at least 3 vertices", LastError());
+  TYN::ReportWarning(cString("-"));
+  Clear();
+  ASSERT_TRUE(DrawAsObject(mesh, owner));
+  ExpectPixel(32, 32, {30, 60, 200, 255});
+  EXPECT_EQ("-", LastError());
+}
+
 TEST_F(MeshDrawTest, AnAttributeTheMeshLacksIsFedZeroOneZeroOne)
 {
   cShader* shader = NormalShader();
