@@ -141,6 +141,11 @@ class cShader {
   // first.
   bool CompileAndLink(const char* vertexText, const char* pixelText);
   bool IsValid() const { return m_bValid; }
+  // A user shader from two files (read folder or write folder) or from two
+  // texts: compiled now, or kept as a template when its sources declare the
+  // lighting or fog functions (ShaderCommands.cpp).
+  void LoadFromFiles(const char* vertexPath, const char* pixelPath);
+  void LoadFromStrings(const char* vertexText, const char* pixelText);
   void SetValid(bool valid) { m_bValid = valid; }
 
   uint32_t GetFlags() const { return m_iFlags; }
@@ -282,6 +287,8 @@ class cShader {
   // absent or (reported with the message) a matrix.
   cShaderUniform* ImmediateUniform(const char* name, const char* matrixMessage);
 
+  // The user shaders' shared step: flags, then template or compile.
+  void PrepareUserShader(const char* vertexText, const char* pixelText);
   void LinkAtHead();
   void Unlink();
 
