@@ -28,7 +28,8 @@ namespace {
 
 bool TooManyPixels(long long width, long long height)
 {
-  return width <= 0 || height <= 0 || width * height > kMaxImagePixels;
+  if (width <= 0 || height <= 0 || width > kMaxImagePixels || height > kMaxImagePixels) return true;
+  return width * height > kMaxImagePixels;
 }
 
 // The whole file, or false when it does not open or read.
