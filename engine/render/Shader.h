@@ -143,12 +143,11 @@ class cShader {
   // first.
   bool CompileAndLink(const char* vertexText, const char* pixelText);
   bool IsValid() const { return m_bValid; }
+  void SetValid(bool valid) { m_bValid = valid; }
   // A user shader from two files (read folder or write folder) or from two
-  // texts: compiled now, or kept as a template when its sources declare the
-  // lighting or fog functions (ShaderCommands.cpp).
+  // texts, taken by SetSources (ShaderCommands.cpp).
   void LoadFromFiles(const char* vertexPath, const char* pixelPath);
   void LoadFromStrings(const char* vertexText, const char* pixelText);
-  void SetValid(bool valid) { m_bValid = valid; }
 
   uint32_t GetFlags() const { return m_iFlags; }
   void SetFlags(uint32_t flags) { m_iFlags |= flags; }
@@ -324,8 +323,6 @@ class cShader {
   // absent or (reported with the message) a matrix.
   cShaderUniform* ImmediateUniform(const char* name, const char* matrixMessage);
 
-  // The user shaders' shared step: flags, then template or compile.
-  void PrepareUserShader(const char* vertexText, const char* pixelText);
   void LinkAtHead();
   void Unlink();
 

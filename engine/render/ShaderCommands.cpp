@@ -1,7 +1,6 @@
 // User shaders from files and texts, and the shader commands.
 #include "render/ShaderCommands.h"
 
-#include <cstring>
 #include <vector>
 
 #include "core/base/Error.h"
@@ -10,18 +9,6 @@
 #include "render/Shader.h"
 
 namespace {
-
-// The declarations whose presence makes a user shader a template.
-struct cTemplateDeclaration {
-  const char* text;
-  bool inPixelText;
-  uint32_t flag;
-};
-const cTemplateDeclaration kTemplateDeclarations[] = {
-    {"vec3 GetVSLighting( mediump vec3 normal, highp vec3 pos );", false, cShader::kHasVSLighting},
-    {"vec3 GetPSLighting( mediump vec3 normal, highp vec3 pos );", true, cShader::kHasPSLighting},
-    {"vec3 ApplyFog( mediump vec3 color, highp vec3 pointPos );", true, cShader::kHasFog},
-};
 
 // Opens a shader file; false after the warning naming it.
 bool OpenShaderFile(cFile& file, const char* path, const char* format)
@@ -93,32 +80,15 @@ void cShader::LoadFromFiles(const char* vertexPath, const char* pixelPath)
   SetNames(vertexPath, pixelPath);
   const std::vector<char> vertexText = ReadWhole(vertexFile);
   const std::vector<char> pixelText = ReadWhole(pixelFile);
-  PrepareUserShader(vertexText.data(), pixelText.data());
+  m_iFlags |= kNotGenerated;
+  SetSources(vertexText.data(), pixelText.data());
 }
 
 void cShader::LoadFromStrings(const char* vertexText, const char* pixelText)
 {
   SetNames("UserString", "UserString");
-  PrepareUserShader(vertexText ? vertexText : "", pixelText ? pixelText : "");
-}
-
-void cShader::PrepareUserShader(const char* vertexText, const char* pixelText)
-{
   m_iFlags |= kNotGenerated;
-  m_iFlags &= ~kTemplateFlags;
-  for (const cTemplateDeclaration& declaration : kTemplateDeclarations) {
-    if (std::strstr(declaration.inPixelText ? pixelText : vertexText, declaration.text))
-      m_iFlags |= declaration.flag;
-  }
-  if (!IsTemplate()) {
-    CompileAndLink(vertexText, pixelText);
-    return;
-  }
-  // A template keeps its sources as given; the lighting variants are
-  // compiled from them when a mesh draws it in a lighting situation.
-  m_sVSSource.SetStr(vertexText);
-  m_sPSSource.SetStr(pixelText);
-  m_bValid = true;
+  SetSources(vertexText, pixelText);
 }
 
 namespace TYN {

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+// The Windows headers come first: libjpeg's header leaves their INT32 alone.
+#include "ImageGLContext.h"
+
 #include <jpeglib.h>
 #include <png.h>
 
-#include "ImageGLContext.h"
 #include "support/TempFolders.h"
 
 namespace tyn_test {

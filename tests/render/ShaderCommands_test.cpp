@@ -96,6 +96,29 @@ TEST_F(ShaderCommands, DeclaredLightingOrFogMakesATemplate)
   }
 }
 
+TEST_F(ShaderCommands, ATemplateIsCompiledPerLightingSituation)
+{
+  const char vertex[] =
+      "attribute highp vec3 position;\n"
+      "attribute mediump vec3 normal;\n"
+      "varying mediump vec3 light;\n"
+      "mediump vec3 GetVSLighting( mediump vec3 normal, highp vec3 pos );\n"
+      "void main() { gl_Position = vec4(position, 1.0); light = GetVSLighting(normal, position); }\n";
+  const char pixel[] =
+      "varying mediump vec3 light;\n"
+      "void main() { gl_FragColor = vec4(light, 1.0); }\n";
+  TYN::LoadShaderFromString(30, vertex, pixel);
+  cShader* shader = TYN::g_Shaders.GetItem(30);
+  ASSERT_TRUE(shader->IsTemplate());
+  cShader* variant = cShader::GetLightingVariant(shader, 1, 2, 0, 0, 0);
+  ASSERT_NE(variant, nullptr);
+  EXPECT_TRUE(variant->IsValid());
+  EXPECT_EQ(variant->GetBase(), shader);
+  EXPECT_NE(variant->GetFlags() & cShader::kNotGenerated, 0u);
+  EXPECT_NE(variant->GetUniform("tyn_VSLight2Pos"), nullptr);
+  EXPECT_EQ(cShader::GetLightingVariant(shader, 1, 2, 0, 0, 0), variant);
+}
+
 TEST_F(ShaderCommands, IDZeroAndAnIDInUseAreRefused)
 {
   TYN::LoadShaderFromString(0, kVertex, kPixel);

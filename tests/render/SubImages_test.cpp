@@ -59,7 +59,8 @@ TEST_F(SubImages, SubImageListLinesMakeDefinitions)
       EXPECT_EQ(defs, std::vector<std::string>{"first 0 0 1 1"}) << c.name;
     } else {
       ASSERT_EQ(defs.size(), 2u) << c.name;
-      if (std::string(c.def) == "long") EXPECT_EQ(defs[0].substr(0, 1024), longName.substr(1) + " ") << c.name;
+      if (std::string(c.def) == "long")
+        EXPECT_EQ(defs[0].substr(0, 1024), longName.substr(1) + " ") << c.name;
       else EXPECT_EQ(defs[0], c.def) << c.name;
     }
   }
@@ -188,6 +189,10 @@ TEST_F(SubImages, FontImagesWithoutDefinitionsGiveGridLetters)
   EXPECT_FLOAT_EQ(a->GetV1(), 32.0f / 96);
   EXPECT_FLOAT_EQ(a->GetU2(), 20.0f / 160);
   EXPECT_FLOAT_EQ(a->GetV2(), 48.0f / 96);
+  // A letter's texture is its font's: its settings are refused.
+  font.GetLetterImages()[0]->SetMagFilter(0);
+  EXPECT_EQ(LastError(), "Cannot set mag filter on a texture derived from an atlas texture.");
+  EXPECT_EQ(font.GetMagFilter(), 1u);
 }
 
 TEST_F(SubImages, FontImagesWithDefinitionsHaveOnlyTheirLetters)
