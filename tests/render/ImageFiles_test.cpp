@@ -56,7 +56,7 @@ TEST_F(ImageFiles, PNGKindsComeOutAsEightBitRGBOrRGBA)
 {
   struct Case {
     const char* name;
-    tyn_test::PNGSpec spec;
+    tyn_test::PNGFixture fixture;
     bool alpha;
     Bytes pixels;
   };
@@ -93,10 +93,10 @@ TEST_F(ImageFiles, PNGKindsComeOutAsEightBitRGBOrRGBA)
        {1, 3, 5, 0x80}},
   };
   for (const Case& c : cases) {
-    const Decoded d = DecodePNG(tyn_test::EncodePNG(c.spec));
+    const Decoded d = DecodePNG(tyn_test::EncodePNG(c.fixture));
     ASSERT_TRUE(d.ok) << c.name;
-    EXPECT_EQ(d.width, c.spec.width) << c.name;
-    EXPECT_EQ(d.height, c.spec.height) << c.name;
+    EXPECT_EQ(d.width, c.fixture.width) << c.name;
+    EXPECT_EQ(d.height, c.fixture.height) << c.name;
     EXPECT_EQ(d.alpha, c.alpha) << c.name;
     EXPECT_EQ(d.pixels, c.pixels) << c.name;
   }
@@ -108,9 +108,9 @@ TEST_F(ImageFiles, AnInterlacedPNGComesOutInRowOrder)
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
       rows.insert(rows.end(), {(unsigned char)(x * 30), (unsigned char)(y * 30), 7});
-  tyn_test::PNGSpec spec = {8, 8, 8, PNG_COLOR_TYPE_RGB, rows, {}, {}};
-  spec.interlaced = true;
-  const Decoded d = DecodePNG(tyn_test::EncodePNG(spec));
+  tyn_test::PNGFixture fixture = {8, 8, 8, PNG_COLOR_TYPE_RGB, rows, {}, {}};
+  fixture.interlaced = true;
+  const Decoded d = DecodePNG(tyn_test::EncodePNG(fixture));
   ASSERT_TRUE(d.ok);
   EXPECT_FALSE(d.alpha);
   EXPECT_EQ(d.pixels, rows);

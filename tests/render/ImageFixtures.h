@@ -25,7 +25,7 @@ typedef std::vector<unsigned char> Bytes;
 
 // --- PNG ---------------------------------------------------------------------
 
-struct PNGSpec {
+struct PNGFixture {
   int width, height;
   int bitDepth;
   int colourType;           // PNG_COLOR_TYPE_...
@@ -35,7 +35,7 @@ struct PNGSpec {
   bool interlaced = false;  // Adam7
 };
 
-inline Bytes EncodePNG(const PNGSpec& spec)
+inline Bytes EncodePNG(const PNGFixture& fixture)
 {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -47,26 +47,26 @@ inline Bytes EncodePNG(const PNGSpec& spec)
         bytes->insert(bytes->end(), data, data + length);
       },
       nullptr);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, fixture.width, fixture.height, fixture.bitDepth, fixture.colourType,
+               fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-    palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+  for (size_t i = 0; i + 2 < fixture.palette.size(); i += 3)
+    palette.push_back({fixture.palette[i], fixture.palette[i + 1], fixture.palette[i + 2]});
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
-  if (!spec.transparency.empty()) {
-    if (spec.colourType == PNG_COLOR_TYPE_PALETTE) {
-      png_set_tRNS(png, info, spec.transparency.data(), int(spec.transparency.size()), nullptr);
+  if (!fixture.transparency.empty()) {
+    if (fixture.colourType == PNG_COLOR_TYPE_PALETTE) {
+      png_set_tRNS(png, info, fixture.transparency.data(), int(fixture.transparency.size()), nullptr);
     } else {
       png_color_16 key = {};
-      key.gray = png_uint_16(spec.transparency[0] << 8 | spec.transparency[1]);
+      key.gray = png_uint_16(fixture.transparency[0] << 8 | fixture.transparency[1]);
       png_set_tRNS(png, info, nullptr, 0, &key);
     }
   }
-  const size_t rowBytes = spec.rows.size() / size_t(spec.height);
+  const size_t rowBytes = fixture.rows.size() / size_t(fixture.height);
   std::vector<png_bytep> rows;
-  for (int y = 0; y < spec.height; ++y)
-    rows.push_back(const_cast<png_bytep>(&spec.rows[size_t(y) * rowBytes]));
+  for (int y = 0; y < fixture.height; ++y)
+    rows.push_back(const_cast<png_bytep>(&fixture.rows[size_t(y) * rowBytes]));
   png_set_rows(png, info, rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
