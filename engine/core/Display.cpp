@@ -273,6 +273,8 @@ void SetRenderToImage(int colorImage, int depthImage)
   cImage* colour = nullptr;
   cImage* depth = nullptr;
   if (colorImage != 0 && !(colour = FindTargetImage("Failed to render to color image ", colorImage))) return;
+  // Its pixels are about to change.
+  if (colour) colour->StoreCompressedCopy(nullptr, 0);
   if (depthImage > 0 && !(depth = FindTargetImage("Failed to render to depth image ", depthImage))) return;
   if (!colour && !depth) {
     ReportErrorText("Failed to set render to image, at least one image must be greater than 0");

@@ -11,6 +11,7 @@
 #include "core/Sound.h"
 #include "core/base/String.h"
 #include "core/WindowMode.h"
+#include "render/Image.h"
 #include "render/Renderer.h"
 #include "scene2d/Lines2D.h"
 #include "scene2d/Physics2D.h"
@@ -90,6 +91,18 @@ void CreatePrintText()
   SetPrintSizeSet(false);
 }
 
+// The print text's letters: the built-in font images, the first clamped in
+// both directions.
+void CreateDefaultFontImages(cText* text)
+{
+  cImage* font = new cImage("ascii.png");
+  font->SetWrapU(0);
+  font->SetWrapV(0);
+  cImage* extended = new cImage("asciiExt.png");
+  text->SetFontImage(font);
+  text->SetExtendedFontImage(extended);
+}
+
 }  // namespace
 
 void InitGL(HWND window)
@@ -117,6 +130,7 @@ void InitEngine()
   CreatePhysicsBodies();
   CreateDefaultCamera();
   CreatePrintText();
+  CreateDefaultFontImages(GetPrintText());
   ClearKeyStates();
 
   PlatformUpdateTime();
