@@ -41,6 +41,9 @@ class cImage {
   enum { LETTER_COUNT = 96, EXT_LETTER_COUNT = 128 };
 
   cImage();
+  // An image loaded from a file or a built-in image of that name.
+  explicit cImage(const cString& path);
+  explicit cImage(const char* path);
   ~cImage();
   cImage(const cImage&) = delete;
   // The image table of the image commands is TYN::g_Images (render/Image.h).
