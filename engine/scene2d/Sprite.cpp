@@ -426,7 +426,7 @@ void cSprite::ApplyImage(cImage* image, bool updateShape, bool frameImage)
   cImage* old = m_pImage;
   const bool textureChanged = (old == nullptr) != (image == nullptr) ||
                               (old && image && old->GetTextureID() != image->GetTextureID());
-  if (!frameImage && old && !(m_iFlags & kImageNotOwned)) {
+  if (!frameImage && old && old != image && !(m_iFlags & kImageNotOwned)) {
     if (!old->IsBeingDeleted()) delete old;
     old = nullptr;
   }
