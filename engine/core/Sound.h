@@ -17,6 +17,8 @@ class cSoundMgr {
 namespace TYN {
 // Stops a sound's instances; 0 stops every sound.
 void StopSound(unsigned int soundID);
+// The master volume of every sound, clamped to 0..100.
+void SetSoundSystemVolume(int volume);
 }  // namespace TYN
 
 class cSoundInstance;

@@ -28,6 +28,8 @@
 #include "core/base/String.h"
 
 class cImage;
+struct cMeshFeatures;
+struct cLightingSituation;
 namespace TYN {
 class cCamera;
 }
@@ -241,6 +243,41 @@ class cShader {
   void SetImageStage(cImage* image, unsigned int stage, bool useImageRect);
   // Records a stage's UV offset and scale.
   void SetUVBounds(unsigned int stage, float offsetU, float offsetV, float scaleU, float scaleV);
+
+  // --- generated mesh shaders (MeshShaderGen.cpp) ---
+
+  // The feature key of a mesh (render/MeshShaderGen.h).
+  static int GetMeshKey(const cMeshFeatures& mesh);
+  // The program shared by every mesh of the mesh's key, generated on first
+  // need (valid or not); never null. The caller holds it with AddRef.
+  static cShader* GetMeshShader(const cMeshFeatures& mesh);
+  // The vertex and pixel texts generated for a mesh.
+  static void WriteMeshShaderTexts(const cMeshFeatures& mesh, cString& vertexText, cString& pixelText);
+  // One of the four depth-only programs of the shadow pass (plain or skinned,
+  // with or without alpha test); a skinned one grows to the bone count asked.
+  static cShader* GetShadowShader(int boneCount, int alphaTest);
+  // Writes and compiles a shadow-map program into the shader.
+  static void GenerateShadowShader(cShader* shader, int boneCount, int alphaTest);
+
+  // Takes a program's two source texts. Sources that declare GetVSLighting,
+  // GetPSLighting or ApplyFog make the shader a template: they are stored,
+  // the shader is valid, and each lighting situation gets a compiled variant.
+  // Other sources are compiled at once. The answer is the valid flag.
+  bool SetSources(const char* vertexText, const char* pixelText);
+
+  // --- lighting variants (LightingVariants.cpp) ---
+
+  // The lighting key of a situation, from the counts as passed in.
+  static int GetLightingKey(int sunOn, int vertexLights, int pixelLights, int shadowsWanted);
+  // The template's compiled variant for the situation (at most 8 vertex and
+  // 4 pixel lights), made on first need; null when it does not compile.
+  static cShader* GetLightingVariant(cShader* shaderTemplate, int sunOn, int vertexLights, int pixelLights,
+                                     int shadowsWanted, int normalMap);
+  // A variant's texts: a template's sources with the lighting and fog
+  // functions its flags ask for written after them.
+  static void WriteLightingTexts(const char* vertexSource, const char* pixelSource, uint32_t templateFlags,
+                                 const cLightingSituation& situation, cString& vertexText,
+                                 cString& pixelText);
 
   // --- the built-in programs ---
 

@@ -24,6 +24,7 @@ void cScreenButton::Draw() {}
 namespace TYN {
 
 void StopSound(unsigned int) {}
+void SetSoundSystemVolume(int) {}
 void HandleMusicEvents(void*) {}
 
 cJoystick* g_pJoystick[kMaxJoysticks] = {};
