@@ -83,12 +83,7 @@ void PassCameraMatrices()
 void PassObjects(float d) { g_ObjectMgr.UpdateAll(d); }
 void PassParticles3D(float d) { UpdateTable(g_Particles3D, d); }
 
-void PassSpritesBack()
-{
-  g_iPixelFillCount = 0;
-  g_iParticleCount = 0;
-  g_SpriteMgr.DrawAll(kSpriteSplitDepth, 2);
-}
+void PassSpritesBack() { g_SpriteMgr.DrawAll(kSpriteSplitDepth, 2); }
 
 // Shadow mapping stays off: the pass only frees the shadow texture stages.
 void PassShadowMap()

@@ -7,21 +7,18 @@
 #include <utility>
 
 #include "core/Display.h"
+#include "core/FrameDriver.h"
 #include "core/base/MathCommands.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"
 #include "scene2d/Physics2D.h"
 #include "scene2d/SpriteMgr.h"
+#include "scene3d/TargetList.h"
 
 unsigned int cSprite::g_iSerialCounter = 0;
 cSprite* cSprite::g_pFirstSprite = nullptr;
 cSprite* cSprite::g_pLastSprite = nullptr;
-
-namespace TYN {
-unsigned int g_iPixelFillCount = 0;
-unsigned int g_iParticleCount = 0;
-}  // namespace TYN
 
 namespace {
 
@@ -40,7 +37,7 @@ void AddPixelFill(float width, float height)
   const float vw = (float)TYN::GetVirtualWidth(), vh = (float)TYN::GetVirtualHeight();
   const int w = TYN::Round((float)TYN::GetDeviceWidth() / vw * width);
   const int h = TYN::Round((float)TYN::GetDeviceHeight() / vh * height);
-  TYN::g_iPixelFillCount += (unsigned int)(w * h);
+  TYN::pixelFillCount += (unsigned int)(w * h);
 }
 
 }  // namespace
@@ -91,6 +88,7 @@ cSprite::~cSprite()
 {
   if (m_bInDrawList) TYN::g_SpriteMgr.RemoveSprite(this);
   if (m_pSkeleton) DetachFromSkeleton();
+  RemoveTargetReferences(this);
 
   if (m_pPrevSprite) m_pPrevSprite->m_pNextSprite = m_pNextSprite;
   else g_pFirstSprite = m_pNextSprite;

@@ -288,10 +288,6 @@ namespace TYN {
 // The sprite table of the sprite commands.
 extern cIdTable<cSprite> g_Sprites;
 
-// Engine statistics the 2D passes add to; the back 2D pass zeroes them.
-extern unsigned int g_iPixelFillCount;
-extern unsigned int g_iParticleCount;
-
 // --- sprite commands ---
 
 // imageId 0: no image.

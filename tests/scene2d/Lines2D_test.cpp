@@ -43,14 +43,22 @@ class LineQueue : public ::testing::Test {
 
 TEST_F(LineQueue, GrowsByHalfFromAHundred)
 {
+  // The storage only grows: it is 100 lines from the first line on until
+  // more are queued at once.
+  const unsigned int before = TYN::GetQueuedLineCapacity();
   TYN::QueueLine(0, 0, 10, 0, 1, 1);
-  EXPECT_EQ(TYN::GetQueuedLineCapacity(), 100u);
-  for (int i = 1; i < 101; ++i) TYN::QueueLine(0, (float)i, 10, (float)i, 1, 1);
-  EXPECT_EQ(TYN::GetQueuedLineCapacity(), 150u);
+  const unsigned int capacity = TYN::GetQueuedLineCapacity();
+  if (before <= 100) {
+    EXPECT_EQ(capacity, 100u);
+  }
+  for (unsigned int i = 1; i < capacity; ++i) TYN::QueueLine(0, (float)i, 10, (float)i, 1, 1);
+  EXPECT_EQ(TYN::GetQueuedLineCapacity(), capacity);
+  TYN::QueueLine(0, (float)capacity, 10, (float)capacity, 1, 1);
+  EXPECT_EQ(TYN::GetQueuedLineCapacity(), capacity * 3 / 2);  // 150 after 100
   const std::vector<Segment> lines = Queued();
-  ASSERT_EQ(lines.size(), 101u);
+  ASSERT_EQ(lines.size(), capacity + 1);
   EXPECT_EQ(lines[0], (Segment{0, 0, 10, 0}));  // kept across the growth
-  EXPECT_EQ(lines[100], (Segment{0, 100, 10, 100}));
+  EXPECT_EQ(lines[capacity], (Segment{0, (float)capacity, 10, (float)capacity}));
 }
 
 TEST_F(LineQueue, Lines)

@@ -10,6 +10,7 @@
 
 #include "Scene2DGL.h"
 #include "core/Display.h"
+#include "core/FrameDriver.h"
 #include "scene2d/Sprite.h"
 
 namespace {
@@ -231,7 +232,7 @@ TEST(Sprite, ColoursDepthAndPixelFill)
   sprite->SetDepth(2500);
   float positions[12];
   unsigned char colours[16];
-  TYN::g_iPixelFillCount = 0;
+  TYN::pixelFillCount = 0;
   sprite->GetVertexData(positions, nullptr, colours);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(colours[4 * i], 10);
@@ -241,14 +242,14 @@ TEST(Sprite, ColoursDepthAndPixelFill)
     EXPECT_FLOAT_EQ(positions[3 * i + 2], 0.25f);
   }
   // 10 x 20 units are 5 x 10 device pixels.
-  EXPECT_EQ(TYN::g_iPixelFillCount, 50u);
+  EXPECT_EQ(TYN::pixelFillCount, 50u);
 
   // An invisible sprite writes nothing and fills nothing.
   sprite->SetVisible(0);
   std::vector<float> untouched(12, -7.0f);
   sprite->GetVertexData(untouched.data(), nullptr, nullptr);
   EXPECT_EQ(untouched, std::vector<float>(12, -7.0f));
-  EXPECT_EQ(TYN::g_iPixelFillCount, 50u);
+  EXPECT_EQ(TYN::pixelFillCount, 50u);
   Display();
 }
 
