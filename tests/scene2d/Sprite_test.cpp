@@ -12,6 +12,7 @@
 #include "core/Display.h"
 #include "core/FrameDriver.h"
 #include "scene2d/Sprite.h"
+#include "scene3d/TargetList.h"
 
 namespace {
 
@@ -329,6 +330,16 @@ TEST(Sprite, HitTest)
     EXPECT_EQ(sprite->HitTest(c.x, c.y), c.hit) << c.what;
   }
   Display();
+}
+
+TEST(Sprite, LeavesTheTargetListWhenItGoes)
+{
+  cSprite* sprite = new cSprite();
+  cSprite other;
+  TYN::g_TargetList = {sprite, &other, sprite};
+  delete sprite;
+  EXPECT_EQ(TYN::g_TargetList, (std::vector<const void*>{&other}));
+  TYN::g_TargetList.clear();
 }
 
 // --- on the GL context: images ---
