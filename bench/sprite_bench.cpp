@@ -2,12 +2,13 @@
 // through the sprite manager's two 2D passes, against the same N quads in
 // one plain GL draw with the same program and texture, at 1024 x 768.
 //
-// For each N it prints the mean frame time of both (GPU work finished), the
+// For each N it prints the median frame time of both (GPU work finished), the
 // ratio, and the allocations the sprite manager made per frame once its
 // list stopped growing. Exits 1 when a ratio passes the limit or a frame
 // allocates.
 //
 //   sprite_bench [frames]      (default 200 frames per measurement)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -147,11 +148,17 @@ struct PlainQuads {
 };
 
 template <class Frame>
-double MeanFrameTime(int frames, Frame frame)
+double FrameTime(Frame frame)
 {
   const double start = Seconds();
-  for (int i = 0; i < frames; ++i) frame();
-  return (Seconds() - start) / frames;
+  frame();
+  return Seconds() - start;
+}
+
+double Median(std::vector<double> times)
+{
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
 }
 
 }  // namespace
@@ -192,21 +199,23 @@ int main(int argc, char** argv)
     auto manager = [] { ManagerFrame(); };
     auto direct = [&] { plain.Frame(shader, image); };
 
-    // Warm up both, then alternate the measurements.
-    MeanFrameTime(20, manager);
-    MeanFrameTime(20, direct);
-    double managerTime = 0, plainTime = 0;
-    const int rounds = 4;
-    for (int round = 0; round < rounds; ++round) {
-      managerTime += MeanFrameTime(frames / rounds, manager);
-      plainTime += MeanFrameTime(frames / rounds, direct);
+    // Warm up both, then time them frame by frame in turns, so that a busy
+    // machine slows both alike; the medians are compared.
+    for (int i = 0; i < 20; ++i) {
+      manager();
+      direct();
     }
-    managerTime /= rounds;
-    plainTime /= rounds;
+    std::vector<double> managerTimes, plainTimes;
+    for (int i = 0; i < frames; ++i) {
+      if (i % 2) managerTimes.push_back(FrameTime(manager));
+      plainTimes.push_back(FrameTime(direct));
+      if (i % 2 == 0) managerTimes.push_back(FrameTime(manager));
+    }
+    const double managerTime = Median(managerTimes), plainTime = Median(plainTimes);
 
     g_allocations = 0;
     g_counting = true;
-    MeanFrameTime(frames, manager);
+    for (int i = 0; i < frames; ++i) manager();
     g_counting = false;
     const double perFrame = double(g_allocations) / frames;
 
