@@ -144,6 +144,10 @@ class cShader {
   bool CompileAndLink(const char* vertexText, const char* pixelText);
   bool IsValid() const { return m_bValid; }
   void SetValid(bool valid) { m_bValid = valid; }
+  // A user shader from two files (read folder or write folder) or from two
+  // texts, taken by SetSources (ShaderCommands.cpp).
+  void LoadFromFiles(const char* vertexPath, const char* pixelPath);
+  void LoadFromStrings(const char* vertexText, const char* pixelText);
 
   uint32_t GetFlags() const { return m_iFlags; }
   void SetFlags(uint32_t flags) { m_iFlags |= flags; }
