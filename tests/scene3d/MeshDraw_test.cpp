@@ -159,9 +159,7 @@ class MeshDrawTest : public ShaderGLTest {
   static cShader* NormalShader()
   {
     cShader* shader = new cShader();
-    shader->SetNames("normal.vs", "normal.ps");
-    shader->SetFlags(cShader::kNotGenerated);
-    shader->SetSources(
+    shader->LoadFromStrings(
         "attribute vec3 position;\n"
         "attribute vec3 normal;\n"
         "attribute vec2 uv;\n"
@@ -305,7 +303,8 @@ TEST_F(MeshDrawTest, AnAttributeTheMeshLacksIsFedZeroOneZeroOne)
 
   ASSERT_TRUE(DrawAsObject(mesh, owner));
   EXPECT_EQ(
-      "Shader \"normal.vs\" requires vertex attributes that object 12 does not provide, this shader may fail "
+      "Shader \"UserString\" requires vertex attributes that object 12 does not provide, this shader may "
+      "fail "
       "to "
       "display the object",
       LastError());
@@ -333,8 +332,8 @@ TEST_F(MeshDrawTest, AnInvalidUserShaderGivesWayToTheGeneratedOne)
   const int key = cShader::GetMeshKey(features);
 
   cShader* broken = new cShader();
-  broken->SetFlags(cShader::kNotGenerated);
-  EXPECT_FALSE(broken->SetSources("void main() { nonsense }", "void main() {}"));
+  broken->LoadFromStrings("void main() { nonsense }", "void main() {}");
+  EXPECT_FALSE(broken->IsValid());
   mesh.SetShader(broken);
   EXPECT_EQ(1, broken->GetRefCount());
   TYN::ReportWarning(cString("-"));
