@@ -231,6 +231,8 @@ class cShader {
   static void UpdateCameraMatrices();
   static void SetOrthoMatrix(const Matrix4& matrix);
   static void SetShadowProjMatrix(const Matrix4& matrix);
+  // The first shadow projection.
+  static const Matrix4& GetShadowProjMatrix();
   static void SetShadowProjMatrices(const float* values);  // 64 floats
   static void SetShadowParams2(float x, float y, float z, float w);
 
