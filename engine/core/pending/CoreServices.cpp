@@ -4,21 +4,15 @@
 #include "core/Capture.h"
 #include "core/Music.h"
 #include "core/Sensors.h"
-#include "core/Sound.h"
 #include "core/TextEntry.h"
-
-void cSoundMgr::Init() {}
-void cSoundMgr::UpdateSounds() {}
-void cSoundMgr::PlatformCleanUp() {}
 
 void cMusicOGG::UpdateAll() {}
 void cMusicOGG::DeleteAll() {}
 
 namespace TYN {
 
-void StopSound(unsigned int) {}
-void SetSoundSystemVolume(int) {}
 void HandleMusicEvents(void*) {}
+bool GetMemblockBytes(unsigned int, const unsigned char**, unsigned int*) { return false; }
 
 void CreateTextEntryOverlay() {}
 void UpdateTextEntry() {}
@@ -41,9 +35,6 @@ void PlatformReleaseSensors() {}
 
 }  // namespace TYN
 
-namespace TYN {
-cIdTable<cSoundInstance> g_SoundInstances(cIdBuckets::kSoundInstances);
-}  // namespace TYN
 namespace TYN {
 cIdTable<cMemblock> g_Memblocks(cIdBuckets::kMemblocks);
 }  // namespace TYN

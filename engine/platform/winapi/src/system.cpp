@@ -1,4 +1,5 @@
-// System information, the OS version and COM start-up of the stand-in.
+// System information, the OS version, COM start-up and class creation of the
+// stand-in.
 #include <windows.h>
 
 #include "module_internal.h"

@@ -1,6 +1,7 @@
 // COM objects: the IUnknown interface, class creation and proxy security. The
 // stand-in's only creatable class is the WMI locator (wbemidl.h); the other
-// objects it hands out come from their own entry points.
+// objects it hands out (XAudio2, DirectInput) come from their own entry
+// points.
 #pragma once
 #include "winapi/base.h"
 
