@@ -303,6 +303,33 @@ TEST_F(Joysticks, DirectInputDevicesComeFirstAndGamepadsOnlyThroughXInput)
   EXPECT_TRUE(TakeMessages().empty());
 }
 
+TEST_F(Joysticks, XInputPadsAreToldApartByTheirPlugAndPlayIdsAndEverythingIsReleased)
+{
+  // More entities than one batch of the query, the pad among the last.
+  for (unsigned short i = 0; i < 24; ++i) ASSERT_GE(AttachStick(0x0300 + i, "Stick", 2, 2, 0), 0);
+  ASSERT_GE(standin::AttachVirtualGameController(kPadVendor, kPadProduct, "Virtual Pad"), 0);
+  auto product = [](unsigned short vendor, unsigned short id) {
+    return GUID{unsigned(id) << 16 | vendor, 0, 0, {0, 0, 'P', 'I', 'D', 'V', 'I', 'D'}};
+  };
+  const struct {
+    const char* what;
+    GUID product;
+    unsigned faults;
+    bool pad;
+  } kCases[] = {
+      {"the pad", product(kPadVendor, kPadProduct), 0, true},
+      {"a stick", product(kVendor, 0x0305), 0, false},
+      {"a product nobody has", product(kPadVendor, 0x0001), 0, false},
+      {"the pad without WMI", product(kPadVendor, kPadProduct), standin::kFailWmiConnect, false},
+  };
+  for (const auto& c : kCases) {
+    standin::FailJoystickCalls(c.faults);
+    int live = standin::LiveComAllocations();
+    EXPECT_EQ(TYN::IsXInputPad(c.product), c.pad) << c.what;
+    EXPECT_EQ(standin::LiveComAllocations(), live) << c.what;
+  }
+}
+
 TEST_F(Joysticks, EightDirectInputDevicesLeaveNoSlotForAPad)
 {
   ASSERT_GE(standin::AttachVirtualGameController(kPadVendor, kPadProduct, "Virtual Pad"), 0);
