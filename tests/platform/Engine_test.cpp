@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -41,10 +42,15 @@ TEST(EngineStandIn, PlatformServicesAnswerAsOnALaterWindows)
   EXPECT_EQ(info.dwMinorVersion, 0u);
   EXPECT_EQ(info.dwPlatformId, DWORD(VER_PLATFORM_WIN32_NT));
 
-  EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-  EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);
-  CoUninitialize();
-  CoUninitialize();
+  // COM starts per thread: on a fresh one, whatever this thread started.
+  std::thread([] {
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);
+    CoUninitialize();
+    CoUninitialize();
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    CoUninitialize();
+  }).join();
 
   WSADATA data;
   ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
@@ -60,6 +66,7 @@ TEST(EngineStandIn, PlatformServicesAnswerAsOnALaterWindows)
 TEST(EngineStartUp, FailingWinsockEndsTheCommonStartUp)
 {
   TYN::SetErrorMode(2);
+  void* joystickThread = TYN::PlatformGetJoystickThread();
   standin::FailWinsockStartup(true);
   EXPECT_ANY_THROW(TYN::PlatformInitCommon());
   standin::FailWinsockStartup(false);
@@ -67,7 +74,7 @@ TEST(EngineStartUp, FailingWinsockEndsTheCommonStartUp)
   EXPECT_EQ(std::string(text), "WSAStartup failed");
   delete[] text;
   // The steps after WinSock did not run: no joystick enumeration thread.
-  EXPECT_EQ(TYN::PlatformGetJoystickThread(), nullptr);
+  EXPECT_EQ(TYN::PlatformGetJoystickThread(), joystickThread);
   TYN::SetErrorMode(1);
 }
 
