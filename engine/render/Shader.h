@@ -144,6 +144,10 @@ class cShader {
   bool CompileAndLink(const char* vertexText, const char* pixelText);
   bool IsValid() const { return m_bValid; }
   void SetValid(bool valid) { m_bValid = valid; }
+  // A user shader from two files (read folder or write folder) or from two
+  // texts, taken by SetSources (ShaderCommands.cpp).
+  void LoadFromFiles(const char* vertexPath, const char* pixelPath);
+  void LoadFromStrings(const char* vertexText, const char* pixelText);
 
   uint32_t GetFlags() const { return m_iFlags; }
   void SetFlags(uint32_t flags) { m_iFlags |= flags; }
@@ -227,6 +231,8 @@ class cShader {
   static void UpdateCameraMatrices();
   static void SetOrthoMatrix(const Matrix4& matrix);
   static void SetShadowProjMatrix(const Matrix4& matrix);
+  // The first shadow projection.
+  static const Matrix4& GetShadowProjMatrix();
   static void SetShadowProjMatrices(const float* values);  // 64 floats
   static void SetShadowParams2(float x, float y, float z, float w);
 

@@ -11,6 +11,7 @@
 #include "core/Input.h"
 #include "core/base/IdTable.h"
 #include "core/WindowMode.h"
+#include "render/Image.h"
 #include "scene3d/Camera.h"
 #include "support/TestSupport.h"
 #include "support/TestWindow.h"
@@ -21,6 +22,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -40,10 +42,15 @@ TEST(EngineStandIn, PlatformServicesAnswerAsOnALaterWindows)
   EXPECT_EQ(info.dwMinorVersion, 0u);
   EXPECT_EQ(info.dwPlatformId, DWORD(VER_PLATFORM_WIN32_NT));
 
-  EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-  EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);
-  CoUninitialize();
-  CoUninitialize();
+  // COM starts per thread: on a fresh one, whatever this thread started.
+  std::thread([] {
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);
+    CoUninitialize();
+    CoUninitialize();
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    CoUninitialize();
+  }).join();
 
   WSADATA data;
   ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
@@ -59,6 +66,7 @@ TEST(EngineStandIn, PlatformServicesAnswerAsOnALaterWindows)
 TEST(EngineStartUp, FailingWinsockEndsTheCommonStartUp)
 {
   TYN::SetErrorMode(2);
+  void* joystickThread = TYN::PlatformGetJoystickThread();
   standin::FailWinsockStartup(true);
   EXPECT_ANY_THROW(TYN::PlatformInitCommon());
   standin::FailWinsockStartup(false);
@@ -66,7 +74,7 @@ TEST(EngineStartUp, FailingWinsockEndsTheCommonStartUp)
   EXPECT_EQ(std::string(text), "WSAStartup failed");
   delete[] text;
   // The steps after WinSock did not run: no joystick enumeration thread.
-  EXPECT_EQ(TYN::PlatformGetJoystickThread(), nullptr);
+  EXPECT_EQ(TYN::PlatformGetJoystickThread(), joystickThread);
   TYN::SetErrorMode(1);
 }
 
@@ -89,6 +97,22 @@ TEST(EngineStartUp, StartsInOrderRunsFramesAndCleansUp)
   EXPECT_EQ(TYN::GetVirtualWidth(), 100);
   EXPECT_EQ(TYN::GetVirtualHeight(), 100);
   EXPECT_NE(TYN::GetPrintText(), nullptr);
+  // The print text's font images are the built-in letter images.
+  int fonts = 0;
+  for (cImage* image = cImage::GetFirstImage(); image; image = image->GetNextImage()) {
+    const std::string path = image->GetPath();
+    if (path == "ascii.png") {
+      EXPECT_EQ(image->GetWidth(), 160);
+      EXPECT_EQ(image->GetHeight(), 96);
+      EXPECT_EQ(image->GetWrapU(), 0u);
+      EXPECT_EQ(image->GetWrapV(), 0u);
+      ++fonts;
+    } else if (path == "asciiExt.png") {
+      EXPECT_EQ(image->GetHeight(), 128);
+      ++fonts;
+    }
+  }
+  EXPECT_EQ(fonts, 2);
   ASSERT_NE(TYN::g_Cameras.GetItem(1), nullptr);
   EXPECT_EQ(TYN::GetCurrentCamera(), TYN::g_Cameras.GetItem(1));
   EXPECT_FLOAT_EQ(TYN::GetCameraX(1), 0);

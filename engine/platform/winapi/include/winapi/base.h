@@ -31,6 +31,11 @@ typedef float FLOAT;
 typedef long long LONGLONG;
 typedef unsigned long long ULONGLONG;
 typedef unsigned long long DWORD64;
+// The sized types of basetsd.h, with the guard mingw's basetsd.h defines,
+// which headers that declare INT32 themselves (libjpeg's) look for.
+#ifndef _BASETSD_H
+#define _BASETSD_H
+#endif
 typedef int INT32;
 typedef unsigned int UINT32;
 typedef long long INT64;
