@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "module_internal.h"
+#include "standin/system_testing.h"
 
 namespace {
 
@@ -91,6 +92,11 @@ void RegisterModule(const char* name, bool loaded, std::initializer_list<ModuleE
 }
 
 }  // namespace winapi
+
+void standin::AddLibrary(const char* name, const char* entryName, void (*entry)())
+{
+  winapi::RegisterModule(name, false, {{entryName, reinterpret_cast<FARPROC>(entry)}});
+}
 
 HMODULE WINAPI GetModuleHandleW(LPCWSTR name)
 {
