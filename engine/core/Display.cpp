@@ -140,6 +140,19 @@ void RecalculateDisplay()
   cShader::SetOrthoMatrix(g.ortho);
 }
 
+void ResetDisplayMapping()
+{
+  DisplayState start;
+  start.deviceWidth = g.deviceWidth;
+  start.deviceHeight = g.deviceHeight;
+  start.windowWidth = g.windowWidth;
+  start.windowHeight = g.windowHeight;
+  start.renderToImage = g.renderToImage;
+  start.imageWidth = g.imageWidth;
+  start.imageHeight = g.imageHeight;
+  g = start;
+}
+
 void SetVirtualResolution(int width, int height)
 {
   g.virtualWidth = width < 1 ? 1 : width;

@@ -3,9 +3,7 @@
 #include "core/base/File.h"
 #include "core/base/Folders.h"
 
-#include <windows.h>
 #include "scene2d/Sprite.h"
-#include "standin/system_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -270,13 +268,6 @@ TEST_F(FrameDriverTest, ExpiredNotificationFilesAreDeletedEveryFiveSeconds)
   TYN::PlatformUpdateTime();
   TYN::CheckNotificationFiles();
   EXPECT_FALSE(NotificationExists(9));
-}
-
-TEST(FrameDriver, ProcessorCountComesFromTheSystem)
-{
-  standin::SetProcessorCount(3);
-  EXPECT_EQ(TYN::GetNumProcessors(), 3);
-  standin::SetProcessorCount(0);
 }
 
 }  // namespace

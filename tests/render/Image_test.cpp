@@ -10,6 +10,8 @@
 
 namespace {
 
+using tyn_test::LastError;
+
 using tyn_test::Pixels;
 typedef tyn_test::ImageGLTest ImageGL;
 

@@ -11,10 +11,13 @@
 #include "core/base/IdTable.h"
 #include "core/base/MathCommands.h"
 #include "scene3d/Camera.h"
+#include "support/TestSupport.h"
 
 using TYN::cCamera;
 
 namespace {
+
+using tyn_test::LastError;
 
 // A camera whose construction-time settings can be chosen, for the
 // orthographic and off-centre paths.
@@ -35,14 +38,6 @@ class TestCamera : public cCamera {
   }
   float Top() const { return m_fTop; }
 };
-
-std::string LastError()
-{
-  char* text = TYN::GetLastErrorText();
-  std::string s = text ? text : "";
-  delete[] text;
-  return s;
-}
 
 class CameraTest : public ::testing::Test {
  protected:

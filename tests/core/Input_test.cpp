@@ -10,24 +10,13 @@
 #include "core/base/Error.h"
 #include "core/FrameDriver.h"
 #include "core/Input.h"
-#include "game/App.h"
 #include "platform/windows/Entry.h"
 #include "standin/testing.h"
-
-// The window procedure's object also holds the entry, which calls these.
-void App::Begin() {}
-int App::Loop() { return 1; }
-void App::End() {}
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string LastError()
-{
-  char* text = TYN::GetLastErrorText();
-  std::string result = text ? text : "";
-  delete[] text;
-  return result;
-}
+using tyn_test::LastError;
 
 struct KeyEvent {
   UINT message;
