@@ -15,8 +15,6 @@
 
 namespace {
 
-using tyn_test::LastError;
-
 using tyn_test::Pixels;
 
 class FrameBufferGL : public tyn_test::ImageGLTest {

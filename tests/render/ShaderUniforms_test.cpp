@@ -16,8 +16,6 @@ using tyn_test::ShaderGLTest;
 
 namespace {
 
-using tyn_test::LastError;
-
 const char* kUserVS =
     "attribute vec4 position;\n"
     "attribute vec4 color;\n"
@@ -397,7 +395,7 @@ TEST_F(ShaderGLTest, ArraysOfThePreviousShaderAreDisabledOnlyWhenTheNextOneDraws
     b->DrawPrimitives(cShader::kPoints, 0, 1);
     std::vector<std::string> names;
     for (const std::string& n : GLRecorder::Names()) {
-      if (n.find("Uniform") != 0) names.push_back(n);
+      if (n.find("Uniform") != 0 && n != "VertexAttribPointer") names.push_back(n);
     }
     EXPECT_EQ(c.calls, names);
     EXPECT_EQ(c.bSetsPosition ? 1 : 0, cRenderer::GetAttribArrayState(position));

@@ -13,6 +13,10 @@ std::vector<GLCall> g_calls;
 cGLFunctions g_next;  // the table calls are handed on to
 bool g_passOn = false;
 GLenum g_pendingError = GL_NO_ERROR;
+GLuint g_lastBuffer = 0;
+GLuint g_boundArray = 0, g_boundElements = 0;
+
+GLuint& Bound(GLenum target) { return target == GL_ARRAY_BUFFER ? g_boundArray : g_boundElements; }
 
 std::string Num(double v)
 {
@@ -190,11 +194,27 @@ void APIENTRY BindTexture(GLenum target, GLuint name)
 void APIENTRY BindBuffer(GLenum target, GLuint name)
 {
   Add("BindBuffer", GLint(target), {float(name)}, {Name(target), std::to_string(name)});
+  Bound(target) = name;
   if (g_passOn) g_next.BindBuffer(target, name);
+}
+void APIENTRY GenBuffers(GLsizei n, GLuint* names)
+{
+  if (g_passOn) g_next.GenBuffers(n, names);
+  else
+    for (GLsizei i = 0; i < n; ++i) names[i] = ++g_lastBuffer;
+  if (n > 0) g_lastBuffer = names[n - 1];
+  AddNumbers("GenBuffers", GLint(n), std::vector<float>(names, names + n));
+}
+void APIENTRY BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage)
+{
+  AddNumbers("BufferData", GLint(target), {float(Bound(target)), float(size), data ? 1.0f : 0.0f});
+  if (data) g_calls.back().bytes.assign((const unsigned char*)data, (const unsigned char*)data + size);
+  if (g_passOn) g_next.BufferData(target, size, data, usage);
 }
 void APIENTRY DeleteBuffers(GLsizei n, const GLuint* names)
 {
-  Add("DeleteBuffers", GLint(n), {float(names[0])}, {std::to_string(names[0])});
+  Add("DeleteBuffers", GLint(n), std::vector<float>(names, names + n), {});
+  for (GLsizei i = 0; i < n; ++i) g_calls.back().text += " " + std::to_string(names[i]);
   if (g_passOn) g_next.DeleteBuffers(n, names);
 }
 void APIENTRY ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
@@ -311,6 +331,12 @@ void APIENTRY DrawElements(GLenum mode, GLsizei count, GLenum type, const void* 
   AddNumbers("DrawElements", GLint(mode), {float(count), float(type)});
   if (g_passOn) g_next.DrawElements(mode, count, type, p);
 }
+void APIENTRY VertexAttribPointer(GLuint i, GLint size, GLenum type, GLboolean normalise, GLsizei stride,
+                                  const void* p)
+{
+  AddNumbers("VertexAttribPointer", GLint(i), {float(size), float(type), float(normalise), float(stride)});
+  if (g_passOn) g_next.VertexAttribPointer(i, size, type, normalise, stride, p);
+}
 void APIENTRY DetachShader(GLuint program, GLuint shader)
 {
   AddNumbers("DetachShader", GLint(program), {float(shader)});
@@ -331,6 +357,8 @@ GLRecorder::GLRecorder(Mode mode) : m_saved(gl), m_passOn(mode == kPassOn)
 {
   g_calls.clear();
   g_pendingError = GL_NO_ERROR;
+  g_lastBuffer = 0;
+  g_boundArray = g_boundElements = 0;
   g_next = m_saved;
   g_passOn = m_passOn;
   const bool p = g_passOn;
@@ -348,6 +376,8 @@ GLRecorder::GLRecorder(Mode mode) : m_saved(gl), m_passOn(mode == kPassOn)
   Hook(gl.ActiveTexture, ActiveTexture, p);
   Hook(gl.BindTexture, BindTexture, p);
   Hook(gl.BindBuffer, BindBuffer, p);
+  Hook(gl.GenBuffers, GenBuffers, p);
+  Hook(gl.BufferData, BufferData, p);
   Hook(gl.DeleteBuffers, DeleteBuffers, p);
   Hook(gl.ClearColor, ClearColor, p);
   Hook(gl.ClearDepth, ClearDepth, p);
@@ -371,6 +401,7 @@ GLRecorder::GLRecorder(Mode mode) : m_saved(gl), m_passOn(mode == kPassOn)
   Hook(gl.UniformMatrix4fv, UniformMatrix4fv, p);
   Hook(gl.DrawArrays, DrawArrays, p);
   Hook(gl.DrawElements, DrawElements, p);
+  Hook(gl.VertexAttribPointer, VertexAttribPointer, p);
   Hook(gl.DetachShader, DetachShader, p);
   if (!m_passOn) cRenderer::ResetStateCache();
 }
@@ -417,5 +448,7 @@ std::vector<std::string> GLRecorder::Names()
 }
 
 void GLRecorder::SetPendingError(GLenum error) { g_pendingError = error; }
+
+GLuint GLRecorder::LastBufferName() { return g_lastBuffer; }
 
 }  // namespace tyn_test

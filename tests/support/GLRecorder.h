@@ -3,15 +3,16 @@
 // table is the one in use; the previous one comes back when it goes.
 //
 // Recorded: the state calls of the renderer's cache (enables, blend, depth,
-// cull, scissor, viewport, textures, buffers, clears, pixel storage), the
-// program, uniform, attribute-array, draw and detach calls, GetIntegerv and
-// GetError.
+// cull, scissor, viewport, textures, buffer bindings, clears, pixel storage),
+// the buffers made, filled and deleted, the program, uniform, attribute,
+// draw and detach calls, GetIntegerv and GetError.
 //
 // kPassOn hands every recorded call on to the table that was in use (entry
 // points it lacks stay missing), for tests on a real context. kRecordOnly
-// hands nothing on, so it needs no context: GetIntegerv answers 4096 and
-// GetError the error given to SetPendingError, and the renderer's cache is at
-// its start values while it lives and again afterwards.
+// hands nothing on, so it needs no context: GetIntegerv answers 4096,
+// GetError the error given to SetPendingError, GenBuffers the names 1, 2,
+// 3, ..., and the renderer's cache is at its start values while it lives and
+// again afterwards.
 #pragma once
 
 #include <string>
@@ -25,11 +26,14 @@ namespace tyn_test {
 // argument (location, capability, target, mode or program), the arguments
 // after it as floats, and the whole call as one line ("Enable BLEND",
 // "BlendFuncSeparate SRC_ALPHA ONE_MINUS_SRC_ALPHA ONE_MINUS_DST_ALPHA ONE").
+// A BufferData call has the buffer bound to its target, the size and 1 when
+// it gave data as its values, and the data in bytes.
 struct GLCall {
   std::string name;
   GLint target = 0;
   std::vector<float> values;
   std::string text;
+  std::vector<unsigned char> bytes;
 };
 
 class GLRecorder {
@@ -52,6 +56,9 @@ class GLRecorder {
 
   // The error the next glGetError answers (kRecordOnly).
   static void SetPendingError(GLenum error);
+  // The last buffer name GenBuffers handed out (kRecordOnly: counted from
+  // the recorder's start).
+  static GLuint LastBufferName();
 
  private:
   cGLFunctions m_saved;
