@@ -122,21 +122,12 @@ const PassCase kPasses[] = {
     {"ClearScreen", [](TYN::cFramePasses& p) { p.ClearScreen(); }, kScreenCleared},
 };
 
-class FramePasses : public ::testing::Test {
+class FramePasses : public tyn_test::StartedEngineTest<320, 240> {
  protected:
-  static void SetUpTestSuite()
-  {
-    if (tyn_test::HaveDisplay()) g_started = tyn_test::StartEngine(320, 240);
-  }
-  static void TearDownTestSuite()
-  {
-    if (g_started) tyn_test::StopEngine();
-    g_started = false;
-  }
   void SetUp() override
   {
-    TYN_REQUIRE_DISPLAY();
-    ASSERT_TRUE(g_started);
+    StartedEngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     g_now = 0;
     TYN::SetClockSource(&kClock);
     TYN::PlatformStartTimer();
@@ -149,10 +140,7 @@ class FramePasses : public ::testing::Test {
     cRenderer::BindTextureToStage(0, 5);
     TYN::GetPrintBuffer().Clear();
   }
-  static bool g_started;
 };
-
-bool FramePasses::g_started = false;
 
 TEST_F(FramePasses, EachEntryOfTheTableDoesItsOwnPass)
 {

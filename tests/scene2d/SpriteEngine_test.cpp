@@ -33,21 +33,12 @@ constexpr int kWidth = 640, kHeight = 400;
 
 RGB Pixel(int x, int y) { return tyn_test::ReadPixel(x, y, kHeight); }
 
-class SpriteEngine : public ::testing::Test {
+class SpriteEngine : public tyn_test::StartedEngineTest<kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite()
-  {
-    if (tyn_test::HaveDisplay()) g_started = tyn_test::StartEngine(kWidth, kHeight);
-  }
-  static void TearDownTestSuite()
-  {
-    if (g_started) tyn_test::StopEngine();
-    g_started = false;
-  }
   void SetUp() override
   {
-    TYN_REQUIRE_DISPLAY();
-    ASSERT_TRUE(g_started);
+    StartedEngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_EQ(TYN::GetDeviceWidth(), kWidth);
     ASSERT_EQ(TYN::GetDeviceHeight(), kHeight);
     TYN::SetVirtualResolution(kWidth, kHeight);
@@ -64,11 +55,7 @@ class SpriteEngine : public ::testing::Test {
   {
     tyn_test::PlaceSprite(id, x, y, size, size, colour, depth);
   }
-
-  static bool g_started;
 };
-
-bool SpriteEngine::g_started = false;
 
 TEST_F(SpriteEngine, BackSpritesBehindTheSceneFrontSpritesAndLinesAbove)
 {

@@ -16,27 +16,8 @@ namespace {
 
 using TYN::cCamera;
 
-class CameraEngineTest : public ::testing::Test {
- protected:
-  // The engine in a 640 x 400 window.
-  static void SetUpTestSuite()
-  {
-    if (tyn_test::HaveDisplay()) g_started = tyn_test::StartEngine(640, 400);
-  }
-  static void TearDownTestSuite()
-  {
-    if (g_started) tyn_test::StopEngine();
-    g_started = false;
-  }
-  void SetUp() override
-  {
-    TYN_REQUIRE_DISPLAY();
-    ASSERT_TRUE(g_started);
-  }
-  static bool g_started;
-};
-
-bool CameraEngineTest::g_started = false;
+// The engine in a 640 x 400 window.
+using CameraEngineTest = tyn_test::StartedEngineTest<640, 400>;
 
 }  // namespace
 

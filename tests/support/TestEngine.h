@@ -3,8 +3,12 @@
 // platform themselves.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
+
+#include "support/TestSupport.h"
 
 namespace tyn_test {
 
@@ -21,6 +25,33 @@ void* GLEntryPoint(const char* name);
 // made. StopEngine runs the engine's clean-up.
 bool StartEngine(int width, int height);
 void StopEngine();
+
+// A fixture whose suite runs in the engine started in a width x height
+// window (skipped without a display). A derived SetUp calls this one first
+// and returns when it was skipped or failed.
+template <int Width, int Height>
+class StartedEngineTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = Width, kHeight = Height;
+  static void SetUpTestSuite()
+  {
+    if (HaveDisplay()) g_started = StartEngine(Width, Height);
+  }
+  static void TearDownTestSuite()
+  {
+    if (g_started) StopEngine();
+    g_started = false;
+  }
+  void SetUp() override
+  {
+    TYN_REQUIRE_DISPLAY();
+    ASSERT_TRUE(g_started);
+  }
+  static bool g_started;
+};
+
+template <int Width, int Height>
+bool StartedEngineTest<Width, Height>::g_started = false;
 
 // While caught, every message box is recorded instead of shown, and answers
 // IDOK.
