@@ -12,7 +12,7 @@
 #include "core/Sound.h"
 #include "core/base/Error.h"
 #include "standin/audio_testing.h"
-#include "support/TestSupport.h"
+#include "support/TestEngine.h"
 
 namespace tyn_test {
 

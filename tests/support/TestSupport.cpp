@@ -1,8 +1,9 @@
 #include "support/TestSupport.h"
 
 #include <cstdlib>
+#include <memory>
 
-#include "standin/testing.h"
+#include "core/base/Error.h"
 
 namespace tyn_test {
 
@@ -18,27 +19,16 @@ bool HaveDisplay()
   return display && *display;
 }
 
-static std::string g_reports;
-static void CollectReport(const char* text) { g_reports += text; }
-
-void CaptureReports(bool on)
+std::string LastError()
 {
-  g_reports.clear();
-  standin::SetDebugOutputHook(on ? CollectReport : nullptr);
+  std::unique_ptr<char[]> text(TYN::GetLastErrorText());
+  return text ? text.get() : "";
 }
 
-std::vector<std::string> TakeReports()
+void ResetFoundationState()
 {
-  std::vector<std::string> reports;
-  std::size_t start = 0, end;
-  while ((end = g_reports.find('\n', start)) != std::string::npos) {
-    std::string line = g_reports.substr(start, end - start);
-    if (line.rfind("    > ", 0) == 0) line = line.substr(6);
-    reports.push_back(line);
-    start = end + 1;
-  }
-  g_reports.clear();
-  return reports;
+  TYN::ClearLastError();
+  TYN::SetErrorMode(2);
 }
 
 }  // namespace tyn_test

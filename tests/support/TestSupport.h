@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace tyn_test {
 
@@ -12,11 +11,15 @@ const std::string& TempHome();
 // True when an X display is available for tests that need a real window.
 bool HaveDisplay();
 
-// While on, the engine's debugger output is collected instead of printed.
-void CaptureReports(bool on);
-// Every report collected since the last call, one text each, without the
-// indent that the debugger output gives it.
-std::vector<std::string> TakeReports();
+// The engine's last error or warning text ("" when none was reported).
+std::string LastError();
+
+// Puts the engine state that tests change back to how a test program starts
+// it; runs before every test. A program of the foundation resets the
+// foundation's part, any other program the engine's as well.
+void ResetState();
+// The foundation's part: no last error, error mode 2.
+void ResetFoundationState();
 
 }  // namespace tyn_test
 

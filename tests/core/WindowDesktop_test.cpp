@@ -2,8 +2,10 @@
 // desktop and back, the client size reaching the display, the cursor
 // counter, touches posted to the window and rendering into an image.
 #include <gtest/gtest.h>
+#include <windows.h>
 
-#include <SDL.h>
+#include <chrono>
+#include <thread>
 
 #include "core/Display.h"
 #include "core/base/Error.h"
@@ -12,7 +14,6 @@
 #include "core/Input.h"
 #include "core/base/String.h"
 #include "core/WindowMode.h"
-#include "game/App.h"
 #include "platform/windows/Entry.h"
 #include "platform/windows/base/PlatformState.h"
 #include "render/FrameBuffer.h"
@@ -20,10 +21,6 @@
 #include "render/Renderer.h"
 #include "standin/testing.h"
 #include "support/TestSupport.h"
-
-void App::Begin() {}
-int App::Loop() { return 1; }
-void App::End() {}
 
 namespace {
 
@@ -34,7 +31,7 @@ int Height(const RECT& r) { return r.bottom - r.top; }
 // has passed.
 bool PumpUntilDeviceSize(int width, int height)
 {
-  const Uint32 end = SDL_GetTicks() + 1000;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   while (true) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -42,29 +39,31 @@ bool PumpUntilDeviceSize(int width, int height)
       DispatchMessageW(&msg);
     }
     if (TYN::GetDeviceWidth() == width && TYN::GetDeviceHeight() == height) return true;
-    if (SDL_TICKS_PASSED(SDL_GetTicks(), end)) return false;
-    SDL_Delay(5);
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
 class DesktopWindow : public testing::Test {
  protected:
-  static HWND s_window;
+  static HWND g_window;
 
+  // One window for the program, at 640 x 480 between the tests; each test
+  // starts from a 1024 x 768 virtual area.
   void SetUp() override
   {
     TYN_REQUIRE_DISPLAY();
-    if (!s_window) {
-      s_window = CreateWin(nullptr, 640, 480, cString("TYN"), 100, 60, 0);
-      ASSERT_NE(s_window, nullptr);
-      TYN::PlatformState().window = s_window;
+    if (!g_window) {
+      g_window = CreateWin(nullptr, 640, 480, cString("TYN"), 100, 60, 0);
+      ASSERT_NE(g_window, nullptr);
+      TYN::PlatformState().window = g_window;
       TYN::PlatformState().glInitialised = true;
       TYN::UpdateDeviceSize(0, 0);
-      TYN::SetVirtualResolution(1024, 768);
     }
+    TYN::SetVirtualResolution(1024, 768);
   }
 };
-HWND DesktopWindow::s_window = nullptr;
+HWND DesktopWindow::g_window = nullptr;
 
 TEST_F(DesktopWindow, BorderlessOverTheDesktopAndBack)
 {
@@ -77,13 +76,13 @@ TEST_F(DesktopWindow, BorderlessOverTheDesktopAndBack)
   TYN::SetWindowSize(1024, 768, 1);
   ASSERT_TRUE(PumpUntilDeviceSize(1280, 800));
   EXPECT_TRUE(TYN::IsFullDesktop());
-  EXPECT_TRUE(GetWindowLongW(s_window, GWL_STYLE) & WS_POPUP);
-  GetWindowRect(s_window, &rect);
+  EXPECT_TRUE(GetWindowLongW(g_window, GWL_STYLE) & WS_POPUP);
+  GetWindowRect(g_window, &rect);
   EXPECT_EQ(rect.left, 0);
   EXPECT_EQ(rect.top, 0);
   EXPECT_EQ(Width(rect), 1280);
   EXPECT_EQ(Height(rect), 800);
-  GetClientRect(s_window, &client);
+  GetClientRect(g_window, &client);
   EXPECT_EQ(Width(client), 1280);
   EXPECT_EQ(Height(client), 800);
   // The display now letterboxes 4:3 on 16:10.
@@ -98,19 +97,19 @@ TEST_F(DesktopWindow, BorderlessOverTheDesktopAndBack)
   TYN::SetWindowSize(0, 0, 0);
   ASSERT_TRUE(PumpUntilDeviceSize(640, 480));
   EXPECT_FALSE(TYN::IsFullDesktop());
-  const LONG style = GetWindowLongW(s_window, GWL_STYLE);
+  const LONG style = GetWindowLongW(g_window, GWL_STYLE);
   EXPECT_FALSE(style & WS_POPUP);
   EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, (LONG)WS_OVERLAPPEDWINDOW);
   RECT framed = {0, 0, 640, 480};
   AdjustWindowRectEx(&framed, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
-  GetWindowRect(s_window, &rect);
+  GetWindowRect(g_window, &rect);
   EXPECT_EQ(Width(rect), Width(framed));
   EXPECT_EQ(Height(rect), Height(framed));
 
   // Too large for the desktop: shrunk with its aspect kept to 1265 x 720 at most.
   TYN::SetWindowSize(3000, 2000, 0);
   ASSERT_TRUE(PumpUntilDeviceSize(1080, 720));
-  GetWindowRect(s_window, &rect);
+  GetWindowRect(g_window, &rect);
   EXPECT_GE(rect.left, 0);
   EXPECT_GE(rect.top, 0);
   EXPECT_LE(rect.left + 1080, 1280);
@@ -124,11 +123,11 @@ TEST_F(DesktopWindow, CursorCounterNeedsAsManyShowsAsHides)
 {
   TYN::SetRawMouseVisible(0);
   TYN::SetRawMouseVisible(0);
-  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  EXPECT_FALSE(standin::IsCursorShown());
   TYN::SetRawMouseVisible(1);
-  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  EXPECT_FALSE(standin::IsCursorShown());
   TYN::SetRawMouseVisible(1);
-  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  EXPECT_TRUE(standin::IsCursorShown());
 }
 
 TEST_F(DesktopWindow, TouchMessagesReachTheTouchSlots)
@@ -137,7 +136,7 @@ TEST_F(DesktopWindow, TouchMessagesReachTheTouchSlots)
   TYN::SetVirtualResolution(640, 480);
   // The client area's top left corner on the screen.
   POINT probe = {0, 0};
-  ScreenToClient(s_window, &probe);
+  ScreenToClient(g_window, &probe);
   const POINT origin = {-probe.x, -probe.y};
   auto send = [&](DWORD id, int x, int y, DWORD flags) {
     TOUCHINPUT input = {};
@@ -146,7 +145,7 @@ TEST_F(DesktopWindow, TouchMessagesReachTheTouchSlots)
     input.dwID = id;
     input.dwFlags = flags;
     HTOUCHINPUT handle = standin::CreateTouchInput(&input, 1);
-    WndProc(s_window, WM_TOUCH, 1, (LPARAM)handle);
+    WndProc(g_window, WM_TOUCH, 1, (LPARAM)handle);
     EXPECT_FALSE(standin::IsTouchInputOpen(handle));
   };
 
@@ -168,7 +167,7 @@ TEST_F(DesktopWindow, RenderingIntoAnImageAndBack)
 {
   TYN::SetErrorMode(1);
   ASSERT_TRUE(PumpUntilDeviceSize(640, 480));
-  ASSERT_TRUE(cRenderer::CreateGLContext(s_window));
+  ASSERT_TRUE(cRenderer::CreateGLContext(g_window));
   ASSERT_TRUE(cRenderer::LoadGLExtensions());
   cRenderer::SetPixelAlignment(1);
   TYN::SetVirtualResolution(1024, 768);

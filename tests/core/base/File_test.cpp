@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/base/IdTable.h"
-#include "core/base/folder_fixture.h"
+#include "core/base/FolderFixture.h"
 
 namespace {
 

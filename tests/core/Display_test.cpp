@@ -9,21 +9,16 @@
 #include "core/base/Error.h"
 #include "core/Input.h"
 #include "core/base/MathTypes.h"
+#include "support/TestSupport.h"
 
 namespace {
+
+using tyn_test::LastError;
 
 void Show(int virtualW, int virtualH, int deviceW, int deviceH)
 {
   TYN::SetDeviceSize(deviceW, deviceH);
   TYN::SetVirtualResolution(virtualW, virtualH);
-}
-
-std::string LastError()
-{
-  char* text = TYN::GetLastErrorText();
-  std::string result = text ? text : "";
-  delete[] text;
-  return result;
 }
 
 struct Letterbox {

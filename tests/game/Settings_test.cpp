@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/base/File.h"
-#include "core/base/folder_fixture.h"
+#include "core/base/FolderFixture.h"
 #include "game/input/Settings.h"
 #include "game/TextUtils.h"
 

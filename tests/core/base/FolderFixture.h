@@ -17,6 +17,8 @@
 #include "support/TempFolders.h"
 #include "support/TestSupport.h"
 
+using tyn_test::LastError;
+
 class FolderTest : public ::testing::Test {
  protected:
   void SetUp() override
@@ -45,14 +47,6 @@ class FolderTest : public ::testing::Test {
   }
 
   static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
-
-  static std::string LastError()
-  {
-    char* text = TYN::GetLastErrorText();
-    std::string out = text;
-    delete[] text;
-    return out;
-  }
 
   // Sets a known last error, so that a silent operation can be told apart.
   static void MarkLastError() { TYN::ReportWarning(cString("marker")); }

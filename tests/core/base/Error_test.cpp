@@ -12,8 +12,11 @@
 #include "core/base/String.h"
 #include "platform/windows/base/PlatformState.h"
 #include "standin/testing.h"
+#include "support/TestSupport.h"
 
 namespace {
+
+using tyn_test::LastError;
 
 std::string g_output;
 void CaptureOutput(const char* text) { g_output += text; }
@@ -30,14 +33,6 @@ int RecordBox(HWND owner, const char* text, const char* caption, UINT type)
   return IDOK;
 }
 
-std::string LastError()
-{
-  char* text = TYN::GetLastErrorText();
-  std::string copy = text;
-  delete[] text;
-  return copy;
-}
-
 class ErrorTest : public ::testing::Test {
  protected:
   void SetUp() override
@@ -51,15 +46,18 @@ class ErrorTest : public ::testing::Test {
   {
     standin::SetDebugOutputHook(nullptr);
     standin::SetMessageBoxHook(nullptr);
-    TYN::SetErrorMode(2);
   }
 };
 
-TEST_F(ErrorTest, BeforeAnyReportTheLastErrorIsEmpty)
+TEST_F(ErrorTest, ClearedLastErrorIsEmptyAndSilent)
 {
+  TYN::ReportWarning(cString("Sprite 7 does not exist"));
+  g_output.clear();
+  TYN::ClearLastError();
   char* text = TYN::GetLastErrorText();
   EXPECT_EQ(text[0], '\0');
   delete[] text;
+  EXPECT_EQ(g_output, "");
 }
 
 TEST_F(ErrorTest, ModeOneReportsWriteOneLineAndKeepTheText)
@@ -86,7 +84,7 @@ TEST_F(ErrorTest, ModeOneReportsWriteOneLineAndKeepTheText)
 
 TEST_F(ErrorTest, ModeTwoThrowsOneAfterStoringTheText)
 {
-  ASSERT_EQ(TYN::GetErrorMode(), 2);  // the mode from process start
+  ASSERT_EQ(TYN::GetErrorMode(), 2);  // the mode a process starts in
   try {
     TYN::ReportErrorText("WSAStartup failed");
     FAIL() << "no exception";
@@ -137,16 +135,6 @@ TEST_F(ErrorTest, ShowMessageBoxWithoutWindow)
   EXPECT_EQ(g_boxes[0].caption, "Message");
   EXPECT_EQ(g_boxes[0].text, "Your graphics card does not support one or more OpenGL features");
   EXPECT_EQ(g_boxes[0].type, UINT(MB_TOPMOST | MB_SETFOREGROUND));
-}
-
-TEST(MessageBoxTest, WithNobodyToAnswerItPrintsAndReturnsAtOnce)
-{
-  ::testing::internal::CaptureStderr();
-  int result = MessageBoxA(nullptr, "Uncaught exception: \n\nboom", "Error", MB_OK);
-  std::string printed = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(result, IDOK);
-  EXPECT_NE(printed.find("Error"), std::string::npos);
-  EXPECT_NE(printed.find("Uncaught exception: \n\nboom"), std::string::npos);
 }
 
 }  // namespace

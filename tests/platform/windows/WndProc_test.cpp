@@ -8,13 +8,8 @@
 
 #include "core/Display.h"
 #include "core/Input.h"
-#include "game/App.h"
 #include "platform/windows/Entry.h"
 #include "standin/testing.h"
-
-void App::Begin() {}
-int App::Loop() { return 1; }
-void App::End() {}
 
 namespace {
 

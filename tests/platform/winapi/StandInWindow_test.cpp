@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/winapi/src/module_internal.h"
+#include "standin/system_testing.h"
 #include "standin/testing.h"
 #include "support/TestSupport.h"
 
@@ -306,13 +306,18 @@ TEST(StandInQueue, PostedMessagesComeInOrderAndTheQuitLast)
   MSG msg;
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER + 2, WM_USER + 2, PM_NOREMOVE));
   EXPECT_EQ(msg.message, UINT(WM_USER + 2));  // a filter skips the others
-  UINT expected[] = {WM_USER + 1, WM_USER + 2, WM_QUIT};
-  for (UINT e : expected) {
-    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(msg.message, e);
+  // The thread's own messages (no window), whatever input a window of an
+  // earlier test still gets.
+  std::vector<MSG> posted;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.hwnd) DispatchMessageW(&msg);  // a paint validates the window
+    else posted.push_back(msg);
   }
-  EXPECT_EQ(msg.wParam, 7u);
-  EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  ASSERT_EQ(posted.size(), 3u);
+  EXPECT_EQ(posted[0].message, UINT(WM_USER + 1));
+  EXPECT_EQ(posted[1].message, UINT(WM_USER + 2));
+  EXPECT_EQ(posted[2].message, UINT(WM_QUIT));
+  EXPECT_EQ(posted[2].wParam, 7u);
 }
 
 int Answer() { return 42; }
@@ -330,7 +335,7 @@ TEST(StandInModules, FoundByNameWithTheirEntryPoints)
   EXPECT_EQ(LoadLibraryA("mfplat.dll"), nullptr);
 
   // A module that is not an import is in the process only while loaded.
-  winapi::RegisterModule("Optional.dll", false, {{"Answer", winapi::Export(&Answer)}});
+  standin::AddLibrary("Optional.dll", "Answer", reinterpret_cast<void (*)()>(&Answer));
   EXPECT_EQ(GetModuleHandleA("optional.dll"), nullptr);
   HMODULE optional = LoadLibraryA("OPTIONAL.DLL");
   ASSERT_NE(optional, nullptr);
@@ -399,6 +404,42 @@ TEST(StandInDebugOutput, GoesToStandardError)
   OutputDebugStringA("text");
   OutputDebugStringA("\n");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "    > text\n");
+}
+
+TEST(StandInMessageBox, WithNobodyToAnswerItPrintsAndReturnsAtOnce)
+{
+  ::testing::internal::CaptureStderr();
+  int result = MessageBoxA(nullptr, "Uncaught exception: \n\nboom", "Error", MB_OK);
+  std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, IDOK);
+  EXPECT_NE(printed.find("Error"), std::string::npos);
+  EXPECT_NE(printed.find("Uncaught exception: \n\nboom"), std::string::npos);
+}
+
+// Offered only where the interval can really be set (never under Xvfb, which
+// has no vertical blank to wait for).
+TEST(StandInGL, SwapIntervalEntryOnlyWhereTheIntervalCanBeSet)
+{
+  TYN_REQUIRE_DISPLAY();
+  HDC dc = GetDC(TestWindow());
+  ASSERT_NE(dc, nullptr);
+  PIXELFORMATDESCRIPTOR format = {};
+  format.nSize = sizeof(format);
+  format.nVersion = 1;
+  format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  format.iPixelType = PFD_TYPE_RGBA;
+  format.cColorBits = 32;
+  format.cDepthBits = 24;
+  ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &format), &format));
+  HGLRC context = wglCreateContext(dc);
+  ASSERT_NE(context, nullptr);
+  ASSERT_TRUE(wglMakeCurrent(dc, context));
+  const bool settable = SDL_GL_SetSwapInterval(1) == 0;
+  SDL_GL_SetSwapInterval(0);
+  EXPECT_EQ(wglGetProcAddress("wglSwapIntervalEXT") != nullptr, settable);
+  wglMakeCurrent(nullptr, nullptr);
+  wglDeleteContext(context);
+  ReleaseDC(TestWindow(), dc);
 }
 
 }  // namespace

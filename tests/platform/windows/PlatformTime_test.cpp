@@ -1,7 +1,10 @@
+// The platform half of the frame driver: the sync modes by swap interval and
+// compositor, and the processor count.
 #include "core/FrameDriver.h"
 #include "core/FrameDriverInternal.h"
 #include "platform/windows/base/PlatformState.h"
 #include "render/GLFunctions.h"
+#include "standin/system_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,13 @@ TEST_F(SyncModes, NothingChangesBeforeTheContextOrWithoutACompositor)
   TYN::CompositionChanged();  // no compositor in the process
   EXPECT_EQ(g_interval, -1);
   EXPECT_EQ(TYN::GetSyncMode(), 2);
+}
+
+TEST(PlatformTime, ProcessorCountComesFromTheSystem)
+{
+  standin::SetProcessorCount(3);
+  EXPECT_EQ(TYN::PlatformGetNumProcessors(), 3);
+  standin::SetProcessorCount(0);
 }
 
 }  // namespace

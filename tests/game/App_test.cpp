@@ -93,7 +93,7 @@ TEST_F(AppHooks, BeginSetsTheGameDisplayAndAppliesTheDefaults)
   TYN::SetScissor(1, 2, 3, 4);
   TYN::SetFolder("media");
 
-  theApp.Begin();
+  g_App.Begin();
 
   EXPECT_EQ(TYN::GetVirtualWidth(), 1024);
   EXPECT_EQ(TYN::GetVirtualHeight(), 768);
@@ -202,7 +202,7 @@ TEST_F(AppHooks, EachPassRunsTheStateHandlerThenAFrame)
     TYN::FramePasses().Notifications = [] { ++g_frames; };
     g_frames = 0;
     if (c.escape) TYN::KeyDown(kEscape);
-    EXPECT_EQ(theApp.Loop(), c.result);
+    EXPECT_EQ(g_App.Loop(), c.result);
     EXPECT_EQ(g_frames, c.frames);
     EXPECT_EQ(g_Game.GetState(), c.stateAfter);
     TYN::ClearKeyStates();

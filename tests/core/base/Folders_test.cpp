@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/base/folder_fixture.h"
+#include "core/base/FolderFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -32,8 +32,8 @@ TEST_F(FolderTest, BuildsTheFoldersOfThisProgram)
     std::string write;
   };
   const Case cases[] = {
-      {"Kelvane", data + "/TYNApps/Kelvane/folders_test/"},
-      {"", data + "/TYNApps/folders_test/"},
+      {"Kelvane", data + "/TYNApps/Kelvane/Folders_test/"},
+      {"", data + "/TYNApps/Folders_test/"},
   };
   for (const Case& c : cases) {
     TYN::SetCompanyName(c.company);

@@ -8,14 +8,9 @@
 
 #include "core/Music.h"
 #include "core/base/Error.h"
-#include "game/App.h"
 #include "platform/windows/Entry.h"
 #include "platform/windows/base/PlatformState.h"
-#include "support/TestSupport.h"
-
-void App::Begin() {}
-int App::Loop() { return 1; }
-void App::End() {}
+#include "support/TestEngine.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "core/base/Error.h"
 #include "standin/audio_testing.h"
 #include "standin/testing.h"
-#include "support/TestSupport.h"
+#include "support/TestEngine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include <winsock2.h>
+// The engine's start-up in a window: what a failing step ends, the state it
+// leaves, the frames after it and the clean-up.
 #include <windows.h>
-#include <mmsystem.h>
 
 #include "core/Display.h"
 #include "core/Engine.h"
@@ -22,60 +22,20 @@
 
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
 
-TEST(EngineStandIn, PlatformServicesAnswerAsOnALaterWindows)
-{
-  // No compositor and no Media Foundation; the OS version from ntdll.
-  EXPECT_EQ(GetModuleHandleA("Dwmapi.dll"), nullptr);
-  EXPECT_EQ(LoadLibraryA("mfplat.dll"), nullptr);
-  typedef LONG(WINAPI * GetVersionFunction)(PRTL_OSVERSIONINFOW);
-  auto getVersion =
-      reinterpret_cast<GetVersionFunction>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "RtlGetVersion"));
-  ASSERT_NE(getVersion, nullptr);
-  RTL_OSVERSIONINFOW info = {};
-  info.dwOSVersionInfoSize = sizeof(info);
-  EXPECT_EQ(getVersion(&info), 0);
-  EXPECT_EQ(info.dwMajorVersion, 10u);
-  EXPECT_EQ(info.dwMinorVersion, 0u);
-  EXPECT_EQ(info.dwPlatformId, DWORD(VER_PLATFORM_WIN32_NT));
-
-  // COM starts per thread: on a fresh one, whatever this thread started.
-  std::thread([] {
-    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);
-    CoUninitialize();
-    CoUninitialize();
-    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-    CoUninitialize();
-  }).join();
-
-  WSADATA data;
-  ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
-  EXPECT_EQ(data.wVersion, MAKEWORD(2, 2));
-  EXPECT_EQ(WSAStartup(MAKEWORD(0, 9), &data), WSAVERNOTSUPPORTED);
-  EXPECT_EQ(WSACleanup(), 0);
-  EXPECT_EQ(WSACleanup(), -1);  // more clean-ups than start-ups
-
-  EXPECT_EQ(timeBeginPeriod(1), MMRESULT(TIMERR_NOERROR));
-  EXPECT_EQ(timeEndPeriod(1), MMRESULT(TIMERR_NOERROR));
-}
-
 TEST(EngineStartUp, FailingWinsockEndsTheCommonStartUp)
 {
-  TYN::SetErrorMode(2);
-  void* joystickThread = TYN::PlatformGetJoystickThread();
+  const void* joystickThread = TYN::PlatformGetJoystickThread();
   standin::FailWinsockStartup(true);
   EXPECT_ANY_THROW(TYN::PlatformInitCommon());
   standin::FailWinsockStartup(false);
-  char* text = TYN::GetLastErrorText();
-  EXPECT_EQ(std::string(text), "WSAStartup failed");
-  delete[] text;
-  // The steps after WinSock did not run: no joystick enumeration thread.
+  EXPECT_EQ(tyn_test::LastError(), "WSAStartup failed");
+  // The steps after WinSock did not run: no new joystick enumeration thread.
   EXPECT_EQ(TYN::PlatformGetJoystickThread(), joystickThread);
-  TYN::SetErrorMode(1);
+  // What did start (COM) is shut down again.
+  TYN::PlatformCleanUp();
 }
 
 HWND MakeWindow()

@@ -10,24 +10,13 @@
 #include "core/base/Error.h"
 #include "core/FrameDriver.h"
 #include "core/Input.h"
-#include "game/App.h"
 #include "platform/windows/Entry.h"
 #include "standin/testing.h"
-
-// The window procedure's object also holds the entry, which calls these.
-void App::Begin() {}
-int App::Loop() { return 1; }
-void App::End() {}
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string LastError()
-{
-  char* text = TYN::GetLastErrorText();
-  std::string result = text ? text : "";
-  delete[] text;
-  return result;
-}
+using tyn_test::LastError;
 
 struct KeyEvent {
   UINT message;
@@ -302,7 +291,7 @@ TEST_F(Input, MouseMessagesMoveInVirtualUnits)
   EXPECT_FLOAT_EQ(TYN::GetPointerY(), 384.0f);
   // Positions left of the client area come as negative words.
   Send(WM_MOUSEMOVE, 0, MAKELPARAM(-60, 1080));
-  EXPECT_NEAR(TYN::GetRawMouseX(), (-60 - 240) / 1440.0f * 1024, 1e-3);
+  EXPECT_NEAR(TYN::GetRawMouseX(), -213.333f, 1e-3);  // 300 pixels left of the 1440-wide viewport
   EXPECT_FLOAT_EQ(TYN::GetRawMouseY(), 768.0f);
 }
 

@@ -18,7 +18,7 @@
 #include "core/base/Error.h"
 #include "core/OggFixture.h"
 #include "standin/audio_testing.h"
-#include "support/TestSupport.h"
+#include "support/TestEngine.h"
 
 namespace {
 

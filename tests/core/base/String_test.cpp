@@ -470,9 +470,9 @@ TEST(String, NumbersAndTextCommands)
 
 TEST(String, LimitOfOneHundredMillionBytes)
 {
-  std::string text(cString::MaxLength, 'a');
+  std::string text(cString::kMaxLength, 'a');
   cString full(text.c_str());
-  ASSERT_EQ(full.GetLength(), cString::MaxLength);
+  ASSERT_EQ(full.GetLength(), cString::kMaxLength);
 
   cString one("b");
   full.Append(one);
@@ -484,8 +484,8 @@ TEST(String, LimitOfOneHundredMillionBytes)
   full.AppendInt(1);
   full.Prepend("b");
   full.Prepend(one);
-  EXPECT_EQ(full.GetLength(), cString::MaxLength);
-  EXPECT_EQ(full.GetNumChars(), cString::MaxLength);
+  EXPECT_EQ(full.GetLength(), cString::kMaxLength);
+  EXPECT_EQ(full.GetNumChars(), cString::kMaxLength);
   EXPECT_EQ(full.GetStr()[0], 'a');
 
   text.push_back('a');
