@@ -63,6 +63,31 @@ void StopEngine() { TYN::CleanUp(); }
 
 void CatchMessageBoxes(bool catching) { standin::SetMessageBoxHook(catching ? CatchBox : nullptr); }
 
+namespace {
+std::string g_reports;
+void CollectReport(const char* text) { g_reports += text; }
+}  // namespace
+
+void CaptureReports(bool on)
+{
+  g_reports.clear();
+  standin::SetDebugOutputHook(on ? CollectReport : nullptr);
+}
+
+std::vector<std::string> TakeReports()
+{
+  std::vector<std::string> reports;
+  std::size_t start = 0, end;
+  while ((end = g_reports.find('\n', start)) != std::string::npos) {
+    std::string line = g_reports.substr(start, end - start);
+    if (line.rfind("    > ", 0) == 0) line = line.substr(6);
+    reports.push_back(line);
+    start = end + 1;
+  }
+  g_reports.clear();
+  return reports;
+}
+
 std::vector<std::string>& CaughtMessageBoxes()
 {
   static std::vector<std::string> texts;
