@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest doctest-dev
   dpkg-dev
   xvfb xauth
+  clang-format
   unicode-data fonts-dejavu-core python3-pil
 )
 
