@@ -96,17 +96,19 @@ function(tyn_debian_source package)
       -o "Dir::State::Lists=${apt}/lists"
       -o "Dir::Cache=${apt}/cache"
       -o "APT::Get::List-Cleanup=false")
+    # apt-get update may end well with indexes it could not fetch; its words
+    # go with the error of the download that follows.
     execute_process(COMMAND apt-get -q ${apt_options} update
-      OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+      OUTPUT_VARIABLE update_output ERROR_VARIABLE update_output RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
-      tyn_debian_source_fail(${package} "apt-get update failed" "${output}")
+      tyn_debian_source_fail(${package} "apt-get update failed" "${update_output}")
     endif()
     execute_process(COMMAND apt-get -q ${apt_options} source --download-only "${package}=${SRC_VERSION}"
       WORKING_DIRECTORY "${downloads}"
       OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
     if(NOT result EQUAL 0 OR NOT EXISTS "${dsc}" OR NOT EXISTS "${orig}")
       file(REMOVE_RECURSE "${downloads}")
-      tyn_debian_source_fail(${package} "apt-get source failed" "${output}")
+      tyn_debian_source_fail(${package} "apt-get source failed" "${update_output}${output}")
     endif()
     # The package lists are only needed for the download.
     file(REMOVE_RECURSE "${apt}")
