@@ -31,7 +31,7 @@ function(tyn_debian_archive out)
     return()
   endif()
   execute_process(
-    COMMAND apt-get indextargets --format "$(TARGET_OF) $(RELEASE) $(COMPONENT) $(REPO_URI)"
+    COMMAND apt-get indextargets --no-release-info --format "$(TARGET_OF) $(RELEASE) $(COMPONENT) $(REPO_URI)"
     OUTPUT_VARIABLE targets ERROR_VARIABLE errors RESULT_VARIABLE result)
   string(REPLACE "\n" ";" targets "${targets}")
   foreach(target ${targets})
