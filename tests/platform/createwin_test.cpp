@@ -3,12 +3,12 @@
 // follows maximising and activation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "core/base/String.h"
 #include "game/App.h"
-#include "platform/winapi/src/window_internal.h"
 #include "platform/windows/Entry.h"
 #include "support/TestSupport.h"
 
@@ -48,7 +48,15 @@ void Expected(const Request& r, const RECT& d, int* w, int* h, int* x, int* y)
   if (*y < 0) *y = 0;
   if (*x + *w > d.right) *x = d.right - *w;
   if (*y + *h > d.bottom) *y = d.bottom - *h;
-  if (r.fullscreen) *w = dw, *h = dh, *x = 0, *y = 0;
+  if (r.fullscreen) {
+    *w = dw, *h = dh, *x = 0, *y = 0;
+    return;
+  }
+  // The system keeps a framed window no smaller than its tracking minimum.
+  RECT frame = {0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+  *w = std::max<int>(*w, GetSystemMetrics(SM_CXMINTRACK) - (frame.right - frame.left));
+  *h = std::max<int>(*h, GetSystemMetrics(SM_CYMINTRACK) - (frame.bottom - frame.top));
 }
 
 const Request kRequests[] = {
@@ -79,14 +87,19 @@ TEST_P(CreateWinTest, ClientAreaAndPlaceOnTheDesktop)
   EXPECT_EQ(frame.left, x);
   EXPECT_EQ(frame.top, y);
 
-  winapi::Window* record = winapi::WindowFromHandle(window);
-  ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->className, L"OPENGLWINDOW");
-  EXPECT_EQ(record->title, L"Orvane");
-  EXPECT_TRUE(record->style & WS_VISIBLE);
-  if (r.fullscreen) EXPECT_EQ(record->style & ~WS_VISIBLE, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-  else EXPECT_EQ(record->style & ~WS_VISIBLE, DWORD(WS_OVERLAPPEDWINDOW));
-  EXPECT_TRUE(IsTouchWindow(window, nullptr));
+  wchar_t text[64];
+  ASSERT_GT(GetClassNameW(window, text, 64), 0);
+  EXPECT_EQ(std::wstring(text), L"OPENGLWINDOW");
+  ASSERT_GT(GetWindowTextW(window, text, 64), 0);
+  EXPECT_EQ(std::wstring(text), L"Orvane");
+  const DWORD style = DWORD(GetWindowLongW(window, GWL_STYLE));
+  EXPECT_TRUE(style & WS_VISIBLE);
+  // A top-level window always clips its siblings.
+  if (r.fullscreen) EXPECT_EQ(style & ~WS_VISIBLE, DWORD(WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
+  else EXPECT_EQ(style & ~WS_VISIBLE, DWORD(WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS));
+  const DWORD exStyle = DWORD(GetWindowLongW(window, GWL_EXSTYLE));
+  EXPECT_EQ(exStyle, r.fullscreen ? DWORD(0) : DWORD(WS_EX_WINDOWEDGE));    // the edge comes with the frame
+  if (!tyn_test::UnderWine()) EXPECT_TRUE(IsTouchWindow(window, nullptr));  // Wine has no touch input
 }
 
 INSTANTIATE_TEST_SUITE_P(Entry, CreateWinTest, ::testing::ValuesIn(kRequests),
@@ -110,8 +123,7 @@ TEST(WindowTopmost, FollowsMaximisingAndActivation)
 {
   TYN_REQUIRE_DISPLAY();
   HWND window = CreateWin(GetModuleHandleW(nullptr), 400, 300, cString("TYN"), -1, -1, 0);
-  winapi::Window* record = winapi::WindowFromHandle(window);
-  ASSERT_NE(record, nullptr);
+  ASSERT_NE(window, nullptr);
   struct {
     UINT message;
     WPARAM wParam;
@@ -122,7 +134,8 @@ TEST(WindowTopmost, FollowsMaximisingAndActivation)
   };
   for (auto& s : steps) {
     WndProc(window, s.message, s.wParam, 0);
-    EXPECT_EQ((record->exStyle & WS_EX_TOPMOST) != 0, s.topmost) << std::hex << s.message << " " << s.wParam;
+    const DWORD exStyle = DWORD(GetWindowLongW(window, GWL_EXSTYLE));
+    EXPECT_EQ((exStyle & WS_EX_TOPMOST) != 0, s.topmost) << std::hex << s.message << " " << s.wParam;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include <windows.h>
+
 #include <cstdlib>
 
 namespace tyn_test {
@@ -14,6 +16,12 @@ bool HaveDisplay()
 {
   const char* display = std::getenv("DISPLAY");
   return display && *display;
+}
+
+bool UnderWine()
+{
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
 }  // namespace tyn_test

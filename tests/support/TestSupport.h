@@ -11,6 +11,9 @@ const std::string& TempHome();
 // True when an X display is available for tests that need a real window.
 bool HaveDisplay();
 
+// True when the program runs under Wine, for what Wine does not offer.
+bool UnderWine();
+
 }  // namespace tyn_test
 
 // Skips the current test when there is no display to open a window on.
