@@ -28,11 +28,15 @@ function(tyn_room name dir)
 endfunction()
 
 # Third-party libraries every room may call.
-find_package(PkgConfig REQUIRED)
 find_package(OpenGL REQUIRED)
 find_package(Threads REQUIRED)
 add_library(tyn_deps INTERFACE)
-if(NOT WIN32)
+if(WIN32)
+  # The system's own libraries, through mingw-w64's import libraries.
+  target_link_libraries(tyn_deps INTERFACE
+    user32 gdi32 winmm ws2_32 ole32 shell32 dwmapi dinput8 dxguid)
+else()
+  find_package(PkgConfig REQUIRED)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
   target_link_libraries(tyn_deps INTERFACE PkgConfig::SDL2 ${CMAKE_DL_LIBS})
   target_include_directories(tyn_deps INTERFACE

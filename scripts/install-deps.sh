@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev googletest
   xvfb xauth
+  g++-mingw-w64-x86-64-posix wine64 xdotool
   unicode-data fonts-dejavu-core
 )
 

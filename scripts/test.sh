@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test. Tests that
 # open a window run on Mesa's software OpenGL under Xvfb when no display is set.
+# Then the Windows programs are built and, under Wine, tested.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,3 +14,4 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "${ctest_command[@]}"
 fi
+scripts/test-windows.sh

@@ -21,6 +21,9 @@ void App::End() {}
 
 namespace {
 
+// The tangent of half the default 70 degree field of view.
+constexpr double kTan35 = 0.7002075382097097;
+
 using TYN::cCamera;
 
 class CameraEngineTest : public ::testing::Test {
@@ -66,7 +69,7 @@ TEST_F(CameraEngineTest, ScreenFrom3DSpansTheBorders)
   TYN::SetCameraPosition(1, 0, 0, 0);
   TYN::SetCameraRotation(1, 0, 0, 0);
   cCamera* c = TYN::g_Cameras.GetItem(1);
-  const float t = std::tan(35 * M_PI / 180), u = t / c->GetAspect();
+  const float t = kTan35, u = t / c->GetAspect();
   struct Case {
     Vector3 p;
     float x, y;

@@ -16,6 +16,9 @@ using TYN::cCamera;
 
 namespace {
 
+// The tangent of half the default 70 degree field of view.
+constexpr double kTan35 = 0.7002075382097097;
+
 // A camera whose construction-time settings can be chosen, for the
 // orthographic and off-centre paths.
 class TestCamera : public cCamera {
@@ -100,7 +103,7 @@ TEST_F(CameraTest, NewCamera)
   EXPECT_EQ(c.GetProjMatrix(), want);
   EXPECT_EQ(c.GetCameraFlags(), 0x3f2u);
   // Horizontal field of view: element 0 is 1 / tan(35).
-  EXPECT_NEAR(want[0], 1 / std::tan(35 * M_PI / 180), 1e-5);
+  EXPECT_NEAR(want[0], 1 / kTan35, 1e-5);
 }
 
 TEST_F(CameraTest, AspectWithoutADeviceSizeStaysFinite)
@@ -356,7 +359,7 @@ TEST_F(CameraTest, ScreenFrom3D)
   cCamera* c = Add(1);
   TYN::SetCurrentCamera(c);
   TYN::SetVirtualResolutionRaw(1024, 768);
-  const float t = std::tan(35 * M_PI / 180), u = t / 1.6f;
+  const float t = kTan35, u = t / 1.6f;
   struct Case {
     Vector3 p;
     float x, y;
