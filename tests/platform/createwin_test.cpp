@@ -98,8 +98,10 @@ TEST_P(CreateWinTest, ClientAreaAndPlaceOnTheDesktop)
   if (r.fullscreen) EXPECT_EQ(style & ~WS_VISIBLE, DWORD(WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
   else EXPECT_EQ(style & ~WS_VISIBLE, DWORD(WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS));
   const DWORD exStyle = DWORD(GetWindowLongW(window, GWL_EXSTYLE));
-  EXPECT_EQ(exStyle, r.fullscreen ? DWORD(0) : DWORD(WS_EX_WINDOWEDGE));    // the edge comes with the frame
-  if (!tyn_test::UnderWine()) EXPECT_TRUE(IsTouchWindow(window, nullptr));  // Wine has no touch input
+  EXPECT_EQ(exStyle, r.fullscreen ? DWORD(0) : DWORD(WS_EX_WINDOWEDGE));  // the edge comes with the frame
+  if (!tyn_test::UnderWine()) {                                           // Wine has no touch input
+    EXPECT_TRUE(IsTouchWindow(window, nullptr));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Entry, CreateWinTest, ::testing::ValuesIn(kRequests),
