@@ -273,6 +273,8 @@ void SetRenderToImage(int colorImage, int depthImage)
   cImage* colour = nullptr;
   cImage* depth = nullptr;
   if (colorImage != 0 && !(colour = FindTargetImage("Failed to render to color image ", colorImage))) return;
+  // Its pixels are about to change.
+  if (colour) colour->StoreCompressedCopy(nullptr, 0);
   if (depthImage > 0 && !(depth = FindTargetImage("Failed to render to depth image ", depthImage))) return;
   if (!colour && !depth) {
     ReportErrorText("Failed to set render to image, at least one image must be greater than 0");
@@ -329,14 +331,26 @@ void UnbindFrameBuffer()
   cRenderer::SetViewport(0, 0, g.deviceWidth, g.deviceHeight);
 }
 
-void SetClearColor(unsigned int red, unsigned int green, unsigned int blue)
+namespace {
+unsigned int PackColour(unsigned int red, unsigned int green, unsigned int blue)
 {
   if (red > 255) red = 255;
   if (green > 255) green = 255;
   if (blue > 255) blue = 255;
-  const unsigned int color = (red << 16) | (green << 8) | blue;
+  return (red << 16) | (green << 8) | blue;
+}
+}  // namespace
+
+void SetClearColor(unsigned int red, unsigned int green, unsigned int blue)
+{
+  const unsigned int color = PackColour(red, green, blue);
   if (g.borderColor == g.clearColor) g.borderColor = color;
   g.clearColor = color;
+}
+
+void SetBorderColor(unsigned int red, unsigned int green, unsigned int blue)
+{
+  g.borderColor = PackColour(red, green, blue);
 }
 
 void ClearScreen()

@@ -37,6 +37,9 @@ void SetRenderToImage(int colorImage, int depthImage);
 void SetRenderToScreen();
 void UnbindFrameBuffer();
 void SetClearColor(unsigned int red, unsigned int green, unsigned int blue);
+// The letterbox bars' colour, each channel 0..255. The clear colour carries
+// it along while the two are equal.
+void SetBorderColor(unsigned int red, unsigned int green, unsigned int blue);
 void ClearScreen();
 void ClearDepthBuffer();
 void PlatformSetTransparencyMode(int mode);

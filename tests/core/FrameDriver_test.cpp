@@ -106,6 +106,23 @@ TEST_F(FrameDriverTest, OneFrameRunsEveryPassInOrder)
   EXPECT_EQ(g_calls, expected);
 }
 
+TEST_F(FrameDriverTest, BackPassZeroesTheFrameStatisticsBeforeItDraws)
+{
+  TYN::pixelFillCount = 7;
+  TYN::particleCount = 3;
+  TYN::FramePasses().SpritesBack = [] {
+    g_calls.push_back(std::to_string(TYN::pixelFillCount) + " " + std::to_string(TYN::particleCount));
+    TYN::pixelFillCount += 50;
+    TYN::particleCount += 2;
+  };
+  TYN::Render2DBack();
+  EXPECT_EQ(g_calls, std::vector<std::string>{"0 0"});
+  // What the front pass adds stays until the next back pass.
+  TYN::Render2DFront();
+  EXPECT_EQ(TYN::pixelFillCount, 50u);
+  EXPECT_EQ(TYN::particleCount, 2u);
+}
+
 TEST_F(FrameDriverTest, UpdateAdvancesByItsArgumentOrTheFrameTime)
 {
   TYN::SetFrameRateLimit(0, 0);

@@ -1,16 +1,19 @@
 // The program as a whole under a real display: its one window, its size on
-// the desktop, and its exit on Escape and on closing the window. Each run is
-// a process of its own, as the program is.
+// the desktop (or the whole desktop, as the settings file asks), and its exit
+// on Escape and on closing the window. Each run is a process of its own, as
+// the program is.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <unistd.h>
 
+#include "core/base/Folders.h"
 #include "platform/windows/Entry.h"
 #include "standin/testing.h"
 #include "support/TestSupport.h"
@@ -38,10 +41,19 @@ void ExpectedClient(int dw, int dh, int* w, int* h)
   }
 }
 
+// Puts the settings file into the write folder that the program will use.
+void WriteSettings(const char* text)
+{
+  TYN::SetCompanyName("Kelvane");
+  TYN::InitWriteFolder();
+  std::ofstream(std::string(TYN::g_WriteFolder.GetStr()) + "config.txt") << text;
+}
+
 // Runs the program with one SDL event waiting for its window, then checks
 // the window it made. Exits 0 only when the program returned 0, showed no
-// box and made the window it should.
-void RunProgramWith(SDL_Event event)
+// box and made the window it should: one of the start-up size, or one over
+// the whole desktop.
+void RunProgramWith(SDL_Event event, bool wholeDesktop = false)
 {
   alarm(60);  // a program that does not end fails the test instead of hanging it
   standin::SetMessageBoxHook(CountBox);
@@ -62,8 +74,9 @@ void RunProgramWith(SDL_Event event)
   GetClientRect(window, &client);
   int w, h;
   ExpectedClient(desktop.right - desktop.left, desktop.bottom - desktop.top, &w, &h);
+  if (wholeDesktop) w = desktop.right - desktop.left, h = desktop.bottom - desktop.top;
   if (client.right != w || client.bottom != h) std::exit(16);
-  if (desktop.right - desktop.left == 1280 && desktop.bottom - desktop.top == 800 &&
+  if (!wholeDesktop && desktop.right - desktop.left == 1280 && desktop.bottom - desktop.top == 800 &&
       (client.right != 960 || client.bottom != 720))
     std::exit(17);
   std::exit(0);
@@ -77,14 +90,28 @@ void ExpectProgramEndsOn(const SDL_Event& event)
   EXPECT_EXIT(RunProgramWith(event), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(OrvaneWindow, EscapeEndsTheProgram)
+SDL_Event EscapeKey()
 {
   SDL_Event escape = {};
   escape.type = SDL_KEYDOWN;
   escape.key.state = SDL_PRESSED;
   escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
   escape.key.keysym.sym = SDLK_ESCAPE;
-  ExpectProgramEndsOn(escape);
+  return escape;
+}
+
+TEST(OrvaneWindow, EscapeEndsTheProgram) { ExpectProgramEndsOn(EscapeKey()); }
+
+TEST(OrvaneWindow, TheSettingsFileCanAskForTheWholeDesktop)
+{
+  TYN_REQUIRE_DISPLAY();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        WriteSettings("Fullscreen = 1\n");
+        RunProgramWith(EscapeKey(), true);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(OrvaneWindow, ClosingTheWindowEndsTheProgram)

@@ -11,6 +11,7 @@
 #include "core/Input.h"
 #include "core/base/IdTable.h"
 #include "core/WindowMode.h"
+#include "render/Image.h"
 #include "scene3d/Camera.h"
 #include "support/TestSupport.h"
 #include "support/TestWindow.h"
@@ -89,6 +90,22 @@ TEST(EngineStartUp, StartsInOrderRunsFramesAndCleansUp)
   EXPECT_EQ(TYN::GetVirtualWidth(), 100);
   EXPECT_EQ(TYN::GetVirtualHeight(), 100);
   EXPECT_NE(TYN::GetPrintText(), nullptr);
+  // The print text's font images are the built-in letter images.
+  int fonts = 0;
+  for (cImage* image = cImage::GetFirstImage(); image; image = image->GetNextImage()) {
+    const std::string path = image->GetPath();
+    if (path == "ascii.png") {
+      EXPECT_EQ(image->GetWidth(), 160);
+      EXPECT_EQ(image->GetHeight(), 96);
+      EXPECT_EQ(image->GetWrapU(), 0u);
+      EXPECT_EQ(image->GetWrapV(), 0u);
+      ++fonts;
+    } else if (path == "asciiExt.png") {
+      EXPECT_EQ(image->GetHeight(), 128);
+      ++fonts;
+    }
+  }
+  EXPECT_EQ(fonts, 2);
   ASSERT_NE(TYN::g_Cameras.GetItem(1), nullptr);
   EXPECT_EQ(TYN::GetCurrentCamera(), TYN::g_Cameras.GetItem(1));
   EXPECT_FLOAT_EQ(TYN::GetCameraX(1), 0);

@@ -34,6 +34,33 @@ inline bool StartGL()
   return true;
 }
 
+// The real table with GL_MAX_TEXTURE_SIZE answered as 2048.
+class SmallDevice {
+ public:
+  SmallDevice() : m_saved(gl)
+  {
+    Real() = m_saved.GetIntegerv;
+    gl.GetIntegerv = [](GLenum name, GLint* value) {
+      if (name == GL_MAX_TEXTURE_SIZE) *value = 2048;
+      else Real()(name, value);
+    };
+    cRenderer::ResetStateCache();
+  }
+  ~SmallDevice()
+  {
+    gl = m_saved;
+    cRenderer::ResetStateCache();
+  }
+
+ private:
+  static decltype(cGLFunctions::GetIntegerv)& Real()
+  {
+    static decltype(cGLFunctions::GetIntegerv) real = nullptr;
+    return real;
+  }
+  cGLFunctions m_saved;
+};
+
 typedef std::vector<unsigned char> Pixels;
 
 class ImageGLTest : public ::testing::Test {

@@ -33,6 +33,19 @@ inline int CatchMessage(HWND, const char* text, const char*, UINT)
   return IDOK;
 }
 
+// Draws go to the whole of a width x height target with no scissor,
+// blending, depth test or culling, from client-side vertex arrays.
+inline void PlainDrawState(int width, int height)
+{
+  cRenderer::SetViewport(0, 0, width, height);
+  cRenderer::SetScissor(0, 0, 0, 0);
+  cRenderer::SetBlendEnabled(0);
+  cRenderer::SetDepthTest(0);
+  cRenderer::SetCullMode(0);
+  cRenderer::BindVertexBuffer(0);
+  cRenderer::BindIndexBuffer(0);
+}
+
 class ShaderGLTest : public ::testing::Test {
  protected:
   void SetUp() override

@@ -205,13 +205,7 @@ class ShaderPixelTest : public ShaderGLTest {
     target_->CreateRenderImage(64, 64, 0, false);
     frameBuffer_ = new cFrameBuffer(target_, true, nullptr, false, false);
     frameBuffer_->Bind();
-    cRenderer::SetViewport(0, 0, 64, 64);
-    cRenderer::SetScissor(0, 0, 0, 0);
-    cRenderer::SetBlendEnabled(0);
-    cRenderer::SetDepthTest(0);
-    cRenderer::SetCullMode(0);
-    cRenderer::BindVertexBuffer(0);
-    cRenderer::BindIndexBuffer(0);
+    tyn_test::PlainDrawState(64, 64);
     gl.ClearColor(0, 0, 0, 0);
     gl.Clear(GL_COLOR_BUFFER_BIT);
     Matrix4 ortho;

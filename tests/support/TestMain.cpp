@@ -53,6 +53,8 @@ int main(int argc, char** argv)
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_DATA_HOME", data.c_str(), 1);
   setenv("TYN_HEADLESS", "1", 1);
+  // No sound card is needed, and none plays: SDL's audio runs on its silent driver.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
 #endif
   tyn_test::SetTempHome(home);
 

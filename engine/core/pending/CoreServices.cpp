@@ -5,12 +5,7 @@
 #include "core/Joystick.h"
 #include "core/Music.h"
 #include "core/Sensors.h"
-#include "core/Sound.h"
 #include "core/TextEntry.h"
-
-void cSoundMgr::Init() {}
-void cSoundMgr::UpdateSounds() {}
-void cSoundMgr::PlatformCleanUp() {}
 
 void cMusicOGG::UpdateAll() {}
 void cMusicOGG::DeleteAll() {}
@@ -23,8 +18,8 @@ void cScreenButton::Draw() {}
 
 namespace TYN {
 
-void StopSound(unsigned int) {}
 void HandleMusicEvents(void*) {}
+bool GetMemblockBytes(unsigned int, const unsigned char**, unsigned int*) { return false; }
 
 cJoystick* g_pJoystick[kMaxJoysticks] = {};
 cScreenJoystick* g_pVirtualJoystick[kMaxVirtualJoysticks] = {};
@@ -52,9 +47,6 @@ void PlatformReleaseSensors() {}
 
 }  // namespace TYN
 
-namespace TYN {
-cIdTable<cSoundInstance> g_SoundInstances(cIdBuckets::kSoundInstances);
-}  // namespace TYN
 namespace TYN {
 cIdTable<cMemblock> g_Memblocks(cIdBuckets::kMemblocks);
 }  // namespace TYN

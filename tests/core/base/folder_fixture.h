@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
 #include "core/base/String.h"
+#include "support/TempFolders.h"
 #include "support/TestSupport.h"
 
 class FolderTest : public ::testing::Test {
@@ -20,26 +22,13 @@ class FolderTest : public ::testing::Test {
   void SetUp() override
   {
     TYN::SetErrorMode(1);
-    static int caseNumber = 0;
-    root = tyn_test::TempHome() + "/case" + std::to_string(++caseNumber);
-    readDir = root + "/read/";
-    writeDir = root + "/write/";
-    std::filesystem::create_directories(readDir);
-    std::filesystem::create_directories(writeDir);
-    savedRead.SetStr(TYN::g_ReadFolder);
-    savedWrite.SetStr(TYN::g_WriteFolder);
-    savedCurrent.SetStr(TYN::g_CurrentFolder);
-    TYN::g_ReadFolder.SetStr(readDir.c_str());
-    TYN::g_WriteFolder.SetStr(writeDir.c_str());
-    TYN::g_CurrentFolder.SetStr("");
+    m_folders.reset(new tyn_test::TempFolders());
+    root = m_folders->root;
+    readDir = m_folders->readDir;
+    writeDir = m_folders->writeDir;
   }
 
-  void TearDown() override
-  {
-    TYN::g_ReadFolder.SetStr(savedRead);
-    TYN::g_WriteFolder.SetStr(savedWrite);
-    TYN::g_CurrentFolder.SetStr(savedCurrent);
-  }
+  void TearDown() override { m_folders.reset(); }
 
   static void WriteText(const std::string& path, const std::string& content)
   {
@@ -71,5 +60,5 @@ class FolderTest : public ::testing::Test {
   std::string root, readDir, writeDir;
 
  private:
-  cString savedRead, savedWrite, savedCurrent;
+  std::unique_ptr<tyn_test::TempFolders> m_folders;
 };

@@ -179,10 +179,14 @@ TEST(MathCommands, RadixSortIsStableAndMatchesStableSort)
     std::vector<TYN::SortEntry> expected = entries;
     std::stable_sort(expected.begin(), expected.end(),
                      [](const TYN::SortEntry& a, const TYN::SortEntry& b) { return a.key < b.key; });
+    // The same with the caller's room for the passes.
+    std::vector<TYN::SortEntry> withRoom = entries, room(count);
     ASSERT_EQ(TYN::RadixSort32(entries.data(), count), 1);
+    ASSERT_EQ(TYN::RadixSort32(withRoom.data(), count, room.data()), 1);
     for (unsigned int i = 0; i < count; i++) {
       EXPECT_EQ(entries[i].key, expected[i].key) << count << " #" << i;
       EXPECT_EQ(entries[i].value, expected[i].value) << count << " #" << i;
+      EXPECT_EQ(withRoom[i].value, expected[i].value) << count << " #" << i;
     }
   }
 
@@ -194,6 +198,7 @@ TEST(MathCommands, RadixSortIsStableAndMatchesStableSort)
 
   EXPECT_EQ(TYN::RadixSort32(nullptr, 4), 0);
   EXPECT_EQ(TYN::RadixSort32(ordered.data(), 0), 0);
+  EXPECT_EQ(TYN::RadixSort32(ordered.data(), 2, nullptr), 0);
 }
 
 TEST(MathCommands, SortKeysKeepTheOrderOfTheirValues)

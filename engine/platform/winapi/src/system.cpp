@@ -1,4 +1,5 @@
-// System information, the OS version and COM start-up of the stand-in.
+// System information, the OS version, COM start-up and class creation of the
+// stand-in.
 #include <windows.h>
 
 #include "module_internal.h"
@@ -73,4 +74,13 @@ void WINAPI CoUninitialize()
   int count = g_comStarts.load();
   while (count > 0 && !g_comStarts.compare_exchange_weak(count, count - 1)) {
   }
+}
+
+const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+HRESULT WINAPI CoCreateInstance(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* object)
+{
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  return REGDB_E_CLASSNOTREG;
 }
