@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev
   libgtest-dev libgmock-dev googletest
   xvfb xauth
-  g++-mingw-w64-x86-64-posix wine64 xdotool
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xdotool
   unicode-data fonts-dejavu-core python3-pil
 )
 
