@@ -12,6 +12,7 @@
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "ImageGLContext.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(FrameBufferGL, RenderingIntoAnImageReadsBackTheDrawnPixels)
   ASSERT_NE(fb->GetDepthRenderBufferName(), 0u);
   typedef void(APIENTRY * RenderbufferQuery)(GLenum, GLenum, GLint*);
   const RenderbufferQuery query =
-      reinterpret_cast<RenderbufferQuery>(wglGetProcAddress("glGetRenderbufferParameterivEXT"));
+      reinterpret_cast<RenderbufferQuery>(tyn_test::GLEntryPoint("glGetRenderbufferParameterivEXT"));
   ASSERT_NE(query, nullptr);
   gl.BindRenderbufferEXT(GL_RENDERBUFFER_EXT, fb->GetDepthRenderBufferName());
   GLint width = 0, depthBits = 0;

@@ -1,6 +1,7 @@
 // Test entry: every test program runs with its own fresh temporary folder
-// (on Linux HOME and XDG_DATA_HOME point into it), and with dialogs that
-// never wait for a person.
+// (on Linux HOME and XDG_DATA_HOME point into it), with dialogs that never
+// wait for a person, and with the engine state that tests change put back
+// before each test, so that the tests pass in any order.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,11 +13,17 @@
 #include <unistd.h>
 #endif
 
+#include "support/TestSupport.h"
+
 namespace tyn_test {
 void SetTempHome(const std::string& path);
 }
 
 namespace {
+
+class StateReset : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { tyn_test::ResetState(); }
+};
 
 // A new folder of this run's own, with "/" separators; empty when none
 // could be made.
@@ -59,6 +66,7 @@ int main(int argc, char** argv)
   tyn_test::SetTempHome(home);
 
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new StateReset);
   int result = RUN_ALL_TESTS();
 
   std::error_code ignored;

@@ -1,8 +1,9 @@
 #include "support/TestSupport.h"
 
-#include <windows.h>
-
 #include <cstdlib>
+#include <memory>
+
+#include "core/base/Error.h"
 
 namespace tyn_test {
 
@@ -18,10 +19,16 @@ bool HaveDisplay()
   return display && *display;
 }
 
-bool UnderWine()
+std::string LastError()
 {
-  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+  std::unique_ptr<char[]> text(TYN::GetLastErrorText());
+  return text ? text.get() : "";
+}
+
+void ResetFoundationState()
+{
+  TYN::ClearLastError();
+  TYN::SetErrorMode(2);
 }
 
 }  // namespace tyn_test

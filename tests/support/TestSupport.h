@@ -11,8 +11,15 @@ const std::string& TempHome();
 // True when an X display is available for tests that need a real window.
 bool HaveDisplay();
 
-// True when the program runs under Wine, for what Wine does not offer.
-bool UnderWine();
+// The engine's last error or warning text ("" when none was reported).
+std::string LastError();
+
+// Puts the engine state that tests change back to how a test program starts
+// it; runs before every test. A program of the foundation resets the
+// foundation's part, any other program the engine's as well.
+void ResetState();
+// The foundation's part: no last error, error mode 2.
+void ResetFoundationState();
 
 }  // namespace tyn_test
 
