@@ -2,7 +2,6 @@
 // mipmaps regenerated when the target changes, lookup per pair of images and
 // deletion with an image.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <string>
 

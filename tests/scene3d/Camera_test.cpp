@@ -17,6 +17,9 @@ using TYN::cCamera;
 
 namespace {
 
+// The tangent of half the default 70 degree field of view.
+constexpr double kTan35 = 0.7002075382097097;
+
 using tyn_test::LastError;
 
 // A camera whose construction-time settings can be chosen, for the
