@@ -11,6 +11,7 @@ packages=(
   dpkg-dev
   xvfb xauth
   clang-format
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xdotool
   unicode-data fonts-dejavu-core python3-pil
 )
 
