@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
-  libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev
+  libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libfreetype-dev
   libgtest-dev libgmock-dev googletest
   xvfb xauth
-  unicode-data fonts-dejavu-core python3-pil
+  unicode-data fonts-dejavu-core python3-pil python3-fonttools
 )
 
 missing=()
