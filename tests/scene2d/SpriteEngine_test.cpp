@@ -18,6 +18,7 @@
 #include "render/Renderer.h"
 #include "scene2d/Lines2D.h"
 #include "scene2d/Sprite.h"
+#include "EngineWindow.h"
 #include "Scene2DGL.h"
 #include "support/TestSupport.h"
 
@@ -38,28 +39,8 @@ constexpr int kWidth = 640, kHeight = 400;
 
 RGB Pixel(int x, int y) { return tyn_test::ReadPixel(x, y, kHeight); }
 
-class SpriteEngine : public ::testing::Test {
+class SpriteEngine : public tyn_test::EngineWindowTest<kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite()
-  {
-    if (!tyn_test::HaveDisplay()) return;
-    s_window = CreateWin(GetModuleHandleW(nullptr), kWidth, kHeight, cString("sprites"), 0, 0, 0);
-    if (s_window) TYN::InitGL(s_window);
-  }
-  static void TearDownTestSuite()
-  {
-    if (s_window) TYN::CleanUp();
-  }
-  void SetUp() override
-  {
-    TYN_REQUIRE_DISPLAY();
-    ASSERT_NE(s_window, nullptr);
-    ASSERT_EQ(TYN::GetDeviceWidth(), kWidth);
-    ASSERT_EQ(TYN::GetDeviceHeight(), kHeight);
-    TYN::SetVirtualResolution(kWidth, kHeight);
-    TYN::SetClearColor(0, 0, 0);
-    TYN::ClearScreen();
-  }
   void TearDown() override
   {
     TYN::ResetFramePasses();
@@ -70,11 +51,7 @@ class SpriteEngine : public ::testing::Test {
   {
     tyn_test::PlaceSprite(id, x, y, size, size, colour, depth);
   }
-
-  static HWND s_window;
 };
-
-HWND SpriteEngine::s_window = nullptr;
 
 TEST_F(SpriteEngine, BackSpritesBehindTheSceneFrontSpritesAndLinesAbove)
 {

@@ -8,7 +8,7 @@ fonts-dejavu-core python3-fonttools). The build embeds the output; it does
 not run this tool. Run it by hand when the font must change and commit its
 output:
 
-    /usr/bin/python3 tools/builtin_font/make_builtin_font.py [--out FILE]
+    /usr/bin/python3 tools/builtin_font/make_builtin_font.py [--out FILE] [--seeds DIR]
 
 The engine inflates the font into a buffer of 305872 bytes, so the font may
 not be larger than that (checked before anything is written). The subset
@@ -17,6 +17,10 @@ record, which carries the font's copyright and licence; the layout tables
 (GSUB, GPOS, GDEF) and the MATH table go, since the engine draws one glyph
 per character without shaping. The characters kept are the blocks in BLOCKS
 below and the replacement character.
+
+With --seeds the tool also writes the seed fonts of the font reader's fuzz
+target (tests/fuzz/corpus/font/): a few characters of the same font with
+and without hinting, and a copy cut short.
 """
 
 import argparse
@@ -70,12 +74,13 @@ REQUIRED = (
 )
 
 
-def make_font(source):
-    codes = set(EXTRA)
-    for _, first, last in BLOCKS:
-        codes.update(range(first, last + 1))
+def make_font(source, codes=None, hinting=True):
+    if codes is None:
+        codes = set(EXTRA)
+        for _, first, last in BLOCKS:
+            codes.update(range(first, last + 1))
     options = subset.Options()
-    options.hinting = True
+    options.hinting = hinting
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
     options.name_legacy = True
@@ -96,6 +101,7 @@ def make_font(source):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--out", default=DEFAULT_OUT, help="the compressed font to write")
+    parser.add_argument("--seeds", help="a folder for the fuzz target's seed fonts")
     args = parser.parse_args()
 
     font, data = make_font(SOURCE)
@@ -117,6 +123,20 @@ def main():
     print("%s: %d characters, %d glyphs, %d bytes inflated, %d compressed, box %d..%d of %d units" %
           (out, len(cmap), len(font.getGlyphOrder()), len(data), len(packed), head.yMin, head.yMax,
            head.unitsPerEm))
+
+    if args.seeds:
+        write_seeds(args.seeds)
+
+
+def write_seeds(folder):
+    os.makedirs(folder, exist_ok=True)
+    _, hinted = make_font(SOURCE, set(map(ord, "Ag\u00e9")), hinting=True)
+    _, plain = make_font(SOURCE, set(map(ord, "W\u0416")), hinting=False)
+    seeds = {"hinted.ttf": hinted, "plain.ttf": plain, "cut.ttf": plain[: len(plain) // 2]}
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+        print("%s: %d bytes" % (os.path.join(folder, name), len(data)))
 
 
 if __name__ == "__main__":
