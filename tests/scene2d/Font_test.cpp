@@ -13,20 +13,11 @@
 #include "scene2d/Font.h"
 #include "scene2d/Sprite.h"
 #include "scene2d/Text.h"
-#include "standin/testing.h"
+#include "support/TestEngine.h"
 
 namespace {
 
 using tyn_test::LastError;
-
-// The debugger output while captured.
-std::string& Messages()
-{
-  static std::string messages;
-  return messages;
-}
-
-void Capture(const char* text) { Messages() += text; }
 
 // A font of its own for each test: the built-in font's bytes in memory.
 cFont* NewBuiltinCopy()
@@ -38,8 +29,7 @@ class FontTest : public tyn_test::Scene2DGLTest {
  protected:
   void TearDown() override
   {
-    standin::SetDebugOutputHook(nullptr);
-    Messages().clear();
+    tyn_test::CaptureReports(false);
     Scene2DGLTest::TearDown();
   }
 
@@ -257,9 +247,9 @@ TEST_F(FontTest, AFullPageOpensASecondAndATextDrawsOncePerPage)
   ASSERT_EQ(text.GetCharSprite(0)->GetGlyph(), first);
   ASSERT_EQ(text.GetCharSprite(1)->GetGlyph(), late);
   text.SetPosition(0, 0);
-  tyn_test::DrawCounter counter;
+  tyn_test::GLRecorder draws;
   text.Draw();
-  EXPECT_EQ(tyn_test::DrawCounter::Counts(), (std::vector<int>{6, 6}));
+  EXPECT_EQ(tyn_test::DrawCounts(), (std::vector<int>{6, 6}));
   text.SetFontImage(nullptr);  // lets go of the face before the font goes
   delete font;
 }
@@ -313,7 +303,7 @@ TEST_F(FontTest, FileFontsComeThroughTheEngineFiles)
 
 TEST_F(FontTest, MessagesOfMisuse)
 {
-  standin::SetDebugOutputHook(Capture);
+  tyn_test::CaptureReports(true);
   const unsigned char junk[64] = {0, 1, 0, 0, 9, 9, 9};
   cFont* broken = new cFont(junk, sizeof(junk));
   EXPECT_EQ(broken->GetFace(16), nullptr);
@@ -336,11 +326,11 @@ TEST_F(FontTest, MessagesOfMisuse)
   face->AddRef();
   glyph->AddRef();
   glyph->AddRef();
-  Messages().clear();
+  tyn_test::TakeReports();
   delete font;  // its face goes with it, in use
-  EXPECT_EQ(Messages(),
-            "    > Deleted font whilst it is still in use, this could cause a crash\n"
-            "    > Deleted font image whilst it is still in use\n");
+  const std::vector<std::string> expected = {"Deleted font whilst it is still in use, this could cause a crash",
+                                             "Deleted font image whilst it is still in use"};
+  EXPECT_EQ(tyn_test::TakeReports(), expected);
 }
 
 }  // namespace

@@ -15,20 +15,14 @@
 #include "core/FrameDriver.h"
 #include "core/WindowMode.h"
 #include "core/base/String.h"
-#include "game/App.h"
-#include "platform/windows/Entry.h"
 #include "render/ImageFiles.h"
 #include "render/Renderer.h"
 #include "scene2d/Font.h"
 #include "scene2d/Lines2D.h"
 #include "scene2d/Sprite.h"
 #include "scene2d/Text.h"
-#include "EngineWindow.h"
+#include "support/TestEngine.h"
 #include "support/TestSupport.h"
-
-void App::Begin() {}
-int App::Loop() { return 1; }
-void App::End() {}
 
 namespace {
 
@@ -72,8 +66,17 @@ int Differing(const std::vector<unsigned char>& a, const unsigned char* b, int t
   return count;
 }
 
-class PrintText : public tyn_test::EngineWindowTest<kWidth, kHeight> {
+class PrintText : public tyn_test::StartedEngineTest<kWidth, kHeight> {
  protected:
+  void SetUp() override
+  {
+    StartedEngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_EQ(TYN::GetDeviceWidth(), kWidth);
+    TYN::SetVirtualResolution(kWidth, kHeight);
+    TYN::SetClearColor(0, 0, 0);
+    TYN::ClearScreen();
+  }
   void TearDown() override
   {
     TYN::GetPrintBuffer().Clear();

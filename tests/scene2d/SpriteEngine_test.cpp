@@ -12,19 +12,13 @@
 #include "core/WindowMode.h"
 #include "core/base/Error.h"
 #include "core/base/String.h"
-#include "game/App.h"
-#include "platform/windows/Entry.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "scene2d/Lines2D.h"
 #include "scene2d/Sprite.h"
-#include "EngineWindow.h"
 #include "Scene2DGL.h"
+#include "support/TestEngine.h"
 #include "support/TestSupport.h"
-
-void App::Begin() {}
-int App::Loop() { return 1; }
-void App::End() {}
 
 namespace {
 
@@ -39,8 +33,18 @@ constexpr int kWidth = 640, kHeight = 400;
 
 RGB Pixel(int x, int y) { return tyn_test::ReadPixel(x, y, kHeight); }
 
-class SpriteEngine : public tyn_test::EngineWindowTest<kWidth, kHeight> {
+class SpriteEngine : public tyn_test::StartedEngineTest<kWidth, kHeight> {
  protected:
+  void SetUp() override
+  {
+    StartedEngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_EQ(TYN::GetDeviceWidth(), kWidth);
+    ASSERT_EQ(TYN::GetDeviceHeight(), kHeight);
+    TYN::SetVirtualResolution(kWidth, kHeight);
+    TYN::SetClearColor(0, 0, 0);
+    TYN::ClearScreen();
+  }
   void TearDown() override
   {
     TYN::ResetFramePasses();

@@ -310,19 +310,19 @@ TEST_F(TextTest, DrawsInBatchesPerTexture)
       "a\xC3\xA9"
       "b");
   {
-    tyn_test::DrawCounter counter;
+    tyn_test::GLRecorder draws;
     text.Draw();
     // The extended letters first, then the others.
-    EXPECT_EQ(tyn_test::DrawCounter::Counts(), (std::vector<int>{6, 12}));
+    EXPECT_EQ(tyn_test::DrawCounts(), (std::vector<int>{6, 12}));
   }
   // More characters than one batch holds, all on screen.
   const std::string many(cText::kBatchLimit + 1, 'x');
   text.SetSize(1);
   text.SetMaxWidth(300);
   text.SetString(many.c_str());
-  tyn_test::DrawCounter counter;
+  tyn_test::GLRecorder draws;
   text.Draw();
-  EXPECT_EQ(tyn_test::DrawCounter::Counts(), (std::vector<int>{6 * cText::kBatchLimit, 6}));
+  EXPECT_EQ(tyn_test::DrawCounts(), (std::vector<int>{6 * cText::kBatchLimit, 6}));
 }
 
 TEST_F(TextTest, AFontImageThatGoesGivesWayToTheDefaultLetters)
