@@ -328,8 +328,9 @@ TEST_F(FontTest, MessagesOfMisuse)
   glyph->AddRef();
   tyn_test::TakeReports();
   delete font;  // its face goes with it, in use
-  const std::vector<std::string> expected = {"Deleted font whilst it is still in use, this could cause a crash",
-                                             "Deleted font image whilst it is still in use"};
+  const std::vector<std::string> expected = {
+      "Deleted font whilst it is still in use, this could cause a crash",
+      "Deleted font image whilst it is still in use"};
   EXPECT_EQ(tyn_test::TakeReports(), expected);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Scene2DGL.h"
+#include "core/Joystick.h"
 #include "core/WindowMode.h"
 #include "render/Image.h"
 #include "scene2d/Font.h"
@@ -43,8 +44,8 @@ class TextTest : public tyn_test::Scene2DGLTest {
     Scene2DGLTest::TearDown();
   }
 
-  // The box of the lit pixels in a region of the screen (all -1 when none)
-  // and the brightest of them.
+  // The box of the lit pixels (red above 96) in a region of the screen (all
+  // -1 when none) and the brightest of them.
   static void LitBox(int x0, int y0, int x1, int y1, int box[4], RGB* colour = nullptr)
   {
     box[0] = box[1] = box[2] = box[3] = -1;
@@ -53,7 +54,7 @@ class TextTest : public tyn_test::Scene2DGLTest {
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
         const unsigned char* p = data + (size_t(kHeight - 1 - y) * kWidth + x) * 4;
-        if (p[0] + p[1] + p[2] < 96) continue;
+        if (p[0] < 96) continue;  // the letters have red in them
         if (colour && p[0] + p[1] + p[2] > (*colour)[0] + (*colour)[1] + (*colour)[2])
           *colour = {p[0], p[1], p[2]};
         if (box[0] < 0 || x < box[0]) box[0] = x;
@@ -363,6 +364,34 @@ TEST_F(TextTest, ATextLeavesTheDrawListWhenItGoes)
   delete text;
   for (TYN::DrawListEntry* e = TYN::g_SpriteMgr.GetFirstEntry(); e; e = e->next)
     EXPECT_NE(e->type, unsigned(TYN::DrawListEntry::kText));
+}
+
+TEST_F(TextTest, AVirtualButtonsLabelSitsCentredOnIt)
+{
+  Place(1, 100, 60, 80, 64, tyn_test::kBlue, 0);
+  cScreenButton button;
+  button.m_bVisible = 1;
+  button.m_pUpSprite = TYN::g_Sprites.GetItem(1);
+  cText label(4);
+  label.SetColor(255, 255, 0, 255);
+  label.SetString("OK");
+  button.m_pLabel = &label;
+  button.Draw();
+  // A quarter of the button's height, centred across it, an eighth of the
+  // height above its middle.
+  EXPECT_FLOAT_EQ(label.GetSize(), 16);
+  EXPECT_EQ(label.GetAlignment(), 1);
+  EXPECT_FLOAT_EQ(label.GetX(), 140);
+  EXPECT_FLOAT_EQ(label.GetY(), 84);
+  int box[4];
+  RGB colour = {0, 0, 0};
+  LitBox(100, 60, 180, 124, box, &colour);
+  EXPECT_EQ(colour[2], 0);  // the yellow letters, over the blue
+  EXPECT_GE(box[0], 130);
+  EXPECT_LE(box[2], 150);
+  EXPECT_GE(box[1], 84);
+  EXPECT_LE(box[3], 100);
+  button.m_pUpSprite = nullptr;
 }
 
 }  // namespace
