@@ -10,8 +10,11 @@ find_package(Threads REQUIRED)
 add_library(tyn_deps INTERFACE)
 target_link_libraries(tyn_deps INTERFACE OpenGL::GL Threads::Threads ${CMAKE_DL_LIBS})
 if(WIN32)
-  # The system's own libraries, through mingw-w64's import libraries.
-  target_link_libraries(tyn_deps INTERFACE user32 gdi32 winmm ws2_32 ole32 shell32 dwmapi dinput8 dxguid)
+  # The system's own libraries, through mingw-w64's import libraries; XInput
+  # is the version that every Windows since Vista has, and the COM classes of
+  # WMI and DirectShow have their identifiers in static libraries.
+  target_link_libraries(tyn_deps INTERFACE user32 gdi32 winmm ws2_32 ole32 oleaut32 shell32 dwmapi
+    dinput8 dxguid xinput9_1_0 wbemuuid strmiids)
 endif()
 
 # SDL and the stand-in's Windows headers belong to the platform: only the
