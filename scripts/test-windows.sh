@@ -95,18 +95,6 @@ if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   echo "Windows step skipped: mingw-w64 (g++-mingw-w64-x86-64-posix) is not installed."
   exit 0
 fi
-# Libraries the engine needs that Debian has no mingw-w64 build of: without
-# them the Windows programs cannot be built, and the step says so.
-missing_for_target=()
-for header in vorbis/vorbisfile.h; do
-  if ! echo "#include <$header>" | x86_64-w64-mingw32-g++-posix -E -x c++ - >/dev/null 2>&1; then
-    missing_for_target+=("$header")
-  fi
-done
-if [ ${#missing_for_target[@]} -gt 0 ]; then
-  echo "Windows step skipped: no build of ${missing_for_target[*]} for x86_64-w64-mingw32, which the engine needs."
-  exit 0
-fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(wine_program)"
@@ -123,6 +111,9 @@ if [ ! -f "$build/wineprefix/system.reg" ]; then
   echo "Making the Wine prefix in $build/wineprefix"
   WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
     "$wine" wineboot -i >"$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log"; exit 1; }
+  # The Windows the game is made for.
+  WINEPREFIX=$build/wineprefix WINEDEBUG=-all "$wine" winecfg /v win10 >>"$build/wineboot.log" 2>&1 ||
+    { cat "$build/wineboot.log"; exit 1; }
   WINEPREFIX=$build/wineprefix "$(wineserver_program)" -w
 fi
 

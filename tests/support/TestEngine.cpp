@@ -10,10 +10,14 @@
 #include "core/base/String.h"
 #include "platform/windows/Entry.h"
 #include "render/Renderer.h"
-#ifndef _WIN32
-#include "standin/testing.h"
-#endif
 #include "support/TestWindow.h"
+#ifdef _WIN32
+#include "support/WindowsHooks.h"
+namespace hooks = tyn_test;
+#else
+#include "standin/testing.h"
+namespace hooks = standin;
+#endif
 
 namespace tyn_test {
 
@@ -63,13 +67,7 @@ bool StartEngine(int width, int height)
 
 void StopEngine() { TYN::CleanUp(); }
 
-// On Windows there is no hook: boxes and reports go to the system.
-void CatchMessageBoxes(bool catching)
-{
-#ifndef _WIN32
-  standin::SetMessageBoxHook(catching ? CatchBox : nullptr);
-#endif
-}
+void CatchMessageBoxes(bool catching) { hooks::SetMessageBoxHook(catching ? CatchBox : nullptr); }
 
 namespace {
 std::string g_reports;
@@ -79,9 +77,7 @@ void CollectReport(const char* text) { g_reports += text; }
 void CaptureReports(bool on)
 {
   g_reports.clear();
-#ifndef _WIN32
-  standin::SetDebugOutputHook(on ? CollectReport : nullptr);
-#endif
+  hooks::SetDebugOutputHook(on ? CollectReport : nullptr);
 }
 
 std::vector<std::string> TakeReports()
