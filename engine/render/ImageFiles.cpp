@@ -8,6 +8,7 @@
 #include "render/ImageFiles.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,9 +38,8 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& out)
 {
   FILE* file = OpenFileUtf8(path, "rb");
   if (!file) return false;
-  bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  long size = ok ? std::ftell(file) : -1;
-  ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  int64_t size = SeekFile(file, 0, SEEK_END) ? TellFile(file) : -1;
+  bool ok = size >= 0 && uint64_t(size) <= SIZE_MAX && SeekFile(file, 0, SEEK_SET);
   if (ok) {
     out.resize(size_t(size));
     ok = size == 0 || std::fread(out.data(), 1, out.size(), file) == out.size();
