@@ -461,10 +461,13 @@ class Request : public InternetObject {
       case CURLE_OPERATION_TIMEDOUT:
         return ERROR_INTERNET_TIMEOUT;
       case CURLE_PEER_FAILED_VERIFICATION: {
-        // The chain is checked first; a chain that holds names another host.
+        // OpenSSL's verification result: a name or address of another host
+        // (0 or 1 when the chain passed and curl compared the names itself),
+        // a date out of range, or a chain that leads to no trusted certificate.
         long verify = 0;
         curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
-        if (verify == 0) return ERROR_INTERNET_SEC_CERT_CN_INVALID;
+        if (verify == 0 || verify == 1 || verify == 62 || verify == 64)
+          return ERROR_INTERNET_SEC_CERT_CN_INVALID;
         if (verify == 9 || verify == 10) return ERROR_INTERNET_SEC_CERT_DATE_INVALID;
         return ERROR_INTERNET_INVALID_CA;
       }
