@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev
+  libminizip-dev
   libgtest-dev libgmock-dev googletest
   xvfb xauth
   unicode-data fonts-dejavu-core python3-pil
