@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev
   libminizip-dev
   libgtest-dev libgmock-dev googletest
+  libssl-dev
   xvfb xauth
   unicode-data fonts-dejavu-core python3-pil
 )
