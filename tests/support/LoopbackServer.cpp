@@ -11,6 +11,7 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -102,7 +103,7 @@ class Stream {
     auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
     while (Clock::now() < end) {
       if (m_stop) return false;
-      pollfd wait = {m_socket, POLLIN | POLLRDHUP, 0};
+      pollfd wait = {m_socket, POLLRDHUP, 0};
       if (poll(&wait, 1, 20) > 0 && (wait.revents & (POLLRDHUP | POLLHUP | POLLERR))) return false;
     }
     return true;
@@ -206,6 +207,21 @@ bool HttpRequest::HasHeader(const std::string& name) const
   return false;
 }
 
+std::string Gzip(const std::string& text)
+{
+  z_stream stream = {};
+  deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, (uLong)text.size()) + 32, 0);
+  stream.next_in = (Bytef*)text.data();
+  stream.avail_in = (uInt)text.size();
+  stream.next_out = (Bytef*)&out[0];
+  stream.avail_out = (uInt)out.size();
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
 TlsIdentity TlsIdentity::Make(const std::string& name)
 {
   EVP_PKEY* key = EVP_EC_gen("P-256");
@@ -259,7 +275,8 @@ struct LoopbackServer::Tls {
   }
 };
 
-LoopbackServer::LoopbackServer(Handler handler, const TlsIdentity* tls) : m_handler(std::move(handler))
+LoopbackServer::LoopbackServer(Handler handler, const TlsIdentity* tls, int readDelayMs)
+    : m_handler(std::move(handler)), m_readDelayMs(readDelayMs)
 {
   // A client that goes mid-reply must not end the test program.
   signal(SIGPIPE, SIG_IGN);
@@ -334,7 +351,8 @@ void LoopbackServer::ServeOne(int client)
   }
   Stream stream(client, ssl, m_stop);
   HttpRequest request;
-  if (ReadRequest(stream, request)) {
+  bool waited = m_readDelayMs <= 0 || stream.Pause(m_readDelayMs);
+  if (waited && ReadRequest(stream, request)) {
     {
       std::lock_guard<std::mutex> guard(m_lock);
       m_requests.push_back(request);

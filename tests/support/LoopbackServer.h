@@ -53,11 +53,17 @@ struct TlsIdentity {
   void WriteCertificate(const std::string& path) const;
 };
 
+// The text compressed in the gzip format, for replies sent with
+// "Content-Encoding: gzip".
+std::string Gzip(const std::string& text);
+
 class LoopbackServer {
  public:
   typedef std::function<HttpReply(const HttpRequest&)> Handler;
-  // Plain HTTP, or HTTPS under the identity.
-  explicit LoopbackServer(Handler handler, const TlsIdentity* tls = nullptr);
+  // Plain HTTP, or HTTPS under the identity. A read delay leaves each
+  // accepted connection unread for that many milliseconds, so that a client
+  // sending a long body waits in its writes.
+  explicit LoopbackServer(Handler handler, const TlsIdentity* tls = nullptr, int readDelayMs = 0);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -74,6 +80,7 @@ class LoopbackServer {
   void ServeOne(int socket);
 
   Handler m_handler;
+  int m_readDelayMs;
   std::unique_ptr<Tls> m_tls;
   int m_listener = -1;
   unsigned short m_port = 0;

@@ -7,7 +7,6 @@
 #include "standin/network_testing.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <cstring>
@@ -19,6 +18,7 @@
 
 namespace {
 
+using tyn_test::Gzip;
 using tyn_test::HttpReply;
 using tyn_test::HttpRequest;
 using tyn_test::LoopbackServer;
@@ -29,21 +29,6 @@ typedef std::chrono::steady_clock Clock;
 long long MillisecondsSince(Clock::time_point start)
 {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-std::string Gzip(const std::string& text)
-{
-  z_stream stream = {};
-  deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, (uLong)text.size()) + 32, 0);
-  stream.next_in = (Bytef*)text.data();
-  stream.avail_in = (uInt)text.size();
-  stream.next_out = (Bytef*)&out[0];
-  stream.avail_out = (uInt)out.size();
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
 }
 
 // A session and a connection to 127.0.0.1 (or another host) on the port.
