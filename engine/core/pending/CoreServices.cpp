@@ -1,5 +1,4 @@
 // Empty bodies of engine services that are not built yet.
-#include "core/Advert.h"
 #include "core/Memblock.h"
 #include "core/Capture.h"
 #include "core/Music.h"
@@ -26,9 +25,6 @@ void UpdateVideo() {}
 void UpdateCameraImage() {}
 bool PlatformHasVideo() { return false; }
 void PlatformDeleteVideo() {}
-
-void UpdateAdvert() {}
-cSprite* GetAdvertSprite() { return nullptr; }
 
 void PlatformStartSensors() {}
 void PlatformReleaseSensors() {}
