@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifndef TYN_NO_MINIZIP
 #include <ioapi.h>
 #include <unzip.h>
+#endif
 
 #include "core/base/Error.h"
 #include "core/base/File.h"
@@ -27,6 +29,7 @@ void SetProgress(std::atomic<float>* progress, float value)
   if (progress) progress->store(value);
 }
 
+#ifndef TYN_NO_MINIZIP
 // minizip's file functions with the engine's UTF-8 opener.
 voidpf OpenUtf8(voidpf opaque, const char* path, int mode) { return OpenFileUtf8(path, "rb"); }
 
@@ -99,6 +102,8 @@ void ExtractEntry(unzFile zip, const char* destination, const char* password)
   unzCloseCurrentFile(zip);
 }
 
+#endif
+
 }  // namespace
 
 bool ZipEntryLeavesFolder(const char* name)
@@ -122,6 +127,13 @@ bool ExtractZip(const char* zipPath, const char* destination, const char* passwo
   if (stop && stop->load()) return false;
   SetProgress(progress, 1);
 
+#ifdef TYN_NO_MINIZIP
+  // Built without a zip library: no archive opens.
+  cString error("Failed to extract zip file - Could not open the zip file: ");
+  error.Append(path);
+  ReportError(error);
+  return false;
+#else
   zlib_filefunc_def functions = Utf8FileFunctions();
   unzFile zip = unzOpen2(path.GetStr(), &functions);
   if (!zip && IsEmptyArchive(path.GetStr())) {
@@ -159,6 +171,7 @@ bool ExtractZip(const char* zipPath, const char* destination, const char* passwo
   unzClose(zip);
   SetProgress(progress, 100);
   return true;
+#endif
 }
 
 ZipExtracter::~ZipExtracter()
