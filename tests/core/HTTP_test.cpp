@@ -298,7 +298,8 @@ TEST_F(HTTP, ASlowTransferStoppedFromTheMainThreadEndsWithoutAResponse)
 TEST_F(HTTP, AnUploadAskedToEndBetweenChunksIsAbandoned)
 {
   handler = [](const HttpRequest&) { return HttpReply(); };
-  // The server reads nothing for a while, so the upload waits in a write.
+  // The server reads nothing for a while, so the upload cannot end before the
+  // stop.
   LoopbackServer lazy([](const HttpRequest&) { return HttpReply(); }, nullptr, 1500);
   standin::RouteInternetPort(80, lazy.Port());
   std::ofstream(folders.writeDir + "big.bin", std::ios::binary) << std::string(20 << 20, 'u');
@@ -306,10 +307,14 @@ TEST_F(HTTP, AnUploadAskedToEndBetweenChunksIsAbandoned)
   TYN::cHTTPConnection connection;
   ASSERT_TRUE(connection.SetHost("127.0.0.1", 0, nullptr, nullptr));
   ASSERT_TRUE(connection.SendFile("upload", "big.bin", ""));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // Once the first parts went out, the rest waits for the server.
+  auto limit = Clock::now() + std::chrono::seconds(5);
+  while (connection.GetProgress() == 0 && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   float before = connection.GetProgress();
   EXPECT_GT(before, 0.0f);
-  EXPECT_LT(before, 50.0f);
+  EXPECT_LT(before, 99.0f);
   // The terminate flag alone: the write in progress completes.
   connection.TYNThread::Stop();
   ASSERT_TRUE(WaitForEnd(connection));
