@@ -329,7 +329,6 @@ void LoopbackServer::Serve()
     if (poll(&wait, 1, 50) <= 0) continue;
     int client = accept(m_listener, nullptr, nullptr);
     if (client < 0) continue;
-    ++m_connections;
     ServeOne(client);
     close(client);
   }

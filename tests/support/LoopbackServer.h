@@ -71,8 +71,6 @@ class LoopbackServer {
   unsigned short Port() const { return m_port; }
   // The requests read so far, whole.
   std::vector<HttpRequest> Requests();
-  // Connections accepted so far (a refused TLS handshake counts too).
-  int Connections() const { return m_connections.load(); }
 
  private:
   struct Tls;
@@ -85,7 +83,6 @@ class LoopbackServer {
   int m_listener = -1;
   unsigned short m_port = 0;
   std::atomic<bool> m_stop{false};
-  std::atomic<int> m_connections{0};
   std::mutex m_lock;
   std::vector<HttpRequest> m_requests;
   std::thread m_thread;
