@@ -531,13 +531,14 @@ static void RemoveSetChars(char* data, unsigned int& length, unsigned int& chars
   while (read < length) {
     unsigned int n = ascii ? 1 : CharLen((unsigned char)data[read]);
     if (n > length - read) n = length - read;
-    bool drop = inSet(read) && (!trimOnly || front);
-    if (!drop) {
+    // Tested before the move, which may overwrite the bytes at read.
+    const bool member = inSet(read);
+    if (!member || (trimOnly && !front)) {
       front = false;
       memmove(data + write, data + read, n);
       write += n;
       ++kept;
-      if (!trimOnly || !inSet(read)) {
+      if (!trimOnly || !member) {
         lastKeptEnd = write;
         lastKeptChars = kept;
       }
