@@ -20,10 +20,13 @@ namespace standin {
 
 namespace {
 
+// The live-object set, its lock and its signal are never destroyed: threads
+// still running, and exit handlers that stop them, use them while the process
+// exits.
 std::unordered_set<const KernelObject*>& LiveObjects()
 {
-  static std::unordered_set<const KernelObject*> live;
-  return live;
+  static auto* live = new std::unordered_set<const KernelObject*>;
+  return *live;
 }
 
 std::atomic<int> g_failThreadStarts{0};
@@ -130,14 +133,14 @@ void KernelObject::Release()
 
 std::mutex& KernelLock()
 {
-  static std::mutex lock;
-  return lock;
+  static auto* lock = new std::mutex;
+  return *lock;
 }
 
 std::condition_variable& KernelSignal()
 {
-  static std::condition_variable signal;
-  return signal;
+  static auto* signal = new std::condition_variable;
+  return *signal;
 }
 
 KernelObject* AcquireObject(HANDLE handle)
