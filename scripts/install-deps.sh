@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   libcurl4-openssl-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev googletest
-  clang
+  clang libclang-rt-14-dev
   xvfb xauth
   unicode-data fonts-dejavu-core
 )
