@@ -6,11 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
-  libcurl4-openssl-dev zlib1g-dev libpng-dev
+  libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev
   libgtest-dev libgmock-dev googletest
   clang libclang-rt-14-dev
   xvfb xauth
-  unicode-data fonts-dejavu-core
+  clang-format
+  unicode-data fonts-dejavu-core python3-pil
 )
 
 missing=()

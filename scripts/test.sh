@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, then builds and runs every test in these steps,
-# side by side where the cores allow:
+# Installs what is needed, checks the formatting, then builds and runs every
+# test in these steps, side by side where the cores allow:
 #   tests  the suite, built with the system compiler           build/tests
+#          (then every test program once more, its tests shuffled)
 #   asan   the suite under AddressSanitizer and UBSan (clang)  build/asan
 #   fuzz   every fuzz target for a short fixed time, from the asan build
 #   tsan   the thread tests under ThreadSanitizer (clang)      build/tsan
@@ -12,6 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-format.sh
 
 cores=$(nproc)
 logs=build/logs
@@ -61,6 +63,7 @@ step_tests() {
   configure build/tests
   cmake --build build/tests -j "$cores"
   ctest --test-dir build/tests --output-on-failure -j "$cores" "$@"
+  scripts/run-shuffled.sh build/tests
 }
 
 # The sanitizer build serves both the suite and the fuzz targets; once it is

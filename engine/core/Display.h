@@ -37,6 +37,9 @@ void SetRenderToImage(int colorImage, int depthImage);
 void SetRenderToScreen();
 void UnbindFrameBuffer();
 void SetClearColor(unsigned int red, unsigned int green, unsigned int blue);
+// The letterbox bars' colour, each channel 0..255. The clear colour carries
+// it along while the two are equal.
+void SetBorderColor(unsigned int red, unsigned int green, unsigned int blue);
 void ClearScreen();
 void ClearDepthBuffer();
 void PlatformSetTransparencyMode(int mode);
@@ -50,6 +53,10 @@ int GetWindowHeight();
 void SetDeviceSize(int width, int height);
 // Sets the virtual resolution without recalculating (engine start).
 void SetVirtualResolutionRaw(int width, int height);
+// The mapping as the process starts it, not yet calculated (virtual
+// resolution, display aspect, scissor, colours and 2D view at their start
+// values), on the device size and render target of now.
+void ResetDisplayMapping();
 bool IsRenderingToImage();
 unsigned int GetRenderImageWidth();
 unsigned int GetRenderImageHeight();

@@ -11,6 +11,7 @@
 #include "core/Sound.h"
 #include "core/base/String.h"
 #include "core/WindowMode.h"
+#include "render/Image.h"
 #include "render/Renderer.h"
 #include "scene2d/Lines2D.h"
 #include "scene2d/Physics2D.h"
@@ -54,28 +55,6 @@ void SeedMersenneTwister()
   SetRandomSeedMT(high * 65536u + low);
 }
 
-// With "/TYNSplash.png" in the read or write folder, the splash is shown
-// alone for a second in the image's own virtual resolution; the front pass
-// of a later frame deletes it.
-void ShowSplash()
-{
-  if (!FileExists("/TYNSplash.png")) return;
-  SetDisplayAspect(1.0f);
-  cSprite* splash = new cSprite("/TYNSplash.png");
-  SetSplashSprite(splash);
-  float width = splash->GetWidth();
-  float height = splash->GetHeight();
-  float aspect = height != 0 ? width / height : 1.0f;
-  SetVirtualResolution(Round(width), Round(height));
-  if (aspect > 1) SetOrientationAllowed(0, 0, 1, 1);
-  else SetOrientationAllowed(1, 1, 0, 0);
-  ReportWarning(cString("Displayed Splash Screen"));
-  SetSplashPending(true);
-  splash->Draw();
-  Swap();
-  Sleep(1000);
-}
-
 void CreatePrintText()
 {
   cText* text = new cText(100);
@@ -88,6 +67,18 @@ void CreatePrintText()
   text->FixToScreen(1);
   SetPrintText(text);
   SetPrintSizeSet(false);
+}
+
+// The print text's letters: the built-in font images, the first clamped in
+// both directions.
+void CreateDefaultFontImages(cText* text)
+{
+  cImage* font = new cImage("ascii.png");
+  font->SetWrapU(0);
+  font->SetWrapV(0);
+  cImage* extended = new cImage("asciiExt.png");
+  text->SetFontImage(font);
+  text->SetExtendedFontImage(extended);
 }
 
 }  // namespace
@@ -117,6 +108,7 @@ void InitEngine()
   CreatePhysicsBodies();
   CreateDefaultCamera();
   CreatePrintText();
+  CreateDefaultFontImages(GetPrintText());
   ClearKeyStates();
 
   PlatformUpdateTime();
@@ -130,8 +122,28 @@ void InitEngine()
   ClearQueuedLines();
   cRenderer::ClearScreen();
 
-  ShowSplash();
+  if (FileExists("/TYNSplash.png")) {
+    // The sprite takes its size under the splash's display aspect.
+    SetDisplayAspect(1.0f);
+    ShowSplash(new cSprite(cString("/TYNSplash.png")));
+  }
   SetErrorMode(1);
+}
+
+void ShowSplash(cSprite* splash)
+{
+  SetSplashSprite(splash);
+  const float width = splash->GetWidth();
+  const float height = splash->GetHeight();
+  const float aspect = height != 0 ? width / height : 1.0f;
+  SetVirtualResolution(Round(width), Round(height));
+  if (aspect > 1) SetOrientationAllowed(0, 0, 1, 1);
+  else SetOrientationAllowed(1, 1, 0, 0);
+  ReportWarning(cString("Displayed Splash Screen"));
+  SetSplashPending(true);
+  splash->Draw();
+  Swap();
+  Sleep(1000);
 }
 
 void CleanUp()

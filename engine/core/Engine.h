@@ -10,6 +10,7 @@
 // platform services down.
 #pragma once
 
+class cSprite;
 struct HWND__;
 typedef struct HWND__* HWND;
 
@@ -20,6 +21,11 @@ void PlatformSetWindow(HWND window);
 void PlatformInitGL(HWND window);
 void PlatformInitCommon();
 void InitEngine();
+// The rest of the start-up's splash step once the display aspect is 1 and
+// the splash sprite is made from "/TYNSplash.png": the virtual resolution of
+// the sprite's size, the orientations of its aspect, the sprite drawn alone
+// and shown for a second. A later front 2D pass deletes it.
+void ShowSplash(cSprite* splash);
 void CleanUp();
 void PlatformCleanUp();
 // 1 when the window takes touch input; else 0.

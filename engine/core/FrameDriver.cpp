@@ -215,7 +215,15 @@ void Render()
   Render2DFront();
 }
 
-void Render2DBack() { g_passes.SpritesBack(); }
+unsigned int pixelFillCount = 0;
+unsigned int particleCount = 0;
+
+void Render2DBack()
+{
+  pixelFillCount = 0;
+  particleCount = 0;
+  g_passes.SpritesBack();
+}
 void RenderShadowMap() { g_passes.ShadowMap(); }
 void Render3D() { g_passes.Draw3D(); }
 

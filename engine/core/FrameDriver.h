@@ -20,6 +20,10 @@ void Render2DBack();
 void RenderShadowMap();
 void Render3D();
 void Render2DFront();
+// Frame statistics: the 2D passes add the pixels they fill and the 2D
+// particles they draw; Render2DBack zeroes both before it draws.
+extern unsigned int pixelFillCount;
+extern unsigned int particleCount;
 // Ends the frame: input, clock, notification files, music streaming, buffer
 // swap, screen clear, frame pacing and the frame time.
 void Swap();

@@ -6,6 +6,11 @@
 class cMemblock;
 
 namespace TYN {
+// The bytes of the memblock under the ID; false when there is none.
+bool GetMemblockBytes(unsigned int id, const unsigned char** data, unsigned int* size);
+}  // namespace TYN
+
+namespace TYN {
 // The memblock table of the memblock commands.
 extern cIdTable<cMemblock> g_Memblocks;
 }  // namespace TYN

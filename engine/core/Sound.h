@@ -1,27 +1,158 @@
-// Sounds as the engine core drives them: set up at start, updated by the
-// input update, stopped and released at clean-up.
+// Sounds: short sounds held whole in memory (WAV files and sound memblocks)
+// under the sound IDs 1 to 299, and their plays, each a sound instance with
+// an ID of its own and one XAudio2 source voice. cSoundMgr is engine-wide
+// state with static operations; its Platform* half is the Windows half's
+// XAudio2 code. Main thread only.
 #pragma once
 
+#include <cstdint>
+
+#include "core/SoundData.h"
 #include "core/base/IdTable.h"
+
+struct IXAudio2SourceVoice;
+namespace XAudio2_7 {
+struct IXAudio2SourceVoice;
+}
+
+// A buffer descriptor laid out field for field as XAUDIO2_BUFFER.
+struct cSoundBuffer {
+  std::uint32_t Flags = 0;
+  std::uint32_t AudioBytes = 0;
+  const unsigned char* pAudioData = nullptr;
+  std::uint32_t PlayBegin = 0;
+  std::uint32_t PlayLength = 0;
+  std::uint32_t LoopBegin = 0;
+  std::uint32_t LoopLength = 0;
+  std::uint32_t LoopCount = 0;
+  void* pContext = nullptr;
+};
+
+// XAUDIO2_END_OF_STREAM: the last buffer of a play.
+constexpr std::uint32_t kSoundEndOfStream = 64;
+
+// One loaded sound, owned by the sound table.
+class cSoundFile {
+ public:
+  cSoundFile() = default;
+  ~cSoundFile() { delete[] m_pRawData; }
+  cSoundFile(const cSoundFile&) = delete;
+  cSoundFile& operator=(const cSoundFile&) = delete;
+
+  unsigned int m_iID = 0;
+  unsigned char* m_pRawData = nullptr;
+  unsigned int m_uDataSize = 0;
+  cWaveFormat m_fmt;
+};
+
+// One play of a sound: on the playing list (and in the instance table) while
+// it plays, on the free list once retired.
+class cSoundInstance {
+ public:
+  cSoundInstance() = default;
+  // Destroys the voice that is set.
+  ~cSoundInstance();
+  cSoundInstance(const cSoundInstance&) = delete;
+  cSoundInstance& operator=(const cSoundInstance&) = delete;
+
+  // Destroys the voice that is set and clears the play: buffer, sound ID,
+  // loop and plays; rate 1, balance 0.
+  void Reset();
+
+  unsigned int m_iID = 0;
+  int m_iRetireTime = 0;  // whole seconds of the engine clock
+  int m_iParent = 0;      // the sound ID; 0 while retired
+  int m_iVolume = 100;
+  int m_iLoop = 0;  // 0 once, 1 without end, N N times
+  float m_fRate = 1.0f;
+  float m_fBalance = 0.0f;
+  int m_iPlays = 0;  // finished passes of a looping play
+  cSoundBuffer m_Buffer;
+  XAudio2_7::IXAudio2SourceVoice* m_pVoice27 = nullptr;
+  IXAudio2SourceVoice* m_pVoice2 = nullptr;
+  cSoundInstance* m_pPrev = nullptr;
+  cSoundInstance* m_pNext = nullptr;
+};
 
 class cSoundMgr {
  public:
+  static constexpr unsigned int kMaxSounds = 300;  // sound IDs 1 to 299
+
   // Empties the sound table and the instance lists, then starts the audio device.
   static void Init();
+  static void PlatformInit();
+  // Loads a WAV file; reports why when it cannot.
+  static void AddFile(unsigned int id, const char* path);
+  // A new sound from the bytes of a sound memblock.
+  static void AddFileFromMemblock(unsigned int id, const unsigned char* data, unsigned int size);
+  static int Exists(unsigned int id);
+  // The sound under the ID, or null; an ID outside 1..299 is reported.
+  static cSoundFile* GetFile(unsigned int id);
+  // Plays a sound; answers the instance ID, or 0.
+  static unsigned int PlayFile(unsigned int id, int volume, int loop);
+  // Stops a sound's instances; 0 stops every instance.
+  static void StopFile(unsigned int id);
+  static void SetMasterVolume(int volume);
+  static int GetMasterVolume() { return m_iMasterVolume; }
   // Per-frame update of the playing instances.
   static void UpdateSounds();
-  // Destroys every voice and releases the audio device.
+
+  // The playing instance of an ID, or null.
+  static cSoundInstance* FindInstance(unsigned int instanceID);
+  // Takes a record from the free list, or makes one.
+  static cSoundInstance* TakeRecord();
+  // Puts a started instance at the head of the playing list and into the
+  // instance table.
+  static void AddPlaying(cSoundInstance* instance);
+  // Ends a play: voice destroyed, record reset and moved to the free list.
+  static void Retire(cSoundInstance* instance);
+  // Frees the free records retired more than 10 seconds ago.
+  static void SweepFreeList();
+
+  // The XAudio2 half.
+  static unsigned int PlatformPlayInstance(cSoundFile* sound, int volume, int loop);
+  static void PlatformUpdate();
+  static void PlatformStopFile(unsigned int id);
+  static void PlatformStopInstance(unsigned int instanceID);
+  static void PlatformSetInstanceVolume(unsigned int instanceID, int volume);
+  static void PlatformSetInstanceRate(unsigned int instanceID, float rate);
+  static void PlatformSetInstanceBalance(unsigned int instanceID, float balance);
+  static int PlatformGetInstanceExists(unsigned int instanceID);
+  static void PlatformApplyMasterVolume();
+  // Destroys every voice and releases the audio device; a later Init starts
+  // it again.
   static void PlatformCleanUp();
+
+  static cSoundFile* m_pSoundFiles[kMaxSounds];
+  static int m_iMasterVolume;
+  static float m_fMinRate;
+  static float m_fMaxRate;
+  static cSoundInstance* m_pSounds;      // playing, newest first
+  static cSoundInstance* m_pSoundsFree;  // retired, most recent first
 };
 
 namespace TYN {
+
+void LoadSound(unsigned int soundID, const char* path);
+void CreateSoundFromMemblock(unsigned int soundID, unsigned int memblockID);
+// CreateSoundFromMemblock on the bytes of the memblock.
+void CreateSoundFromMemblockData(unsigned int soundID, unsigned int memblockID, const unsigned char* data,
+                                 unsigned int size);
+int GetSoundExists(unsigned int soundID);
+unsigned int PlaySound(unsigned int soundID, int volume, int loop);
 // Stops a sound's instances; 0 stops every sound.
 void StopSound(unsigned int soundID);
+void StopSoundInstance(unsigned int instanceID);
+int GetSoundInstancePlaying(unsigned int instanceID);
+void SetSoundInstanceVolume(unsigned int instanceID, int volume);
+void SetSoundInstanceRate(unsigned int instanceID, float rate);
+void SetSoundInstanceBalance(unsigned int instanceID, float balance);
+// The master volume of every sound, clamped to 0..100.
+void SetSoundSystemVolume(int volume);
+
 }  // namespace TYN
 
-class cSoundInstance;
-
 namespace TYN {
-// The sound table of the sound commands.
+// The playing sound instances, by instance ID.
 extern cIdTable<cSoundInstance> g_SoundInstances;
 }  // namespace TYN

@@ -101,11 +101,7 @@ cImage::~cImage()
   ReleaseUsers(m_pSpriteUsers, this);
   ReleaseUsers(m_pTextUsers, this);
 
-  if (m_pFrames) {
-    for (uint32_t i = 0; i < m_iFrameCount; ++i) delete[] m_pFrames[i].m_pData;
-    delete[] m_pFrames;
-    m_pFrames = nullptr;
-  }
+  FreeFrames();
   if (m_pLetterImages) {
     for (int i = 0; i < LETTER_COUNT; ++i) delete m_pLetterImages[i];
     delete[] m_pLetterImages;
@@ -128,8 +124,10 @@ cImage::~cImage()
     m_iTextureID = 0;
   }
 
+  FreeOutline();
   delete[] m_pAlphaMask;
   m_pAlphaMask = nullptr;
+  StoreCompressedCopy(nullptr, 0);
 
   if (m_pPrevImage) m_pPrevImage->m_pNextImage = m_pNextImage;
   else if (g_pAllImages == this) g_pAllImages = m_pNextImage;
@@ -148,8 +146,6 @@ void cImage::ApplyDefaults()
   m_iMagFilter = kDefaultMagFilter;
   m_bMipmaps = kDefaultMipmaps;
 }
-
-void cImage::UpdateAnimatedImages() {}
 
 // --- accessors --------------------------------------------------------------
 

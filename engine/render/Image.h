@@ -3,6 +3,7 @@
 // owns none and shows a rectangle of its root's texture by U/V coordinates.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/base/IdTable.h"
@@ -11,6 +12,7 @@
 class cImage;
 class cSprite;
 class cText;
+struct cOutlinePoint;
 
 // One named rectangle of an image, in pixels of its root texture.
 class cSubImageDef {
@@ -41,6 +43,9 @@ class cImage {
   enum { LETTER_COUNT = 96, EXT_LETTER_COUNT = 128 };
 
   cImage();
+  // An image loaded with Load (no black to alpha).
+  explicit cImage(const char* path);
+  explicit cImage(const cString& path);
   ~cImage();
   cImage(const cImage&) = delete;
   // The image table of the image commands is TYN::g_Images (render/Image.h).
@@ -48,6 +53,9 @@ class cImage {
 
   // Called once per frame by the frame driver; steps animated images.
   static void UpdateAnimatedImages();
+  // The list of all images, newest first.
+  static cImage* GetFirstImage() { return g_pAllImages; }
+  cImage* GetNextImage() const { return m_pNextImage; }
 
   uint32_t GetID() const { return m_iID; }
   void SetID(uint32_t id) { m_iID = id; }
@@ -113,6 +121,57 @@ class cImage {
   // bottom-left origin).
   void GetFromScreen(int x, int y, int width, int height);
 
+  // --- files (ImageLoad.cpp, ImageAnimation.cpp) ---
+
+  // Loads a built-in image by its name, or a PNG, JPEG or GIF file; a file
+  // that cannot be loaded gives the built-in "Missing.png" after its error.
+  // Black to alpha makes every black pixel fully transparent.
+  bool Load(const char* path, bool blackToAlpha = false);
+  bool Load(const cString& path, bool blackToAlpha = false);
+  // Decodes PNG data of size bytes; the glyph table (code, x, y, width,
+  // height per entry) or null becomes the sub-image definitions.
+  bool LoadFromPNGMemory(const unsigned char* data, size_t size, const unsigned int (*glyphs)[5],
+                         int glyphCount, bool blackToAlpha);
+  // Reads every frame of a GIF file into the animation frames; the first
+  // frame's RGBA pixels (new array) and the canvas size go out.
+  bool LoadGIF(const char* path, unsigned char** pixels, int* width, int* height);
+  uint32_t GetFrameCount() const { return m_iFrameCount; }
+  uint32_t GetCurrentFrame() const { return m_iCurrentFrame; }
+  // Writes the image's pixels as PNG (".png") or JPEG (anything else).
+  void Save(const char* path);
+  // Keeps a copy of compressed pixel data; null drops the copy.
+  void StoreCompressedCopy(const unsigned char* data, uint32_t size);
+  uint32_t GetCompressedCopySize() const { return m_iCompressedSize; }
+
+  // --- sub-images, letters and outlines (SubImages.cpp) ---
+
+  // Adds a named rectangle (pixels of the root texture), scaled by the load
+  // scale and cut at the texture's edges.
+  void AddSubImageDef(const char* name, float x, float y, float width, float height);
+  void ClearSubImageDefs();
+  const cSubImageDef* GetSubImageDefs() const { return m_pSubImages; }
+  // Add the definitions of a sub-image list ("name:x:y:width:height" lines)
+  // or of a one-page ".atlas" file.
+  void ReadSubImageFile(const char* path);
+  void ReadAtlasFile(const char* path);
+  // This image shows a rectangle of the parent's root texture.
+  void MakeSubImage(cImage* parent, int x, int y, int width, int height);
+  void MakeSubImageUV(cImage* parent, int width, int height, float u1, float v1, float u2, float v2);
+  // This image becomes the parent's sub-image of that name; false when the
+  // parent has none (reported unless quiet).
+  bool LoadSubImage(cImage* parent, const char* name, bool quiet);
+  // The letters for codes 32..127 (LETTER_COUNT entries) and 128..255
+  // (EXT_LETTER_COUNT entries), made on the first call; entries may be null.
+  cImage** GetLetterImages();
+  cImage** GetExtendedLetterImages();
+  // The root image's 1-bit mask of pixels whose alpha is above 128.
+  void BuildAlphaMask();
+  // Nonzero when the pixel of this image is opaque; 255 without a mask.
+  int GetMaskBit(int x, int y) const;
+  // The outline of the opaque pixels inside a texture-coordinate rectangle
+  // of the image, cached; the image keeps the list.
+  cOutlinePoint* GetOutlinePoints(float leftU, float topV, float rightU, float bottomV);
+
   void AddSpriteUser(cSprite* sprite);
   void RemoveSpriteUser(cSprite* sprite);
   void AddTextUser(cText* text);
@@ -133,6 +192,11 @@ class cImage {
   friend class cFrameBuffer;
 
   void ApplyDefaults();
+  // Parts of the destructor kept beside the code that makes them.
+  void FreeFrames();
+  void FreeOutline();
+  cImage** MakeLetterTable(int count, int rows, int firstCode, const char* label);
+  void AddFrame(const unsigned char* canvas, size_t bytes, float delay);
   void BindForUpdate();
   void ApplyTextureSettings();
   bool RefuseOnSubImage(const char* message) const;
@@ -168,6 +232,14 @@ class cImage {
   uint32_t m_iCurrentFrame = 0;
   uint32_t m_iFrameCapacity = 0;
   float m_fFrameStart = 0;
+  int m_iFrameWidth = 0;  // canvas size of the animation frames
+  int m_iFrameHeight = 0;
+  cOutlinePoint* m_pOutline = nullptr;
+  bool m_bOutlineCached = false;
+  float m_fOutlineKey[4] = {0, 0, 0, 0};
+  int m_iOutlineKeyLimit = 0;
+  unsigned char* m_pCompressed = nullptr;
+  uint32_t m_iCompressedSize = 0;
   cImage* m_pPrevAnimated = nullptr;
   cImage* m_pNextAnimated = nullptr;
   cIdTable<cSprite>* m_pSpriteUsers = nullptr;

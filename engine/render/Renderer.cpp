@@ -4,6 +4,7 @@
 
 #include "core/Display.h"
 #include "core/base/Error.h"
+#include "scene2d/Sprite.h"
 
 #include <cstddef>
 
@@ -264,13 +265,20 @@ void cRenderer::ClearScreen()
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   if (!noBorder && borderColour != clearColour) {
-    // The drawn area in the clear colour over the bars' colour: a colour
-    // clear limited to the viewport, which touches no depth and no other
-    // state than the scissor that step 4 sets back.
-    SetScissor(static_cast<int>(TYN::GetViewportX()), static_cast<int>(TYN::GetViewportY()),
-               static_cast<int>(TYN::GetViewportWidth()), static_cast<int>(TYN::GetViewportHeight()));
-    SetGLClearColour(clearColour, 0);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
+    // The drawn area in the clear colour over the bars' colour: one opaque
+    // sprite of the virtual size, made on first need and kept.
+    static cSprite* fill = nullptr;
+    if (!fill) {
+      fill = new cSprite();
+      fill->FixToScreen(1);
+    }
+    fill->SetSize((float)TYN::GetVirtualWidth(), (float)TYN::GetVirtualHeight(), true);
+    fill->SetColor(clearColour >> 16 & 0xFF, clearColour >> 8 & 0xFF, clearColour & 0xFF, 0);
+    fill->SetTransparency(0);
+    SetDepthTest(0);
+    SetDepthWrite(0);
+    fill->Draw();
+    SetDepthTest(1);
   }
   ReapplyDeviceScissor();
 }

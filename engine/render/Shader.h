@@ -28,6 +28,8 @@
 #include "core/base/String.h"
 
 class cImage;
+struct cMeshFeatures;
+struct cLightingSituation;
 namespace TYN {
 class cCamera;
 }
@@ -142,6 +144,10 @@ class cShader {
   bool CompileAndLink(const char* vertexText, const char* pixelText);
   bool IsValid() const { return m_bValid; }
   void SetValid(bool valid) { m_bValid = valid; }
+  // A user shader from two files (read folder or write folder) or from two
+  // texts, taken by SetSources (ShaderCommands.cpp).
+  void LoadFromFiles(const char* vertexPath, const char* pixelPath);
+  void LoadFromStrings(const char* vertexText, const char* pixelText);
 
   uint32_t GetFlags() const { return m_iFlags; }
   void SetFlags(uint32_t flags) { m_iFlags |= flags; }
@@ -225,6 +231,8 @@ class cShader {
   static void UpdateCameraMatrices();
   static void SetOrthoMatrix(const Matrix4& matrix);
   static void SetShadowProjMatrix(const Matrix4& matrix);
+  // The first shadow projection.
+  static const Matrix4& GetShadowProjMatrix();
   static void SetShadowProjMatrices(const float* values);  // 64 floats
   static void SetShadowParams2(float x, float y, float z, float w);
 
@@ -241,6 +249,41 @@ class cShader {
   void SetImageStage(cImage* image, unsigned int stage, bool useImageRect);
   // Records a stage's UV offset and scale.
   void SetUVBounds(unsigned int stage, float offsetU, float offsetV, float scaleU, float scaleV);
+
+  // --- generated mesh shaders (MeshShaderGen.cpp) ---
+
+  // The feature key of a mesh (render/MeshShaderGen.h).
+  static int GetMeshKey(const cMeshFeatures& mesh);
+  // The program shared by every mesh of the mesh's key, generated on first
+  // need (valid or not); never null. The caller holds it with AddRef.
+  static cShader* GetMeshShader(const cMeshFeatures& mesh);
+  // The vertex and pixel texts generated for a mesh.
+  static void WriteMeshShaderTexts(const cMeshFeatures& mesh, cString& vertexText, cString& pixelText);
+  // One of the four depth-only programs of the shadow pass (plain or skinned,
+  // with or without alpha test); a skinned one grows to the bone count asked.
+  static cShader* GetShadowShader(int boneCount, int alphaTest);
+  // Writes and compiles a shadow-map program into the shader.
+  static void GenerateShadowShader(cShader* shader, int boneCount, int alphaTest);
+
+  // Takes a program's two source texts. Sources that declare GetVSLighting,
+  // GetPSLighting or ApplyFog make the shader a template: they are stored,
+  // the shader is valid, and each lighting situation gets a compiled variant.
+  // Other sources are compiled at once. The answer is the valid flag.
+  bool SetSources(const char* vertexText, const char* pixelText);
+
+  // --- lighting variants (LightingVariants.cpp) ---
+
+  // The lighting key of a situation, from the counts as passed in.
+  static int GetLightingKey(int sunOn, int vertexLights, int pixelLights, int shadowsWanted);
+  // The template's compiled variant for the situation (at most 8 vertex and
+  // 4 pixel lights), made on first need; null when it does not compile.
+  static cShader* GetLightingVariant(cShader* shaderTemplate, int sunOn, int vertexLights, int pixelLights,
+                                     int shadowsWanted, int normalMap);
+  // A variant's texts: a template's sources with the lighting and fog
+  // functions its flags ask for written after them.
+  static void WriteLightingTexts(const char* vertexSource, const char* pixelSource, uint32_t templateFlags,
+                                 const cLightingSituation& situation, cString& vertexText,
+                                 cString& pixelText);
 
   // --- the built-in programs ---
 
@@ -259,6 +302,15 @@ class cShader {
   static cShader* GetShader3DColor() { return g_pShader3DColor; }
 
  private:
+  // The steps of CompileAndLink. Compiling takes the sources and logs and
+  // gives both shader objects, or reports and gives false (nothing left to
+  // delete). Linking detaches the previous pair, attaches and links this
+  // one, and reports a failure. Reading the uniforms and the attributes
+  // fills the tables and the fixed locations from the linked program.
+  bool CompileStages(const char* vertexText, const char* pixelText, uint32_t* vs, uint32_t* ps);
+  bool LinkStages(uint32_t vs, uint32_t ps);
+  void ReadUniforms();
+  void ReadAttributes();
   // The pending list and the uniform and attribute tables emptied.
   void ClearIntrospection();
   void PushPending(cShaderUniform* uniform);

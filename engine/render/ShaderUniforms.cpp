@@ -455,6 +455,8 @@ void cShader::SetOrthoMatrix(const Matrix4& matrix)
   for (cShader* s = g_pFirstShader; s; s = s->m_pNextShader) s->m_iFlags |= kOrthoChanged;
 }
 
+const Matrix4& cShader::GetShadowProjMatrix() { return g_matShadowProj[0]; }
+
 void cShader::SetShadowProjMatrix(const Matrix4& matrix)
 {
   if (matrix == g_matShadowProj[0]) return;

@@ -18,6 +18,9 @@ class cEditBox {
   void SetCursorFromPoint(float x, float y);
   // Per-frame keyboard handling.
   void Update();
+  // Draw-list depth, 0 (front) to 10000 (back), and drawing in the 2D passes.
+  int GetDepth() const;
+  void Draw();
 
   // The edit box that has the focus, or null.
   static cEditBox* g_pCurrentEditBox;

@@ -6,6 +6,9 @@
 class cParticles {
  public:
   void Update(float dt);
+  // Draw-list depth, 0 (front) to 10000 (back), and drawing in the 2D passes.
+  int GetDepth() const;
+  void Draw();
 };
 
 namespace TYN {

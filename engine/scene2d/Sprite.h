@@ -1,46 +1,313 @@
-// 2D sprite. The drawing and update code comes with the 2D scene; for now the
-// type has its full call surface with empty bodies (pending/Sprite.cpp).
+// cSprite: the engine's 2D drawable, a textured or plain-coloured rectangle.
+//
+// Coordinates are virtual-resolution units with the origin at the top left
+// and y growing downward. The stored position is that of the offset point
+// (the centre unless set otherwise); the commands place and report the
+// top-left corner. A sprite lives in world coordinates, which pass through
+// the 2D view before drawing, unless it is fixed to the screen. Angles are
+// given in degrees and kept in radians. Rotation multiplies y by the stretch
+// factor (display aspect over the virtual aspect) so that shapes survive
+// non-square virtual pixels.
+//
+// Sprites made by the commands are drawn through the sprite manager's
+// batches (scene2d/SpriteMgr.h); Draw draws one sprite at once by itself.
+// Animation frames, the per-frame update and the physics shapes are filled in
+// by their own code (pending/SpriteShapes.cpp until they land).
 #pragma once
 
 #include "core/base/IdTable.h"
+#include "core/base/String.h"
 
 class cImage;
+class cShader;
+class cSkeleton2D;
+class cFontImage;
+class b2Body;
+class b2Shape;
+struct Bone2D;
+
+// One animation frame: a rectangle of an image's root texture.
+struct SpriteFrame {
+  float uLeft = 0, vTop = 0, uRight = 0, vBottom = 0;
+  int width = 0, height = 0;  // pixels
+  cImage* image = nullptr;
+};
 
 class cSprite {
  public:
-  cSprite();
-  explicit cSprite(const char* fileName);
-  ~cSprite();
+  // Bits of the flags.
+  enum : unsigned int {
+    kVisible = 0x1,
+    kUpdated = 0x2,
+    kWidthFromImage = 0x4,
+    kHeightFromImage = 0x8,
+    kDepthChanged = 0x10,
+    kTextureChanged = 0x20,
+    kTransparencyChanged = 0x40,
+    kOffsetSet = 0x80,
+    kLoop = 0x100,
+    kPlaying = 0x200,
+    kImageNotOwned = 0x400,
+    kKeepCorner = 0x1000,
+    kWorld = 0x2000,
+    kFlipH = 0x4000,
+    kFlipV = 0x8000,
+    kSnap = 0x10000,
+    kTrackImages = 0x20000,
+    kTransparencySet = 0x40000,
+    kCustomShader = 0x80000,
+  };
+  enum { kStages = 8 };
 
-  void SetImage(cImage* image, bool updateShape = true);
-  void SetSize(float width, float height, bool updateShape = true);
-  float GetWidth() const;
-  float GetHeight() const;
-  float GetX() const;
-  float GetY() const;
-  float GetXByOffset() const;
-  float GetYByOffset() const;
-  void SetPosition(float x, float y);
-  void SetPositionByOffset(float x, float y);
-  void SetDepth(int depth);
-  void SetColor(unsigned int red, unsigned int green, unsigned int blue, unsigned int alpha);
-  void SetTransparency(int mode);
-  void FixToScreen(int mode);
-  bool GetVisible() const;
+  // 10 x 10 units without an image (height through the stretch factor),
+  // top-left corner at (0, 0).
+  cSprite();
+  // Shows the image (not owned), at the image's size.
+  explicit cSprite(cImage* image);
+  // Owns a new image loaded from the file.
+  explicit cSprite(const cString& fileName);
+  ~cSprite();
+  cSprite(const cSprite&) = delete;
+  cSprite& operator=(const cSprite&) = delete;
+
+  // --- plain reads ---
+
+  // The top-left corner.
+  float GetX() const { return m_fX - m_fOffsetX; }
+  float GetY() const { return m_fY - m_fOffsetY; }
+  // The offset point (the stored position).
+  float GetXByOffset() const { return m_fX; }
+  float GetYByOffset() const { return m_fY; }
+  float GetWidth() const { return m_fWidth; }
+  float GetHeight() const { return m_fHeight; }
+  int GetDepth() const { return m_iDepth; }
+  bool GetVisible() const { return (m_iFlags & kVisible) != 0; }
+  int GetTransparency() const { return m_iTransparency; }
+  cImage* GetImage() const { return m_pImage; }
+  unsigned int GetImageID() const { return m_iImageID; }
+  int GetFrameCount() const { return m_iFrameCount; }
+  // True when any of the texture stages 1 to 7 holds an image.
+  bool UsesExtraStages() const;
+  cShader* GetShader() const { return m_pShader; }
+  unsigned int GetID() const { return m_iID; }
+  unsigned int GetFlags() const { return m_iFlags; }
+  // red << 24 | green << 16 | blue << 8 | alpha.
+  unsigned int GetColor() const { return m_iColour; }
+  // Radians in [0, 2 pi).
+  float GetAngleRad() const { return m_fAngle; }
+  bool IsInDrawList() const { return m_bInDrawList != 0; }
+  void SetInDrawList(bool in) { m_bInDrawList = in ? 1 : 0; }
+  // Serial number given at creation; images key their sprite users by it,
+  // and the draw list orders sprites by it.
+  unsigned int GetCreated() const { return m_iSerial; }
+
+  // --- setters without side effects ---
+
+  void SetID(unsigned int id) { m_iID = id; }
+  void SetBone(Bone2D* bone) { m_pBone = bone; }
   void SetVisible(int visible);
-  bool HitTest(float x, float y);
-  void Draw();
-  void Update(float dt);
+  // Non-zero fixes the sprite to the screen; 0 places it in world coordinates.
+  void FixToScreen(int mode);
+  // Above 0: vertices snap to whole device pixels.
+  void SetSnap(int mode);
+  void SetUVBorder(float border);
+  void SetUVOffset(float u, float v);
+  // Texture coordinates are divided by the scale (each at least 0.0001).
+  void SetUVScale(float scaleU, float scaleV);
+  // The scissor rectangle in the sprite's coordinate space; all 0 = none.
+  void SetScissor(float x1, float y1, float x2, float y2);
+
+  // --- geometry ---
+
+  // Places the top-left corner.
+  void SetPosition(float x, float y);
+  // Places the offset point.
+  void SetPositionByOffset(float x, float y);
+  // The offset point, measured from the top-left corner.
+  void SetOffset(float offsetX, float offsetY);
+  // Both below 0: the image's (or frame's) pixel size, 10 without an image;
+  // one below 0 keeps the image's aspect. At least 0.00001 each. The offset
+  // point moves to the centre unless an offset was set.
+  void SetSize(float width, float height, bool updateShape = true);
+  // Scales the unscaled size about the offset point.
+  void SetScale(float scaleX, float scaleY);
+  // Scales the unscaled size; the top-left corner stays.
+  void SetScaleKeepCorner(float scaleX, float scaleY);
+  void SetAngle(float degrees);
+  void SetAngleRad(float radians);
+  void SetFlip(int horizontal, int vertical);
+  // 0 is the front, 10000 the back; not clamped.
+  void SetDepth(int depth);
+
+  // --- colour and transparency ---
+
+  // Each channel above 255 becomes 255.
+  void SetColor(unsigned int red, unsigned int green, unsigned int blue, unsigned int alpha);
+  void SetAlpha(unsigned int alpha);
+  // 0 opaque, 1 alpha blending, 2 additive; from now on no longer derived.
+  void SetTransparency(int mode);
+  // Derives the mode from the colour's alpha and the images' transparent
+  // pixels, unless it was set explicitly.
+  void UpdateTransparency();
+
+  // --- images and shader ---
+
+  // Shows the image (null for none) without owning it; drops the animation
+  // frames.
+  void SetImage(cImage* image, bool updateShape = true);
+  // As SetImage, keeping the frames and the image registrations.
+  void SetFrameImage(cImage* image, bool updateShape);
+  // The image of texture stage 1 to 7 (null for none).
+  void SetStageImage(unsigned int stage, cImage* image);
+  cImage* GetStageImage(unsigned int stage) const;
+  // A shader of the caller's choice (kept when the image changes); null
+  // goes back to the built-in ones.
+  void SetShader(cShader* shader);
+  // Above 0: the sprite registers as a user of its images, so deleting one
+  // tells the sprite.
+  void SetImageUserTracking(int mode);
+  // Called by the destructor of an image this sprite is registered with.
   void OnImageDeleted(cImage* image);
 
-  // Serial number given at creation; images key their sprite users by it.
-  unsigned int GetCreated() const { return m_created; }
+  // --- drawing ---
+
+  // The bounding circle reaches the visible area.
+  bool IsOnScreen() const;
+  // The scissor in device pixels; all 0 without a scissor.
+  void GetScissorPixels(int* x, int* y, int* width, int* height) const;
+  // Writes the four vertices (top-left, bottom-left, top-right, bottom-right)
+  // as 12 floats x, y, z, 8 floats u, v and 16 bytes red, green, blue,
+  // alpha; any array may be null. Nothing for an invisible sprite. Adds to
+  // the pixel-fill count.
+  void GetVertexData(float* positions, float* uvs, unsigned char* colours) const;
+  // Draws the sprite at once, by itself.
+  void Draw();
+  // Whether a point in world coordinates lies inside the sprite.
+  bool HitTest(float x, float y) const;
+
+  // --- the per-frame update (animation, physics body) ---
+  void Update(float dt);
 
  private:
-  unsigned int m_created = 0;
+  void Init();
+  void ApplyImage(cImage* image, bool updateShape, bool keepFrames);
+  // The image's transparent pixels, through its root.
+  static bool ImageIsTransparent(const cImage* image);
+  // Registration as an image user, while tracking.
+  void Register(cImage* image);
+  // Unregisters the image unless the sprite still shows it in a slot.
+  void Unregister(cImage* image);
+  bool StillUses(const cImage* image) const;
+  void ClearFrames();
+  void UpdateVisualRadius();
+  void CalculatePhysicsRadius();
+  // The two stretch-corrected corner distances of the offset point.
+  float CornerDX() const;
+  float CornerDY() const;
+  void ComputeUVs(float* uvs) const;
+
+  // Hooks of the animation, physics, glyph and skeleton code.
+  void MoveBody();
+  void TurnBody();
+  void RebuildShape();
+  void ScaleShapes(float ratioX, float ratioY);
+  void MirrorShapes(bool horizontal, bool vertical);
+  bool ShapesContain(float x, float y) const;
+  float ShapesRadius() const;
+  void ReleasePhysics();
+  void ReleaseGlyph();
+  void DetachFromSkeleton();
+
+  cString m_sName;
+  unsigned int m_iSerial = 0;
+  unsigned int m_iID = 0;
+  unsigned char m_bInDrawList = 0;
+  float m_fX = 0, m_fY = 0;
+  float m_fDepthZ = 0.001f;
+  int m_iDepth = 10;
+  float m_fWidth = 1, m_fHeight = 1;
+  float m_fOffsetX = 0, m_fOffsetY = 0;
+  float m_fAngle = 0;
+  float m_fBaseWidth = 1, m_fBaseHeight = 1;
+  float m_fBaseCircleRadius = 0;
+  unsigned int m_iFlags = 0x22103;
+  int m_iTransparency = 0;
+  float m_fVisualRadius = 2.0f;
+  float m_fPhysicsRadius = 2.0f;
+  Bone2D* m_pBone = nullptr;
+  cSkeleton2D* m_pSkeleton = nullptr;
+  cImage* m_pImage = nullptr;
+  cImage* m_pStageImages[kStages] = {};
+  cFontImage* m_pGlyph = nullptr;
+  unsigned int m_iImageID = 0;
+  unsigned int m_iColour = 0xFFFFFFFF;
+  cShader* m_pShader = nullptr;
+  float m_fScissorX1 = 0, m_fScissorY1 = 0, m_fScissorX2 = 0, m_fScissorY2 = 0;
+  float m_fUVBorder = 0;
+  float m_fUVOffsetU = 0, m_fUVOffsetV = 0;
+  float m_fUVScaleU = 1, m_fUVScaleV = 1;
+  unsigned char m_bHasCustomUVs = 0;
+  float m_fCustomUVs[8] = {};
+  int m_iGroup = 0;
+  int m_iCategoryBits = 1;
+  int m_iMaskBits = 0xFFFF;
+  int m_iFrameCount = 0, m_iFrameCapacity = 0;
+  int m_iFrameWidth = 0, m_iFrameHeight = 0;
+  int m_iCurrentFrame = 0;
+  int m_iAnimStart = 0, m_iAnimEnd = 0;
+  float m_fAnimTime = 0;
+  float m_fFrameDuration = 0;
+  SpriteFrame* m_pFrames = nullptr;
+  cSprite* m_pNextSprite = nullptr;
+  cSprite* m_pPrevSprite = nullptr;
+  b2Body* m_pBody = nullptr;
+  b2Shape* m_pMainShape = nullptr;
+  b2Shape** m_pExtraShapes = nullptr;
+  int m_iExtraShapeCount = 0;
+  int m_iShapeType = 0;
+  void* m_pContactCursor = nullptr;
+
+  static unsigned int g_iSerialCounter;
+  static cSprite* g_pFirstSprite;
+  static cSprite* g_pLastSprite;
 };
 
+// What a sprite hung on a 2D skeleton bone reads of it: the world transform
+// (a x + b y + worldX, c x + d y + worldY), the world scale, and whether
+// sprites on it compensate a non-uniform scale.
+struct cBonePose {
+  float a = 1, b = 0, c = 0, d = 1;
+  float worldX = 0, worldY = 0;
+  float scaleX = 1, scaleY = 1;
+  bool compensateScale = false;
+};
+cBonePose GetBonePose(const Bone2D* bone);
+
 namespace TYN {
+
 // The sprite table of the sprite commands.
 extern cIdTable<cSprite> g_Sprites;
+
+// --- sprite commands ---
+
+// imageId 0: no image.
+void CreateSprite(unsigned int spriteId, unsigned int imageId);
+void DeleteSprite(unsigned int spriteId);
+int GetSpriteExists(unsigned int spriteId);
+float GetSpriteX(unsigned int spriteId);
+float GetSpriteY(unsigned int spriteId);
+float GetSpriteWidth(unsigned int spriteId);
+float GetSpriteHeight(unsigned int spriteId);
+void SetSpritePosition(unsigned int spriteId, float x, float y);
+void SetSpriteSize(unsigned int spriteId, float width, float height);
+void SetSpriteScale(unsigned int spriteId, float scaleX, float scaleY);
+void SetSpriteColor(unsigned int spriteId, unsigned int red, unsigned int green, unsigned int blue,
+                    unsigned int alpha);
+void SetSpriteColorAlpha(unsigned int spriteId, unsigned int alpha);
+void SetSpriteImage(unsigned int spriteId, unsigned int imageId);
+void SetSpriteUVOffset(unsigned int spriteId, float u, float v);
+void SetSpriteUVScale(unsigned int spriteId, float scaleU, float scaleV);
+void SetSpriteVisible(unsigned int spriteId, int visible);
+void DrawSprite(unsigned int spriteId);
+
 }  // namespace TYN

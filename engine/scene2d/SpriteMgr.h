@@ -1,16 +1,97 @@
-// The sprite manager: the draw list of managed sprites, sorted by depth.
+// The sprite manager: the 2D draw list of managed sprites, texts, particle
+// emitters, edit boxes and skeletons. Each draw pass sorts its entries by
+// depth, draws them from the back to the front and packs runs of sprites
+// that share shader, texture, transparency and scissor into one indexed
+// draw. Main thread only.
 #pragma once
+
+#include <cstdint>
+
+#include "core/base/MathCommands.h"
+
+class cShader;
+class cSprite;
+class cText;
 
 namespace TYN {
 
+// One entry of the draw list; it does not own its object.
+struct DrawListEntry {
+  enum : unsigned int { kSprite = 1, kParticles = 2, kText = 3, kEditBox = 4, kSkeleton = 5 };
+
+  unsigned int type = 0;  // 0 is invalid
+  void* object = nullptr;
+  DrawListEntry* prev = nullptr;
+  DrawListEntry* next = nullptr;
+
+  cSprite* Sprite() const { return static_cast<cSprite*>(object); }
+  int GetDepth() const;
+  int GetTransparency() const;
+  cShader* GetShader() const;
+  // The root texture the entry draws with on stage 0; 0 for none.
+  uint32_t GetTextureID() const;
+  void Draw() const;
+};
+
 class cSpriteMgrEx {
  public:
+  // Sprites that one batch draw holds at most, past the first: the 16-bit
+  // indices of a batch stay below 65536.
+  static constexpr int kBatchLimit = 12000;
+
   cSpriteMgrEx();
   virtual ~cSpriteMgrEx();
+  cSpriteMgrEx(const cSpriteMgrEx&) = delete;
+  cSpriteMgrEx& operator=(const cSpriteMgrEx&) = delete;
+
   // Per-frame update of every sprite in the draw list.
   virtual void UpdateAll(float dt);
-  // pass 1: entries with depth <= limit (front); pass 2: deeper ones (back).
+  // pass 1: entries with depth <= limit (front); pass 2: deeper ones (back);
+  // any other pass: all.
   void DrawAll(int depthLimit, int pass);
+  // Outlines of the sprites' physics shapes, for the physics debug view.
+  void DrawPhysicsShapes();
+
+  void AddSprite(cSprite* sprite);
+  void AddText(cText* text);
+  // False for a null entry or type 0 (the caller keeps it); else inserts:
+  // a sprite in front of the first sprite entry created before it, any
+  // other kind at the head.
+  bool AddEntry(DrawListEntry* entry);
+  void RemoveSprite(cSprite* sprite);
+
+  DrawListEntry* GetFirstEntry() const { return m_pHead; }
+  int GetSpritesDrawn() const { return m_iSpritesDrawn; }
+  int GetBatchesDrawn() const { return m_iBatchesDrawn; }
+  int GetSpritesUpdated() const { return m_iSpritesUpdated; }
+  // DrawAll calls that found something to draw, 1 to 300, then back to 0.
+  static unsigned int GetDrawCallCounter() { return g_iDrawCalls; }
+
+ private:
+  // Arrays for n sort entries and for m sprites; see DrawAll.
+  void FitArrays(unsigned int entries, unsigned int sprites);
+  void FeedArrays(cShader* shader);
+  void ApplyBatchState(int transparency);
+  // Draws the open batch of count sprites (when any) and counts it.
+  void Flush(int count);
+
+  float* m_pPositions = nullptr;
+  float* m_pUVs = nullptr;
+  unsigned char* m_pColours = nullptr;
+  unsigned short* m_pIndices = nullptr;
+  int m_iBatchCapacity = 0;
+  int m_iSortCapacity = 0;
+  DrawListEntry* m_pHead = nullptr;
+  DrawListEntry* m_pTail = nullptr;
+  SortEntry* m_pSortArray = nullptr;
+  SortEntry* m_pSortScratch = nullptr;
+  int m_iSpritesUpdated = 0;
+  int m_iSpritesDrawn = 0;
+  int m_iBatchesDrawn = 0;
+  uint32_t m_iCurrentTexture = 0;
+  cShader* m_pCurrentShader = nullptr;
+
+  static unsigned int g_iDrawCalls;
 };
 
 // The single sprite manager.

@@ -19,6 +19,9 @@ class cText {
   void SetSize(float size);
   void SetAlignment(int mode);
   void SetDepth(int depth);
+  // As the sprite manager reads them for the draw list.
+  int GetDepth() const;
+  int GetTransparency() const;
   void SetColor(unsigned int red, unsigned int green, unsigned int blue, unsigned int alpha);
   void SetSpacing(float extra);
   void FixToScreen(int mode);

@@ -1,14 +1,52 @@
 // The scene's lights: the sun (one directional light), the ambient colour
-// and the point lights. The shaders read the sun and ambient values every
-// time one of them becomes active.
+// and the point lights, with the light commands; and the scene-wide fog and
+// shadow values that the shader generator and the render pass read.
+//
+// The shaders read the sun and ambient values every time one of them
+// becomes active; each lit object picks, per mesh, the point lights that
+// reach the mesh (ChooseMeshLights). Main thread only.
 #pragma once
 
 #include "core/base/IdTable.h"
 #include "core/base/MathTypes.h"
 
-class cPointLight;
+// One point light. Mode 0 lights per vertex, a mode above 0 per pixel.
+class cPointLight {
+ public:
+  float m_fX = 0, m_fY = 0, m_fZ = 0;           // world position
+  float m_fRed = 0, m_fGreen = 0, m_fBlue = 0;  // each the 0..255 value / 255
+  float m_fRadius = 0;                          // reach of the light
+  int m_iMode = 0;                              // created 0 (vertex light)
+};
 
 namespace TYN {
+
+// The point-light table of the light commands; its iteration order is the
+// order in which the light choice considers the lights.
+extern cIdTable<cPointLight> g_PointLights;
+
+// The scene-wide light values. The light commands change the sun and the
+// ambient colour; nothing in the engine changes the fog and shadow values,
+// which keep their start values (so fog is off and no shadow maps are drawn).
+struct cSceneLights {
+  int m_iSunOn = 1;
+  Vector3 m_vSunDirection{-0.3714f, -0.7428f, 0.5571f};  // along which the light travels
+  Vector3 m_vSunColor{1, 1, 1};
+  Vector3 m_vAmbientColor{0.3f, 0.3f, 0.3f};
+
+  int m_iFogMode = 0;  // 0: no fog
+  float m_fFogStart = 50;
+  float m_fFogEnd = 700;
+  Vector3 m_vFogColor1{0.63f, 0.72f, 0.82f};
+  Vector3 m_vFogColor2{1.0f, 0.9f, 0.7f};
+  bool m_bFogColor2Set = false;
+
+  int m_iShadowMappingMode = 0;  // 0: no shadow maps; 1 to 3: the shadow techniques
+  int m_iShadowSmoothing = 1;    // 0 one sample, 1 four fixed offsets, 2 four random offsets
+};
+extern cSceneLights g_SceneLights;
+// Every scene-wide light value back at its start value.
+void ResetSceneLights();
 
 // 1 while the sun is used.
 int GetSunActive();
@@ -19,7 +57,49 @@ const Vector3& GetSunColor();
 // Light added everywhere, 0 to 1 per channel (not clamped).
 const Vector3& GetAmbientColor();
 
-// The point-light table of the light commands.
-extern cIdTable<cPointLight> g_PointLights;
+// --- commands ---
+
+// Colours are 0..255 per channel, stored / 255 without clamping. A light
+// with a negative radius reaches no mesh.
+void CreatePointLight(unsigned int id, float x, float y, float z, float radius, int red, int green, int blue);
+// Silent for an ID that holds no light.
+void DeletePointLight(unsigned int id);
+int GetPointLightExists(unsigned int id);
+void SetPointLightPosition(unsigned int id, float x, float y, float z);
+void SetAmbientColor(int red, int green, int blue);
+void SetSunActive(int on);
+// The direction is stored made unit length (a near-zero vector unchanged).
+void SetSunDirection(float x, float y, float z);
+
+// --- queries of the scene values ---
+
+int GetFogMode();
+// 1 when no second fog colour was set or the two are equal.
+int GetFogColorsEqual();
+int GetShadowMappingMode();
+int GetShadowSmoothing();
+// 1 when the 3D-particle table holds the ID.
+int Get3DParticlesExists(unsigned int id);
+
+// --- the light choice of one mesh ---
+
+// The lights chosen for one mesh: at most 8 lit per vertex, 4 per pixel.
+struct cMeshLights {
+  cPointLight* m_pVertexLights[8];
+  int m_iVertexCount = 0;
+  cPointLight* m_pPixelLights[4];
+  int m_iPixelCount = 0;
+};
+
+// Picks the point lights that reach a mesh of an object at world position
+// `position`, with the conjugate of its world rotation `inverseRotation` and
+// its world scale `scale`, for a mesh of bounding radius `radius` and box
+// boxMin..boxMax (mesh coordinates). A light is taken when its sphere reaches
+// both the mesh's scaled bounding sphere and its scaled, rotated box. When
+// more lights qualify than can be lit, the nearest (by distance to the
+// object's position) are taken; pixel lights beyond the fourth are lit per
+// vertex while there is room.
+void ChooseMeshLights(const Vector3& position, const Quaternion& inverseRotation, const Vector3& scale,
+                      float radius, const Vector3& boxMin, const Vector3& boxMax, cMeshLights& chosen);
 
 }  // namespace TYN

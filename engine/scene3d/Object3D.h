@@ -7,4 +7,7 @@ namespace TYN {
 class cObject3D;
 // The object table of the object commands.
 extern cIdTable<cObject3D> g_Objects3D;
+
+// Hides (0) or shows the object for the engine's 3D render.
+void SetObjectVisible(unsigned int objectID, int visible);
 }  // namespace TYN

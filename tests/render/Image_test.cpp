@@ -37,36 +37,9 @@ TEST_F(ImageGL, UploadReadsBackItsPixelsAndNotesTransparency)
   }
 }
 
-// The real table with GL_MAX_TEXTURE_SIZE answered as 2048.
-class SmallDevice {
- public:
-  SmallDevice() : m_saved(gl)
-  {
-    Real() = m_saved.GetIntegerv;
-    gl.GetIntegerv = [](GLenum name, GLint* value) {
-      if (name == GL_MAX_TEXTURE_SIZE) *value = 2048;
-      else Real()(name, value);
-    };
-    cRenderer::ResetStateCache();
-  }
-  ~SmallDevice()
-  {
-    gl = m_saved;
-    cRenderer::ResetStateCache();
-  }
-
- private:
-  static decltype(cGLFunctions::GetIntegerv)& Real()
-  {
-    static decltype(cGLFunctions::GetIntegerv) real = nullptr;
-    return real;
-  }
-  cGLFunctions m_saved;
-};
-
 TEST_F(ImageGL, ImagesAboveTheDeviceLimitAreShrunk)
 {
-  SmallDevice device;
+  tyn_test::SmallDevice device;
   ASSERT_EQ(cRenderer::GetMaxTextureSize(), 2048);
   struct Case {
     int width, height;

@@ -6,44 +6,18 @@
 #include <cmath>
 
 #include "core/Display.h"
-#include "core/Engine.h"
 #include "core/base/IdTable.h"
-#include "core/base/String.h"
-#include "game/App.h"
-#include "platform/windows/Entry.h"
 #include "render/Image.h"
 #include "scene3d/Camera.h"
+#include "support/TestEngine.h"
 #include "support/TestSupport.h"
-
-void App::Begin() {}
-int App::Loop() { return 1; }
-void App::End() {}
 
 namespace {
 
 using TYN::cCamera;
 
-class CameraEngineTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite()
-  {
-    if (!tyn_test::HaveDisplay()) return;
-    s_Window = CreateWin(GetModuleHandleW(nullptr), 640, 400, cString("camera"), 0, 0, 0);
-    if (s_Window) TYN::InitGL(s_Window);
-  }
-  static void TearDownTestSuite()
-  {
-    if (s_Window) TYN::CleanUp();
-  }
-  void SetUp() override
-  {
-    TYN_REQUIRE_DISPLAY();
-    ASSERT_NE(s_Window, nullptr);
-  }
-  static HWND s_Window;
-};
-
-HWND CameraEngineTest::s_Window = nullptr;
+// The engine in a 640 x 400 window.
+using CameraEngineTest = tyn_test::StartedEngineTest<640, 400>;
 
 }  // namespace
 
@@ -55,8 +29,8 @@ TEST_F(CameraEngineTest, CameraOneAtStart)
   EXPECT_EQ(c->GetLocalPosition(), Vector3(0, 10, -20));
   Vector3 f(0, 0, 1);
   f.RotateByQuaternion(c->GetWorldRotation());
-  EXPECT_NEAR(f.y / f.z, -0.5f, 1e-5f);  // looking at the origin
-  EXPECT_FLOAT_EQ(c->GetAspect(), (float)TYN::GetDeviceWidth() / (float)TYN::GetDeviceHeight());
+  EXPECT_NEAR(f.y / f.z, -0.5f, 1e-5f);   // looking at the origin
+  EXPECT_FLOAT_EQ(c->GetAspect(), 1.6f);  // the window's 640 x 400
 }
 
 TEST_F(CameraEngineTest, ScreenFrom3DSpansTheBorders)

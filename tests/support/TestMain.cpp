@@ -1,5 +1,7 @@
 // Test entry: every test program runs with HOME and XDG_DATA_HOME in a fresh
-// temporary folder, and with dialogs that never wait for a person.
+// temporary folder, with dialogs that never wait for a person, and with the
+// engine state that tests change put back before each test, so that the
+// tests pass in any order.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,9 +9,19 @@
 #include <string>
 #include <unistd.h>
 
+#include "support/TestSupport.h"
+
 namespace tyn_test {
 void SetTempHome(const std::string& path);
 }
+
+namespace {
+
+class StateReset : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { tyn_test::ResetState(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,9 +33,12 @@ int main(int argc, char** argv)
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_DATA_HOME", data.c_str(), 1);
   setenv("TYN_HEADLESS", "1", 1);
+  // No sound card is needed, and none plays: SDL's audio runs on its silent driver.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   tyn_test::SetTempHome(home);
 
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new StateReset);
   int result = RUN_ALL_TESTS();
 
   std::error_code ignored;

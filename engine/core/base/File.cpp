@@ -24,6 +24,17 @@ int ClampToInt(long value) { return value > INT_MAX ? INT_MAX : (int)value; }
 
 }  // namespace
 
+bool PrepareWritePath(const char* path, cString& full)
+{
+  if (std::strncmp(path, "raw:", 4) == 0) {
+    full.SetStr(path + 4);
+  } else {
+    full.SetStr(path);
+    TYN::PlatformResolveWritePath(full);
+  }
+  return TYN::PlatformCreatePath(full.GetStr()) != 0;
+}
+
 bool cFile::OpenToRead(const char* path)
 {
   if (!path || !*path) return false;
@@ -50,13 +61,7 @@ bool cFile::OpenToWrite(const char* path, bool append)
   m_iMode = 1;
 
   cString full;
-  if (std::strncmp(path, "raw:", 4) == 0) {
-    full.SetStr(path + 4);
-  } else {
-    full.SetStr(path);
-    TYN::PlatformResolveWritePath(full);
-  }
-  if (!TYN::PlatformCreatePath(full.GetStr())) return false;
+  if (!PrepareWritePath(path, full)) return false;
   m_pFile = OpenFileUtf8(full.GetStr(), append ? "ab" : "wb");
   if (!m_pFile) {
     ReportWithPath("Failed to open file for writing ", full.GetStr());

@@ -16,6 +16,11 @@
 // it does not open. Reports nothing.
 FILE* OpenFileUtf8(const char* path, const char* mode);
 
+// The full path a write to a "raw:" path (its absolute path) or an application
+// path (in the write folder) goes to, with its missing folders created;
+// false after the folder routine reported why not.
+bool PrepareWritePath(const char* path, cString& full);
+
 class cFile {
  public:
   cFile() = default;

@@ -53,6 +53,49 @@ uint32_t NextMT()
   return y;
 }
 
+// The sort itself; scratch() hands out room for count entries, asked only
+// when the keys are out of order.
+template <class Scratch>
+int SortByKeyBytes(SortEntry* entries, unsigned int count, Scratch scratch)
+{
+  if (!entries || count == 0) return 0;
+
+  // One histogram per key byte, each with a leading slot so that a running
+  // sum turns the counts into start offsets.
+  uint32_t hist[4][257] = {};
+  bool sorted = true;
+  uint32_t previous = 0;
+  for (unsigned int i = 0; i < count; i++) {
+    uint32_t key = entries[i].key;
+    if (key < previous) sorted = false;
+    previous = key;
+    hist[0][(key & 0xFF) + 1]++;
+    hist[1][((key >> 8) & 0xFF) + 1]++;
+    hist[2][((key >> 16) & 0xFF) + 1]++;
+    hist[3][(key >> 24) + 1]++;
+  }
+  if (sorted) return 1;
+
+  for (int pass = 0; pass < 4; pass++)
+    for (int b = 1; b < 257; b++) hist[pass][b] += hist[pass][b - 1];
+
+  SortEntry* from = entries;
+  SortEntry* to = scratch();
+  for (int pass = 0; pass < 4; pass++) {
+    int shift = pass * 8;
+    uint32_t* offsets = hist[pass];
+    for (unsigned int i = 0; i < count; i++) {
+      uint32_t byte = (from[i].key >> shift) & 0xFF;
+      to[offsets[byte]++] = from[i];
+    }
+    SortEntry* swap = from;
+    from = to;
+    to = swap;
+  }
+  // Four passes: the result is back in the caller's array.
+  return 1;
+}
+
 }  // namespace
 
 float Sin(float degrees) { return (float)std::sin((double)ToRadians(degrees)); }
@@ -125,43 +168,17 @@ int RandomRangeMT(int a, int b)
 int RadixSort32(SortEntry* entries, unsigned int count)
 {
   if (!entries || count == 0) return 0;
+  std::vector<SortEntry> temp;
+  return SortByKeyBytes(entries, count, [&temp, count] {
+    temp.resize(count);
+    return temp.data();
+  });
+}
 
-  // One histogram per key byte, each with a leading slot so that a running
-  // sum turns the counts into start offsets.
-  std::vector<uint32_t> counts(4 * 257, 0);
-  uint32_t* hist[4] = {&counts[0], &counts[257], &counts[514], &counts[771]};
-  bool sorted = true;
-  uint32_t previous = 0;
-  for (unsigned int i = 0; i < count; i++) {
-    uint32_t key = entries[i].key;
-    if (key < previous) sorted = false;
-    previous = key;
-    hist[0][(key & 0xFF) + 1]++;
-    hist[1][((key >> 8) & 0xFF) + 1]++;
-    hist[2][((key >> 16) & 0xFF) + 1]++;
-    hist[3][(key >> 24) + 1]++;
-  }
-  if (sorted) return 1;
-
-  for (int pass = 0; pass < 4; pass++)
-    for (int b = 1; b < 257; b++) hist[pass][b] += hist[pass][b - 1];
-
-  std::vector<SortEntry> temp(count);
-  SortEntry* from = entries;
-  SortEntry* to = temp.data();
-  for (int pass = 0; pass < 4; pass++) {
-    int shift = pass * 8;
-    uint32_t* offsets = hist[pass];
-    for (unsigned int i = 0; i < count; i++) {
-      uint32_t byte = (from[i].key >> shift) & 0xFF;
-      to[offsets[byte]++] = from[i];
-    }
-    SortEntry* swap = from;
-    from = to;
-    to = swap;
-  }
-  // Four passes: the result is back in the caller's array.
-  return 1;
+int RadixSort32(SortEntry* entries, unsigned int count, SortEntry* scratch)
+{
+  if (!scratch) return 0;
+  return SortByKeyBytes(entries, count, [scratch] { return scratch; });
 }
 
 uint32_t FloatToSortKey(float value)

@@ -48,6 +48,9 @@ struct SortEntry {
 // Sorts the entries by key, ascending and stable. 0 for no array or no
 // entries, else 1.
 int RadixSort32(SortEntry* entries, unsigned int count);
+// The same with the caller's room for count entries, so that the sort
+// allocates nothing; 0 as well without it.
+int RadixSort32(SortEntry* entries, unsigned int count, SortEntry* scratch);
 // Keys that sort like the float or the signed integer they are made from.
 uint32_t FloatToSortKey(float value);
 uint32_t IntToSortKey(int value);

@@ -2,34 +2,17 @@
 #include "core/Advert.h"
 #include "core/Memblock.h"
 #include "core/Capture.h"
-#include "core/Joystick.h"
 #include "core/Music.h"
 #include "core/Sensors.h"
-#include "core/Sound.h"
 #include "core/TextEntry.h"
-
-void cSoundMgr::Init() {}
-void cSoundMgr::UpdateSounds() {}
-void cSoundMgr::PlatformCleanUp() {}
 
 void cMusicOGG::UpdateAll() {}
 void cMusicOGG::DeleteAll() {}
 
-void cJoystick::Update() {}
-void cScreenJoystick::Update() {}
-void cScreenJoystick::Draw() {}
-void cScreenButton::Update() {}
-void cScreenButton::Draw() {}
-
 namespace TYN {
 
-void StopSound(unsigned int) {}
 void HandleMusicEvents(void*) {}
-
-cJoystick* g_pJoystick[kMaxJoysticks] = {};
-cScreenJoystick* g_pVirtualJoystick[kMaxVirtualJoysticks] = {};
-cScreenButton* g_pVirtualButton[kMaxVirtualButtons] = {};
-unsigned int JoystickEnumThread(void*) { return 0; }
+bool GetMemblockBytes(unsigned int, const unsigned char**, unsigned int*) { return false; }
 
 void CreateTextEntryOverlay() {}
 void UpdateTextEntry() {}
@@ -52,9 +35,6 @@ void PlatformReleaseSensors() {}
 
 }  // namespace TYN
 
-namespace TYN {
-cIdTable<cSoundInstance> g_SoundInstances(cIdBuckets::kSoundInstances);
-}  // namespace TYN
 namespace TYN {
 cIdTable<cMemblock> g_Memblocks(cIdBuckets::kMemblocks);
 }  // namespace TYN

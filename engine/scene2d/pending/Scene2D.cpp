@@ -1,6 +1,5 @@
 // Empty bodies until the 2D scene is built.
 #include "scene2d/EditBox.h"
-#include "scene2d/Lines2D.h"
 #include "scene2d/Particles2D.h"
 #include "scene2d/Physics2D.h"
 #include "scene2d/Skeleton2D.h"
@@ -8,14 +7,8 @@
 
 namespace TYN {
 
-cSpriteMgrEx g_SpriteMgr;
-cSpriteMgrEx::cSpriteMgrEx() {}
-cSpriteMgrEx::~cSpriteMgrEx() {}
-void cSpriteMgrEx::UpdateAll(float) {}
-void cSpriteMgrEx::DrawAll(int, int) {}
-
-void DrawQueuedLines() {}
-void ClearQueuedLines() {}
+// The outlines of sprite shapes for the physics debug view.
+void cSpriteMgrEx::DrawPhysicsShapes() {}
 
 static bool g_physicsStepMade = false;
 void PhysicsCreateWorld(float, float) {}
@@ -30,13 +23,19 @@ void UpdatePhysicsWalls() {}
 }  // namespace TYN
 
 void cParticles::Update(float) {}
+int cParticles::GetDepth() const { return 0; }
+void cParticles::Draw() {}
 void cSkeleton2D::Update(float) {}
+int cSkeleton2D::GetDepth() const { return 0; }
+void cSkeleton2D::Draw() {}
 
 cEditBox* cEditBox::g_pCurrentEditBox = nullptr;
 bool cEditBox::HitTest(float, float) { return false; }
 void cEditBox::SetFocus(bool) {}
 void cEditBox::SetCursorFromPoint(float, float) {}
 void cEditBox::Update() {}
+int cEditBox::GetDepth() const { return 0; }
+void cEditBox::Draw() {}
 
 namespace TYN {
 cIdTable<cSkeleton2D> g_Skeletons2D(cIdBuckets::kSkeletons2D);

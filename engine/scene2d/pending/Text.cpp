@@ -10,6 +10,8 @@ float cText::GetY() const { return 0; }
 void cText::SetSize(float) {}
 void cText::SetAlignment(int) {}
 void cText::SetDepth(int) {}
+int cText::GetDepth() const { return 9; }
+int cText::GetTransparency() const { return 1; }
 void cText::SetColor(unsigned int, unsigned int, unsigned int, unsigned int) {}
 void cText::SetSpacing(float) {}
 void cText::FixToScreen(int) {}

@@ -10,6 +10,7 @@ cObjectMgr::~cObjectMgr() {}
 void cObjectMgr::UpdateAll(float) {}
 void cObjectMgr::DrawAll() {}
 void cObjectMgr::SetCurrentCamera(cNode*) {}
+void SetObjectVisible(unsigned int, int) {}
 }  // namespace TYN
 
 void c3DParticles::Update(float) {}

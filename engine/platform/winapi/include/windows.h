@@ -12,4 +12,5 @@
 #include "winapi/module.h"       // LoadLibrary, GetProcAddress, module names
 #include "winapi/debugapi.h"     // OutputDebugStringA
 #include "winapi/system.h"       // system information, OS version, COM, debug output
+#include "winapi/com.h"          // IUnknown, CoCreateInstance
 #include "winapi/file.h"         // folders, module paths, file attributes

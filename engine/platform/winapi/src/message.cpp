@@ -429,4 +429,30 @@ void ClearMessageQueue()
   q.quit = false;
 }
 
+// SDL events pushed without a window id go to the main window when they are
+// taken off SDL's queue.
+void QueueKeyDown(int virtualKey)
+{
+  if (!winapi::EnsureVideo()) return;
+  for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = SDL_Scancode(code);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(code));
+    if (winapi::VirtualKeyFromSdl(event.key.keysym) != UINT(virtualKey)) continue;
+    SDL_PushEvent(&event);
+    return;
+  }
+}
+
+void QueueCloseClick()
+{
+  if (!winapi::EnsureVideo()) return;
+  SDL_Event event = {};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&event);
+}
+
 }  // namespace standin

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "module_internal.h"
+#include "standin/system_testing.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr DWORD kErrorProcNotFound = 127;
 struct Module : HINSTANCE__ {
   std::string name;     // lower case, with the ".dll" extension
   bool loaded = false;  // in the process from the start
+  bool hidden = false;  // LoadLibraryA fails for it
   int references = 0;
   std::vector<std::pair<std::string, FARPROC>> exports;
 };
@@ -90,7 +92,19 @@ void RegisterModule(const char* name, bool loaded, std::initializer_list<ModuleE
   for (const ModuleExport& e : exports) module->exports.emplace_back(e.name, e.proc);
 }
 
+void SetModuleHidden(const char* name, bool hidden)
+{
+  Table& table = GetTable();
+  std::lock_guard<std::mutex> hold(table.lock);
+  if (Module* module = Find(table, NormalName(name))) module->hidden = hidden;
+}
+
 }  // namespace winapi
+
+void standin::AddLibrary(const char* name, const char* entryName, void (*entry)())
+{
+  winapi::RegisterModule(name, false, {{entryName, reinterpret_cast<FARPROC>(entry)}});
+}
 
 HMODULE WINAPI GetModuleHandleW(LPCWSTR name)
 {
@@ -119,7 +133,7 @@ HMODULE WINAPI LoadLibraryA(LPCSTR name)
   Table& table = GetTable();
   std::lock_guard<std::mutex> hold(table.lock);
   Module* module = Find(table, NormalName(name));
-  if (!module) {
+  if (!module || module->hidden) {
     SetLastError(kErrorModNotFound);
     return nullptr;
   }

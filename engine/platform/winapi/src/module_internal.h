@@ -18,6 +18,9 @@ struct ModuleExport {
 // any other one is found by GetModuleHandleA only while LoadLibraryA holds it.
 void RegisterModule(const char* name, bool loaded, std::initializer_list<ModuleExport> exports);
 
+// While hidden, a module does not load, as on a system that lacks it.
+void SetModuleHidden(const char* name, bool hidden);
+
 // Casts an entry point to the FARPROC that GetProcAddress hands out.
 template <typename F>
 FARPROC Export(F* function)

@@ -1,4 +1,5 @@
-// System information, the OS version and COM start-up of the stand-in.
+// System information, the OS version, COM start-up and class creation of the
+// stand-in.
 #include <windows.h>
 
 #include "module_internal.h"
@@ -63,14 +64,13 @@ static LONG WINAPI RtlGetVersion(PRTL_OSVERSIONINFOW info)
 WINAPI_REGISTER_MODULE(ntdll, "ntdll.dll", true, {{"RtlGetVersion", winapi::Export(RtlGetVersion)}})
 
 namespace {
-std::atomic<int> g_comStarts{0};
-}
+// COM is started per thread, as on Windows.
+thread_local int t_comStarts = 0;
+}  // namespace
 
-HRESULT WINAPI CoInitializeEx(LPVOID, DWORD) { return g_comStarts++ == 0 ? S_OK : S_FALSE; }
+HRESULT WINAPI CoInitializeEx(LPVOID, DWORD) { return t_comStarts++ == 0 ? S_OK : S_FALSE; }
 
 void WINAPI CoUninitialize()
 {
-  int count = g_comStarts.load();
-  while (count > 0 && !g_comStarts.compare_exchange_weak(count, count - 1)) {
-  }
+  if (t_comStarts > 0) --t_comStarts;
 }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "standin/testing.h"
 #include "window_internal.h"
 
 namespace {
@@ -64,6 +65,12 @@ int WINAPI ShowCursor(BOOL show)
   g_cursorCount += show ? 1 : -1;
   if (winapi::VideoStarted()) SDL_ShowCursor(g_cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
   return g_cursorCount;
+}
+
+bool standin::IsCursorShown()
+{
+  if (winapi::VideoStarted()) return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+  return g_cursorCount >= 0;
 }
 
 SDL_Rect winapi::VirtualScreenBounds()

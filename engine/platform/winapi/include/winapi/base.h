@@ -31,6 +31,15 @@ typedef float FLOAT;
 typedef long long LONGLONG;
 typedef unsigned long long ULONGLONG;
 typedef unsigned long long DWORD64;
+// The sized types of basetsd.h, with the guard mingw's basetsd.h defines,
+// which headers that declare INT32 themselves (libjpeg's) look for.
+#ifndef _BASETSD_H
+#define _BASETSD_H
+#endif
+typedef int INT32;
+typedef unsigned int UINT32;
+typedef long long INT64;
+typedef unsigned long long UINT64;
 typedef std::intptr_t INT_PTR;
 typedef std::uintptr_t UINT_PTR;
 typedef std::intptr_t LONG_PTR;

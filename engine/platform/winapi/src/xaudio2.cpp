@@ -1,0 +1,724 @@
+// The stand-in's XAudio2 ("XAudio2_9.dll"): the engine object, a mastering
+// voice on SDL's audio device and source voices of 8- or 16-bit PCM. Each
+// engine object mixes under its own lock, on SDL's audio thread or, without a
+// device, when a test asks for samples.
+#include <windows.h>
+#include <xaudio2.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "module_internal.h"
+#include "standin/audio_testing.h"
+
+const IID IID_IXAudio2 = {0x2b02e3cf, 0x2e0b, 0x4ec3, {0xbe, 0x45, 0x1b, 0x2a, 0x3f, 0xe7, 0x21, 0x0d}};
+
+namespace {
+
+// HRESULT_FROM_WIN32(ERROR_NOT_FOUND): no audio device to open.
+constexpr HRESULT kNoDevice = HRESULT(0x80070490);
+constexpr UINT32 kDefaultMasterChannels = 2;
+constexpr UINT32 kDefaultMasterRate = 44100;
+constexpr UINT32 kMaxChannels = 2;
+
+bool IsEqual(REFIID a, REFIID b)
+{
+  return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
+         std::equal(a.Data4, a.Data4 + 8, b.Data4);
+}
+
+// Test controls.
+std::atomic<bool> g_withoutDevice{false};
+std::atomic<int> g_failures{0};  // one bit per standin::XAudio2Call
+std::atomic<int> g_sourceVoices{0};
+
+bool TakeFailure(standin::XAudio2Call call)
+{
+  int bit = 1 << int(call);
+  return (g_failures.fetch_and(~bit) & bit) != 0;
+}
+
+struct Engine;
+
+// What every voice of the stand-in answers alike: it has no effects or filters.
+template <class Interface>
+struct NoEffects : Interface {
+  HRESULT STDMETHODCALLTYPE SetEffectChain(const XAUDIO2_EFFECT_CHAIN* chain) override
+  {
+    return chain && chain->EffectCount ? XAUDIO2_E_INVALID_CALL : S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE EnableEffect(UINT32, UINT32) override { return XAUDIO2_E_INVALID_CALL; }
+  HRESULT STDMETHODCALLTYPE DisableEffect(UINT32, UINT32) override { return XAUDIO2_E_INVALID_CALL; }
+  void STDMETHODCALLTYPE GetEffectState(UINT32, BOOL* enabled) override
+  {
+    if (enabled) *enabled = FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE SetEffectParameters(UINT32, const void*, UINT32, UINT32) override
+  {
+    return XAUDIO2_E_INVALID_CALL;
+  }
+  HRESULT STDMETHODCALLTYPE GetEffectParameters(UINT32, void*, UINT32) override
+  {
+    return XAUDIO2_E_INVALID_CALL;
+  }
+  HRESULT STDMETHODCALLTYPE SetFilterParameters(const XAUDIO2_FILTER_PARAMETERS*, UINT32) override
+  {
+    return XAUDIO2_E_INVALID_CALL;
+  }
+  void STDMETHODCALLTYPE GetFilterParameters(XAUDIO2_FILTER_PARAMETERS* parameters) override
+  {
+    if (parameters) *parameters = XAUDIO2_FILTER_PARAMETERS{LowPassFilter, 1.0f, 1.0f};
+  }
+  HRESULT STDMETHODCALLTYPE SetOutputFilterParameters(IXAudio2Voice*, const XAUDIO2_FILTER_PARAMETERS*,
+                                                      UINT32) override
+  {
+    return XAUDIO2_E_INVALID_CALL;
+  }
+  void STDMETHODCALLTYPE GetOutputFilterParameters(IXAudio2Voice*,
+                                                   XAUDIO2_FILTER_PARAMETERS* parameters) override
+  {
+    GetFilterParameters(parameters);
+  }
+};
+
+struct MasteringVoice final : NoEffects<IXAudio2MasteringVoice> {
+  Engine* engine = nullptr;
+  UINT32 channels = kDefaultMasterChannels;
+  UINT32 rate = kDefaultMasterRate;
+  float volume = 1;
+  SDL_AudioDeviceID device = 0;
+
+  void STDMETHODCALLTYPE GetVoiceDetails(XAUDIO2_VOICE_DETAILS* details) override;
+  HRESULT STDMETHODCALLTYPE SetOutputVoices(const XAUDIO2_VOICE_SENDS* sends) override
+  {
+    return sends && sends->SendCount ? XAUDIO2_E_INVALID_CALL : S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE SetVolume(float level, UINT32) override;
+  void STDMETHODCALLTYPE GetVolume(float* level) override;
+  HRESULT STDMETHODCALLTYPE SetChannelVolumes(UINT32, const float*, UINT32) override
+  {
+    return XAUDIO2_E_INVALID_CALL;
+  }
+  void STDMETHODCALLTYPE GetChannelVolumes(UINT32 count, float* levels) override
+  {
+    for (UINT32 i = 0; levels && i < count; ++i) levels[i] = 1;
+  }
+  HRESULT STDMETHODCALLTYPE SetOutputMatrix(IXAudio2Voice*, UINT32, UINT32, const float*, UINT32) override
+  {
+    return XAUDIO2_E_INVALID_CALL;
+  }
+  void STDMETHODCALLTYPE GetOutputMatrix(IXAudio2Voice*, UINT32, UINT32, float*) override {}
+  void STDMETHODCALLTYPE DestroyVoice() override;
+  HRESULT STDMETHODCALLTYPE GetChannelMask(DWORD* mask) override
+  {
+    if (!mask) return E_POINTER;
+    *mask = channels == 1 ? 0x4 : 0x3;  // front centre; front left and right
+    return S_OK;
+  }
+};
+
+struct SourceVoice final : NoEffects<IXAudio2SourceVoice> {
+  Engine* engine = nullptr;
+  WAVEFORMATEX format = {};
+  UINT32 flags = 0;
+  float maxRatio = XAUDIO2_DEFAULT_FREQ_RATIO;
+  IXAudio2VoiceCallback* callback = nullptr;
+
+  // Read by the mixer: changed only under the engine's lock.
+  bool running = false;
+  float volume = 1;
+  float ratio = 1;
+  float channelVolumes[kMaxChannels] = {1, 1};
+  float matrix[kMaxChannels * kMaxChannels] = {};  // [source channels * destination + source]
+  std::deque<XAUDIO2_BUFFER> queue;
+  UINT32 frame = 0;     // the frame of the front buffer being played
+  double fraction = 0;  // the position between that frame and the next
+  bool frontStarted = false;
+  UINT64 samplesPlayed = 0;
+
+  UINT32 Frames(const XAUDIO2_BUFFER& buffer) const { return buffer.AudioBytes / format.nBlockAlign; }
+  void ReadFrame(const XAUDIO2_BUFFER& buffer, UINT32 index, float* out) const;
+  void Mix(float* out, unsigned frames, UINT32 outChannels, UINT32 outRate);
+  void FinishFront();
+  void SetDefaultMatrix(UINT32 outChannels);
+
+  void STDMETHODCALLTYPE GetVoiceDetails(XAUDIO2_VOICE_DETAILS* details) override;
+  HRESULT STDMETHODCALLTYPE SetOutputVoices(const XAUDIO2_VOICE_SENDS* sends) override;
+  HRESULT STDMETHODCALLTYPE SetVolume(float level, UINT32) override;
+  void STDMETHODCALLTYPE GetVolume(float* level) override;
+  HRESULT STDMETHODCALLTYPE SetChannelVolumes(UINT32 count, const float* levels, UINT32) override;
+  void STDMETHODCALLTYPE GetChannelVolumes(UINT32 count, float* levels) override;
+  HRESULT STDMETHODCALLTYPE SetOutputMatrix(IXAudio2Voice* destination, UINT32 sourceChannels,
+                                            UINT32 destinationChannels, const float* levels, UINT32) override;
+  void STDMETHODCALLTYPE GetOutputMatrix(IXAudio2Voice* destination, UINT32 sourceChannels,
+                                         UINT32 destinationChannels, float* levels) override;
+  void STDMETHODCALLTYPE DestroyVoice() override;
+
+  HRESULT STDMETHODCALLTYPE Start(UINT32 startFlags, UINT32) override;
+  HRESULT STDMETHODCALLTYPE Stop(UINT32 stopFlags, UINT32) override;
+  HRESULT STDMETHODCALLTYPE SubmitSourceBuffer(const XAUDIO2_BUFFER* buffer,
+                                               const XAUDIO2_BUFFER_WMA* wma) override;
+  HRESULT STDMETHODCALLTYPE FlushSourceBuffers() override;
+  HRESULT STDMETHODCALLTYPE Discontinuity() override;
+  HRESULT STDMETHODCALLTYPE ExitLoop(UINT32) override { return S_OK; }
+  void STDMETHODCALLTYPE GetState(XAUDIO2_VOICE_STATE* state, UINT32 stateFlags) override;
+  HRESULT STDMETHODCALLTYPE SetFrequencyRatio(float value, UINT32) override;
+  void STDMETHODCALLTYPE GetFrequencyRatio(float* value) override;
+  HRESULT STDMETHODCALLTYPE SetSourceSampleRate(UINT32 rate) override;
+};
+
+struct Engine final : IXAudio2 {
+  std::atomic<ULONG> references{1};
+  // The mixer's lock. Recursive, so that voice callbacks may submit buffers.
+  std::recursive_mutex lock;
+  bool running = true;
+  MasteringVoice* master = nullptr;
+  std::vector<SourceVoice*> sources;
+  std::vector<IXAudio2EngineCallback*> callbacks;
+
+  // One pass of the mixer: frames of the master's format into out.
+  void Mix(float* out, unsigned frames);
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
+  {
+    if (!object) return E_POINTER;
+    if (!IsEqual(iid, IID_IUnknown) && !IsEqual(iid, IID_IXAudio2)) {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    *object = static_cast<IXAudio2*>(this);
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+  ULONG STDMETHODCALLTYPE Release() override;
+  HRESULT STDMETHODCALLTYPE RegisterForCallbacks(IXAudio2EngineCallback* callback) override
+  {
+    if (!callback) return E_INVALIDARG;
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    if (std::find(callbacks.begin(), callbacks.end(), callback) == callbacks.end())
+      callbacks.push_back(callback);
+    return S_OK;
+  }
+  void STDMETHODCALLTYPE UnregisterForCallbacks(IXAudio2EngineCallback* callback) override
+  {
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    callbacks.erase(std::remove(callbacks.begin(), callbacks.end(), callback), callbacks.end());
+  }
+  HRESULT STDMETHODCALLTYPE CreateSourceVoice(IXAudio2SourceVoice** voice, const WAVEFORMATEX* format,
+                                              UINT32 voiceFlags, float maxRatio,
+                                              IXAudio2VoiceCallback* callback,
+                                              const XAUDIO2_VOICE_SENDS* sends,
+                                              const XAUDIO2_EFFECT_CHAIN* chain) override;
+  HRESULT STDMETHODCALLTYPE CreateSubmixVoice(IXAudio2SubmixVoice** voice, UINT32, UINT32, UINT32, UINT32,
+                                              const XAUDIO2_VOICE_SENDS*,
+                                              const XAUDIO2_EFFECT_CHAIN*) override
+  {
+    if (voice) *voice = nullptr;
+    return XAUDIO2_E_INVALID_CALL;
+  }
+  HRESULT STDMETHODCALLTYPE CreateMasteringVoice(IXAudio2MasteringVoice** voice, UINT32 channels, UINT32 rate,
+                                                 UINT32 voiceFlags, LPCWSTR deviceId,
+                                                 const XAUDIO2_EFFECT_CHAIN* chain,
+                                                 AUDIO_STREAM_CATEGORY category) override;
+  HRESULT STDMETHODCALLTYPE StartEngine() override
+  {
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    running = true;
+    return S_OK;
+  }
+  void STDMETHODCALLTYPE StopEngine() override
+  {
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    running = false;
+  }
+  HRESULT STDMETHODCALLTYPE CommitChanges(UINT32) override { return S_OK; }
+  void STDMETHODCALLTYPE GetPerformanceData(XAUDIO2_PERFORMANCE_DATA* data) override
+  {
+    if (!data) return;
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    *data = XAUDIO2_PERFORMANCE_DATA{};
+    data->TotalSourceVoiceCount = UINT32(sources.size());
+    for (SourceVoice* s : sources) data->ActiveSourceVoiceCount += s->running ? 1 : 0;
+  }
+  void STDMETHODCALLTYPE SetDebugConfiguration(const XAUDIO2_DEBUG_CONFIGURATION*, void*) override {}
+};
+
+// The engines alive, for the tests' MixAudio; the newest device-less master
+// is the one mixed.
+std::mutex g_enginesLock;
+std::vector<Engine*> g_deviceless;
+
+void Forget(Engine* engine)
+{
+  std::lock_guard<std::mutex> hold(g_enginesLock);
+  g_deviceless.erase(std::remove(g_deviceless.begin(), g_deviceless.end(), engine), g_deviceless.end());
+}
+
+void SDLCALL FillDevice(void* user, Uint8* stream, int length)
+{
+  auto* engine = static_cast<Engine*>(user);
+  unsigned channels = engine->master ? engine->master->channels : kDefaultMasterChannels;
+  engine->Mix(reinterpret_cast<float*>(stream), unsigned(length) / (sizeof(float) * channels));
+}
+
+// --- the engine ---
+
+ULONG Engine::Release()
+{
+  ULONG left = --references;
+  if (left > 0) return left;
+  // The last reference takes every voice still alive with it.
+  while (!sources.empty()) sources.back()->DestroyVoice();
+  if (master) master->DestroyVoice();
+  delete this;
+  return 0;
+}
+
+void Engine::Mix(float* out, unsigned frames)
+{
+  std::lock_guard<std::recursive_mutex> hold(lock);
+  unsigned channels = master ? master->channels : kDefaultMasterChannels;
+  std::fill(out, out + std::size_t(frames) * channels, 0.0f);
+  if (!running || !master) return;
+  for (IXAudio2EngineCallback* c : callbacks) c->OnProcessingPassStart();
+  for (std::size_t i = 0; i < sources.size(); ++i) sources[i]->Mix(out, frames, channels, master->rate);
+  for (std::size_t i = 0; i < std::size_t(frames) * channels; ++i)
+    out[i] = std::clamp(out[i] * master->volume, -1.0f, 1.0f);
+  for (IXAudio2EngineCallback* c : callbacks) c->OnProcessingPassEnd();
+}
+
+HRESULT Engine::CreateMasteringVoice(IXAudio2MasteringVoice** voice, UINT32 channels, UINT32 rate,
+                                     UINT32 voiceFlags, LPCWSTR deviceId, const XAUDIO2_EFFECT_CHAIN* chain,
+                                     AUDIO_STREAM_CATEGORY)
+{
+  if (!voice) return E_POINTER;
+  *voice = nullptr;
+  if (channels == XAUDIO2_DEFAULT_CHANNELS) channels = kDefaultMasterChannels;
+  if (rate == XAUDIO2_DEFAULT_SAMPLERATE) rate = kDefaultMasterRate;
+  if (channels > kMaxChannels || rate < XAUDIO2_MIN_SAMPLE_RATE || rate > XAUDIO2_MAX_SAMPLE_RATE ||
+      voiceFlags != 0 || (chain && chain->EffectCount))
+    return XAUDIO2_E_INVALID_CALL;
+  if (deviceId) return E_INVALIDARG;  // only the default device is known
+  if (TakeFailure(standin::XAudio2Call::MasteringVoice)) return kNoDevice;
+  {
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    if (master) return XAUDIO2_E_INVALID_CALL;
+  }
+
+  // SDL holds its device lock while it calls for samples, and the mixer's
+  // lock is taken inside it: SDL's device calls are made outside the mixer's
+  // lock. The device opens paused, so nothing mixes before master is set.
+  auto* made = new MasteringVoice;
+  made->engine = this;
+  made->channels = channels;
+  made->rate = rate;
+  if (!g_withoutDevice) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      delete made;
+      return kNoDevice;
+    }
+    SDL_AudioSpec want = {};
+    want.freq = int(rate);
+    want.format = AUDIO_F32SYS;
+    want.channels = Uint8(channels);
+    want.samples = 1024;
+    want.callback = FillDevice;
+    want.userdata = this;
+    SDL_AudioSpec have = {};
+    made->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (made->device == 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      delete made;
+      return kNoDevice;
+    }
+  }
+  {
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    master = made;
+  }
+  if (made->device) {
+    SDL_PauseAudioDevice(made->device, 0);
+  } else {
+    std::lock_guard<std::mutex> holdEngines(g_enginesLock);
+    g_deviceless.push_back(this);
+  }
+  *voice = made;
+  return S_OK;
+}
+
+HRESULT Engine::CreateSourceVoice(IXAudio2SourceVoice** voice, const WAVEFORMATEX* format, UINT32 voiceFlags,
+                                  float maxRatio, IXAudio2VoiceCallback* callback,
+                                  const XAUDIO2_VOICE_SENDS* sends, const XAUDIO2_EFFECT_CHAIN* chain)
+{
+  if (!voice || !format) return E_POINTER;
+  *voice = nullptr;
+  bool playable =
+      format->wFormatTag == WAVE_FORMAT_PCM && format->nChannels >= 1 && format->nChannels <= kMaxChannels &&
+      (format->wBitsPerSample == 8 || format->wBitsPerSample == 16) &&
+      format->nBlockAlign == format->nChannels * format->wBitsPerSample / 8 &&
+      format->nSamplesPerSec >= XAUDIO2_MIN_SAMPLE_RATE && format->nSamplesPerSec <= XAUDIO2_MAX_SAMPLE_RATE;
+  if (!playable || (voiceFlags & ~UINT32(XAUDIO2_VOICE_NOPITCH | XAUDIO2_VOICE_NOSRC)) ||
+      !(maxRatio >= XAUDIO2_MIN_FREQ_RATIO && maxRatio <= XAUDIO2_MAX_FREQ_RATIO) ||
+      (chain && chain->EffectCount))
+    return XAUDIO2_E_INVALID_CALL;
+  if (TakeFailure(standin::XAudio2Call::SourceVoice)) return E_OUTOFMEMORY;
+  std::lock_guard<std::recursive_mutex> hold(lock);
+  if (!master) return XAUDIO2_E_INVALID_CALL;
+
+  auto* made = new SourceVoice;
+  made->engine = this;
+  made->format = *format;
+  made->format.cbSize = 0;
+  made->flags = voiceFlags;
+  made->maxRatio = maxRatio;
+  made->callback = callback;
+  made->SetDefaultMatrix(master->channels);
+  if (made->SetOutputVoices(sends) != S_OK) {
+    delete made;
+    return XAUDIO2_E_INVALID_CALL;
+  }
+  sources.push_back(made);
+  ++g_sourceVoices;
+  *voice = made;
+  return S_OK;
+}
+
+// --- the mastering voice ---
+
+void MasteringVoice::GetVoiceDetails(XAUDIO2_VOICE_DETAILS* details)
+{
+  if (details) *details = XAUDIO2_VOICE_DETAILS{0, 0, channels, rate};
+}
+
+HRESULT MasteringVoice::SetVolume(float level, UINT32)
+{
+  if (!(level >= -XAUDIO2_MAX_VOLUME_LEVEL && level <= XAUDIO2_MAX_VOLUME_LEVEL))
+    return XAUDIO2_E_INVALID_CALL;
+  std::lock_guard<std::recursive_mutex> hold(engine->lock);
+  volume = level;
+  return S_OK;
+}
+
+void MasteringVoice::GetVolume(float* level)
+{
+  if (level) *level = volume;
+}
+
+void MasteringVoice::DestroyVoice()
+{
+  // Closing the device waits for its callback to return.
+  if (device) {
+    SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  } else {
+    Forget(engine);
+  }
+  std::lock_guard<std::recursive_mutex> hold(engine->lock);
+  if (engine->master == this) engine->master = nullptr;
+  delete this;
+}
+
+// --- source voices ---
+
+void SourceVoice::SetDefaultMatrix(UINT32 outChannels)
+{
+  UINT32 in = format.nChannels;
+  std::fill(std::begin(matrix), std::end(matrix), 0.0f);
+  for (UINT32 d = 0; d < outChannels; ++d) {
+    for (UINT32 s = 0; s < in; ++s) {
+      // Mono goes to every output at full level; stereo keeps its sides on
+      // stereo output and is averaged on mono output.
+      if (in == 1) matrix[d] = 1;
+      else if (outChannels == 1) matrix[s] = 0.5f;
+      else matrix[in * d + s] = s == d ? 1.0f : 0.0f;
+    }
+  }
+}
+
+void SourceVoice::ReadFrame(const XAUDIO2_BUFFER& buffer, UINT32 index, float* out) const
+{
+  const BYTE* p = buffer.pAudioData + std::size_t(index) * format.nBlockAlign;
+  for (UINT32 c = 0; c < format.nChannels; ++c) {
+    if (format.wBitsPerSample == 8) {
+      out[c] = (int(p[c]) - 128) / 128.0f;
+    } else {
+      auto value = std::int16_t(std::uint16_t(p[2 * c] | (p[2 * c + 1] << 8)));
+      out[c] = value / 32768.0f;
+    }
+  }
+}
+
+// The front buffer has played out: it leaves the queue, and the next one
+// starts.
+void SourceVoice::FinishFront()
+{
+  XAUDIO2_BUFFER done = queue.front();
+  queue.pop_front();
+  frame = 0;
+  frontStarted = false;
+  if (callback) callback->OnBufferEnd(done.pContext);
+  if (done.Flags & XAUDIO2_END_OF_STREAM) {
+    samplesPlayed = 0;
+    if (callback) callback->OnStreamEnd();
+  }
+}
+
+void SourceVoice::Mix(float* out, unsigned frames, UINT32 outChannels, UINT32 outRate)
+{
+  if (!running) return;
+  double step = double(format.nSamplesPerSec) * ratio / outRate;
+  if (callback) callback->OnVoiceProcessingPassStart(UINT32(frames * step + 1) * format.nBlockAlign);
+  UINT32 in = format.nChannels;
+  for (unsigned i = 0; i < frames && !queue.empty(); ++i) {
+    if (!frontStarted) {
+      frontStarted = true;
+      if (callback) callback->OnBufferStart(queue.front().pContext);
+      if (queue.empty()) break;
+    }
+    // Linear interpolation between this frame and the next, which may be the
+    // first of the next buffer.
+    float now[kMaxChannels] = {}, next[kMaxChannels] = {};
+    const XAUDIO2_BUFFER& front = queue.front();
+    ReadFrame(front, frame, now);
+    if (frame + 1 < Frames(front)) ReadFrame(front, frame + 1, next);
+    else if (queue.size() > 1) ReadFrame(queue[1], 0, next);
+    else std::copy(now, now + in, next);
+    float t = float(fraction);
+    float sample[kMaxChannels];
+    for (UINT32 s = 0; s < in; ++s) sample[s] = (now[s] + (next[s] - now[s]) * t) * channelVolumes[s];
+    for (UINT32 d = 0; d < outChannels; ++d) {
+      float sum = 0;
+      for (UINT32 s = 0; s < in; ++s) sum += matrix[in * d + s] * sample[s];
+      out[i * outChannels + d] += sum * volume;
+    }
+
+    fraction += step;
+    while (fraction >= 1 && !queue.empty()) {
+      fraction -= 1;
+      ++samplesPlayed;
+      if (++frame >= Frames(queue.front())) FinishFront();
+    }
+    if (queue.empty()) fraction = 0;
+  }
+  if (callback) callback->OnVoiceProcessingPassEnd();
+}
+
+void SourceVoice::GetVoiceDetails(XAUDIO2_VOICE_DETAILS* details)
+{
+  if (details) *details = XAUDIO2_VOICE_DETAILS{flags, flags, format.nChannels, format.nSamplesPerSec};
+}
+
+HRESULT SourceVoice::SetOutputVoices(const XAUDIO2_VOICE_SENDS* sends)
+{
+  // The only destination is the mastering voice.
+  if (!sends) return S_OK;
+  if (sends->SendCount != 1 || !sends->pSends || sends->pSends[0].pOutputVoice != engine->master)
+    return XAUDIO2_E_INVALID_CALL;
+  return S_OK;
+}
+
+HRESULT SourceVoice::SetVolume(float level, UINT32)
+{
+  if (!(level >= -XAUDIO2_MAX_VOLUME_LEVEL && level <= XAUDIO2_MAX_VOLUME_LEVEL))
+    return XAUDIO2_E_INVALID_CALL;
+  std::lock_guard<std::recursive_mutex> hold(engine->lock);
+  volume = level;
+  return S_OK;
+}
+
+void SourceVoice::GetVolume(float* level)
+{
+  if (level) *level = volume;
+}
+
+HRESULT SourceVoice::SetChannelVolumes(UINT32 count, const float* levels, UINT32)
+{
+  if (count != format.nChannels || !levels) return E_INVALIDARG;
+  for (UINT32 i = 0; i < count; ++i)
+    if (!(levels[i] >= -XAUDIO2_MAX_VOLUME_LEVEL && levels[i] <= XAUDIO2_MAX_VOLUME_LEVEL))
+      return E_INVALIDARG;
+  std::lock_guard<std::recursive_mutex> hold(engine->lock);
+  std::copy(levels, levels + count, channelVolumes);
+  return S_OK;
+}
+
+void SourceVoice::GetChannelVolumes(UINT32 count, float* levels)
+{
+  if (levels && count == format.nChannels) std::copy(channelVolumes, channelVolumes + count, levels);
+}
+
+HRESULT SourceVoice::SetOutputMatrix(IXAudio2Voice* destination, UINT32 sourceChannels,
+                                     UINT32 destinationChannels, const float* levels, UINT32)
+{
+  std::lock_guard<std::recursive_mutex> hold(engine->lock);
+  if (!levels || !engine->master || (destination && destination != engine->master) ||
+      sourceChannels != format.nChannels || destinationChannels != engine->master->channels)
+    return E_INVALIDARG;
+  UINT32 count = sourceChannels * destinationChannels;
+  for (UINT32 i = 0; i < count; ++i)
+    if (!(levels[i] >= -XAUDIO2_MAX_VOLUME_LEVEL && levels[i] <= XAUDIO2_MAX_VOLUME_LEVEL))
+      return E_INVALIDARG;
+  std::copy(levels, levels + count, matrix);
+  return S_OK;
+}
+
+void SourceVoice::GetOutputMatrix(IXAudio2Voice* destination, UINT32 sourceChannels,
+                                  UINT32 destinationChannels, float* levels)
+{
+  std::lock_guard<std::recursive_mutex> hold(engine->lock);
+  if (!levels || !engine->master || (destination && destination != engine->master) ||
+      sourceChannels != format.nChannels || destinationChannels != engine->master->channels)
+    return;
+  std::copy(matrix, matrix + sourceChannels * destinationChannels, levels);
+}
+
+void SourceVoice::DestroyVoice()
+{
+  {
+    // Under the mixer's lock, so that no pass is reading the voice after this.
+    std::lock_guard<std::recursive_mutex> hold(engine->lock);
+    auto& list = engine->sources;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  --g_sourceVoices;
+  delete this;
+}
+
+HRESULT SourceVoice::Start(UINT32 startFlags, UINT32)
+{
+  if (startFlags != 0) return XAUDIO2_E_INVALID_CALL;
+  if (TakeFailure(standin::XAudio2Call::Start)) return XAUDIO2_E_INVALID_CALL;
+  std::lock_guard<std::recursive_mutex> hold(engine->lock);
+  running = true;
+  return S_OK;
+}
+
+HRESULT SourceVoice::Stop(UINT32 stopFlags, UINT32)
+{
+  if (stopFlags & ~UINT32(XAUDIO2_PLAY_TAILS)) return XAUDIO2_E_INVALID_CALL;
+  std::lock_guard<std::recursive_mutex> hold(engine->lock);
+  running = false;
+  return S_OK;
+}
+
+HRESULT SourceVoice::SubmitSourceBuffer(const XAUDIO2_BUFFER* buffer, const XAUDIO2_BUFFER_WMA* wma)
+{
+  if (!buffer || wma) return XAUDIO2_E_INVALID_CALL;
+  // A buffer holds at least one whole frame; bytes of a last partial frame are
+  // not played.
+  if (!buffer->pAudioData || buffer->AudioBytes < format.nBlockAlign ||
+      buffer->AudioBytes > XAUDIO2_MAX_BUFFER_BYTES || (buffer->Flags & ~UINT32(XAUDIO2_END_OF_STREAM)))
+    return XAUDIO2_E_INVALID_CALL;
+  // Play and loop regions are not supported.
+  if (buffer->PlayBegin || buffer->PlayLength || buffer->LoopBegin || buffer->LoopLength || buffer->LoopCount)
+    return XAUDIO2_E_INVALID_CALL;
+  if (TakeFailure(standin::XAudio2Call::Submit)) return XAUDIO2_E_INVALID_CALL;
+  std::lock_guard<std::recursive_mutex> hold(engine->lock);
+  if (queue.size() >= XAUDIO2_MAX_QUEUED_BUFFERS) return XAUDIO2_E_INVALID_CALL;
+  queue.push_back(*buffer);
+  return S_OK;
+}
+
+HRESULT SourceVoice::FlushSourceBuffers()
+{
+  std::lock_guard<std::recursive_mutex> hold(engine->lock);
+  std::size_t keep = running && !queue.empty() ? 1 : 0;
+  while (queue.size() > keep) {
+    void* context = queue.back().pContext;
+    queue.pop_back();
+    if (callback) callback->OnBufferEnd(context);
+  }
+  if (queue.empty()) {
+    frame = 0;
+    fraction = 0;
+    frontStarted = false;
+  }
+  return S_OK;
+}
+
+HRESULT SourceVoice::Discontinuity()
+{
+  std::lock_guard<std::recursive_mutex> hold(engine->lock);
+  if (!queue.empty()) queue.back().Flags |= XAUDIO2_END_OF_STREAM;
+  return S_OK;
+}
+
+void SourceVoice::GetState(XAUDIO2_VOICE_STATE* state, UINT32 stateFlags)
+{
+  if (!state) return;
+  std::lock_guard<std::recursive_mutex> hold(engine->lock);
+  state->pCurrentBufferContext = queue.empty() ? nullptr : queue.front().pContext;
+  state->BuffersQueued = UINT32(queue.size());
+  state->SamplesPlayed = (stateFlags & XAUDIO2_VOICE_NOSAMPLESPLAYED) ? 0 : samplesPlayed;
+}
+
+HRESULT SourceVoice::SetFrequencyRatio(float value, UINT32)
+{
+  if (value != value) return XAUDIO2_E_INVALID_CALL;  // not a number
+  std::lock_guard<std::recursive_mutex> hold(engine->lock);
+  ratio = std::clamp(value, XAUDIO2_MIN_FREQ_RATIO, maxRatio);
+  return S_OK;
+}
+
+void SourceVoice::GetFrequencyRatio(float* value)
+{
+  if (value) *value = ratio;
+}
+
+HRESULT SourceVoice::SetSourceSampleRate(UINT32 rate)
+{
+  if (rate < XAUDIO2_MIN_SAMPLE_RATE || rate > XAUDIO2_MAX_SAMPLE_RATE) return XAUDIO2_E_INVALID_CALL;
+  std::lock_guard<std::recursive_mutex> hold(engine->lock);
+  if (!queue.empty()) return XAUDIO2_E_INVALID_CALL;
+  format.nSamplesPerSec = rate;
+  format.nAvgBytesPerSec = rate * format.nBlockAlign;
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT WINAPI XAudio2Create(IXAudio2** xaudio2, UINT32 flags, XAUDIO2_PROCESSOR)
+{
+  if (!xaudio2) return E_POINTER;
+  *xaudio2 = nullptr;
+  if (flags != 0) return E_INVALIDARG;
+  if (TakeFailure(standin::XAudio2Call::Create)) return E_FAIL;
+  *xaudio2 = new Engine;
+  return S_OK;
+}
+
+namespace standin {
+
+void SetAudioWithoutDevice(bool on) { g_withoutDevice = on; }
+
+bool MixAudio(float* out, unsigned frames)
+{
+  Engine* engine = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(g_enginesLock);
+    if (!g_deviceless.empty()) engine = g_deviceless.back();
+  }
+  if (!engine) return false;
+  engine->Mix(out, frames);
+  return true;
+}
+
+void FailNextXAudio2Call(XAudio2Call call) { g_failures |= 1 << int(call); }
+
+void HideXAudio2(bool hidden) { winapi::SetModuleHidden("XAudio2_9.dll", hidden); }
+
+int GetSourceVoiceCount() { return g_sourceVoices; }
+
+}  // namespace standin
+
+// Keeps this file in every program that links the stand-in (see its
+// CMakeLists.txt): nothing calls it directly, as XAudio2 is loaded at run time.
+extern "C" const int winapi_xaudio2_module = 1;
+
+WINAPI_REGISTER_MODULE(xaudio2_9, "XAudio2_9.dll", false, {{"XAudio2Create", winapi::Export(&XAudio2Create)}})

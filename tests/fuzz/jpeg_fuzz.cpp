@@ -1,0 +1,20 @@
+// Fuzz target: JPEG data through the JPEG decoder.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/base/Error.h"
+#include "render/ImageFiles.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  TYN::SetErrorMode(1);
+  int width = 0, height = 0;
+  bool alpha = false;
+  unsigned char* pixels = nullptr;
+  if (ReadJPEGMemory(data, size, &width, &height, &alpha, &pixels)) {
+    volatile unsigned char last = pixels[size_t(width) * size_t(height) * 3 - 1];
+    (void)last;
+  }
+  delete[] pixels;
+  return 0;
+}

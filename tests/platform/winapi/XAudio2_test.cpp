@@ -1,0 +1,368 @@
+// The stand-in's XAudio2: its module, the voices it accepts, and what its
+// mixer makes of volumes, matrices, rates and queued buffers, read back as
+// mixed samples.
+#include <windows.h>
+#include <xaudio2.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "standin/audio_testing.h"
+
+namespace {
+
+typedef HRESULT(WINAPI* CreateFunction)(IXAudio2**, UINT32, XAUDIO2_PROCESSOR);
+
+WAVEFORMATEX Pcm(WORD channels, WORD bits, DWORD rate)
+{
+  WAVEFORMATEX format = {};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = channels;
+  format.wBitsPerSample = bits;
+  format.nSamplesPerSec = rate;
+  format.nBlockAlign = WORD(channels * bits / 8);
+  format.nAvgBytesPerSec = rate * format.nBlockAlign;
+  return format;
+}
+
+// 16-bit frames of the given levels, interleaved.
+std::vector<BYTE> Frames16(const std::vector<int>& samples)
+{
+  std::vector<BYTE> bytes;
+  for (int s : samples) {
+    bytes.push_back(BYTE(s & 0xFF));
+    bytes.push_back(BYTE((s >> 8) & 0xFF));
+  }
+  return bytes;
+}
+
+XAUDIO2_BUFFER Buffer(const std::vector<BYTE>& bytes, UINT32 flags = 0, void* context = nullptr)
+{
+  XAUDIO2_BUFFER buffer = {};
+  buffer.Flags = flags;
+  buffer.AudioBytes = UINT32(bytes.size());
+  buffer.pAudioData = bytes.data();
+  buffer.pContext = context;
+  return buffer;
+}
+
+class XAudio2Test : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    standin::SetAudioWithoutDevice(true);
+    module = LoadLibraryA("XAudio2_9.dll");
+    ASSERT_NE(module, nullptr);
+    auto create = reinterpret_cast<CreateFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module, "XAudio2Create")));
+    ASSERT_NE(create, nullptr);
+    ASSERT_EQ(create(&xaudio2, 0, XAUDIO2_ANY_PROCESSOR), S_OK);
+    ASSERT_EQ(
+        xaudio2->CreateMasteringVoice(&master, 2, 44100, 0, nullptr, nullptr, AudioCategory_GameEffects),
+        S_OK);
+  }
+  void TearDown() override
+  {
+    if (master) master->DestroyVoice();
+    if (xaudio2) xaudio2->Release();
+    if (module) FreeLibrary(module);
+    EXPECT_EQ(standin::GetSourceVoiceCount(), 0);
+    standin::SetAudioWithoutDevice(false);
+  }
+
+  IXAudio2SourceVoice* Voice(const WAVEFORMATEX& format, IXAudio2VoiceCallback* callback = nullptr)
+  {
+    IXAudio2SourceVoice* voice = nullptr;
+    EXPECT_EQ(
+        xaudio2->CreateSourceVoice(&voice, &format, 0, XAUDIO2_MAX_FREQ_RATIO, callback, nullptr, nullptr),
+        S_OK);
+    return voice;
+  }
+
+  std::vector<float> Mix(unsigned frames)
+  {
+    std::vector<float> out(frames * 2);
+    EXPECT_TRUE(standin::MixAudio(out.data(), frames));
+    return out;
+  }
+
+  HMODULE module = nullptr;
+  IXAudio2* xaudio2 = nullptr;
+  IXAudio2MasteringVoice* master = nullptr;
+};
+
+TEST_F(XAudio2Test, OnlyVersion29IsThereAndTheEngineTakesOneMasteringVoice)
+{
+  EXPECT_EQ(LoadLibraryA("XAudio2_8.dll"), nullptr);
+  EXPECT_EQ(LoadLibraryA("XAudio2_7.dll"), nullptr);
+  standin::HideXAudio2(true);
+  EXPECT_EQ(LoadLibraryA("XAudio2_9.dll"), nullptr);
+  standin::HideXAudio2(false);
+
+  IXAudio2MasteringVoice* second = nullptr;
+  EXPECT_EQ(xaudio2->CreateMasteringVoice(&second, 2, 44100, 0, nullptr, nullptr, AudioCategory_GameEffects),
+            XAUDIO2_E_INVALID_CALL);
+  XAUDIO2_VOICE_DETAILS details = {};
+  master->GetVoiceDetails(&details);
+  EXPECT_EQ(details.InputChannels, 2u);
+  EXPECT_EQ(details.InputSampleRate, 44100u);
+
+  // The 2.7 COM class is not registered.
+  void* object = reinterpret_cast<void*>(1);
+  EXPECT_EQ(CoCreateInstance(IID_IXAudio2, nullptr, CLSCTX_INPROC_SERVER, IID_IXAudio2, &object),
+            REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(object, nullptr);
+}
+
+TEST_F(XAudio2Test, SourceVoicesTakePcmOf8Or16BitsIn1Or2ChannelsAt1000To200000Hz)
+{
+  WAVEFORMATEX badAlign = Pcm(2, 16, 44100);
+  badAlign.nBlockAlign = 2;
+  WAVEFORMATEX floating = Pcm(1, 32, 44100);
+  floating.wFormatTag = 3;
+  struct Case {
+    WAVEFORMATEX format;
+    bool accepted;
+  } cases[] = {
+      {Pcm(1, 16, 44100), true},  {Pcm(2, 8, 22050), true},   {Pcm(1, 8, 1000), true},
+      {Pcm(2, 16, 200000), true}, {Pcm(1, 16, 999), false},   {Pcm(1, 16, 200001), false},
+      {Pcm(1, 24, 44100), false}, {Pcm(3, 16, 44100), false}, {Pcm(0, 16, 44100), false},
+      {badAlign, false},          {floating, false},
+  };
+  for (const Case& c : cases) {
+    IXAudio2SourceVoice* voice = nullptr;
+    HRESULT result = xaudio2->CreateSourceVoice(&voice, &c.format, 0, 2.0f, nullptr, nullptr, nullptr);
+    SCOPED_TRACE(std::to_string(c.format.nChannels) + " channels, " +
+                 std::to_string(c.format.wBitsPerSample) + " bits, " +
+                 std::to_string(c.format.nSamplesPerSec) + " Hz");
+    EXPECT_EQ(SUCCEEDED(result), c.accepted);
+    EXPECT_EQ(voice != nullptr, c.accepted);
+    if (voice) voice->DestroyVoice();
+  }
+}
+
+TEST_F(XAudio2Test, LevelsFollowTheSampleFormatVolumeAndOutputMatrix)
+{
+  // Constant levels, so interpolation leaves them exact.
+  struct Case {
+    const char* name;
+    WORD channels, bits;
+    std::vector<BYTE> frame;
+    float volume;
+    std::vector<float> matrix;  // empty: the default
+    float left, right;
+  } cases[] = {
+      {"16-bit mono goes to both sides", 1, 16, Frames16({16384}), 1, {}, 0.5f, 0.5f},
+      {"8-bit mono, unsigned around 128", 1, 8, {192}, 1, {}, 0.5f, 0.5f},
+      {"8-bit low byte", 1, 8, {0}, 1, {}, -1.0f, -1.0f},
+      {"stereo keeps its sides", 2, 16, Frames16({16384, -8192}), 1, {}, 0.5f, -0.25f},
+      {"volume scales", 1, 16, Frames16({16384}), 0.5f, {}, 0.25f, 0.25f},
+      {"mono matrix: left only", 1, 16, Frames16({16384}), 1, {1, 0}, 0.5f, 0.0f},
+      {"stereo matrix folds right into left", 2, 16, Frames16({16384, 8192}), 1, {1, 1, 0, 0}, 0.75f, 0.0f},
+      {"stereo matrix swaps", 2, 16, Frames16({16384, 8192}), 1, {0, 1, 1, 0}, 0.25f, 0.5f},
+      {"the sum is clipped", 2, 16, Frames16({32767, 32767}), 1, {1, 1, 1, 1}, 1.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IXAudio2SourceVoice* voice = Voice(Pcm(c.channels, c.bits, 44100));
+    ASSERT_NE(voice, nullptr);
+    std::vector<BYTE> bytes;
+    for (int i = 0; i < 64; ++i) bytes.insert(bytes.end(), c.frame.begin(), c.frame.end());
+    XAUDIO2_BUFFER buffer = Buffer(bytes);
+    ASSERT_EQ(voice->SubmitSourceBuffer(&buffer, nullptr), S_OK);
+    EXPECT_EQ(voice->SetVolume(c.volume, XAUDIO2_COMMIT_NOW), S_OK);
+    if (!c.matrix.empty())
+      EXPECT_EQ(voice->SetOutputMatrix(nullptr, c.channels, 2, c.matrix.data(), XAUDIO2_COMMIT_NOW), S_OK);
+    std::vector<float> silent = Mix(4);  // not started yet
+    EXPECT_EQ(silent, std::vector<float>(8, 0.0f));
+    ASSERT_EQ(voice->Start(0, XAUDIO2_COMMIT_NOW), S_OK);
+    std::vector<float> out = Mix(32);
+    EXPECT_NEAR(out[20], c.left, 1e-4);
+    EXPECT_NEAR(out[21], c.right, 1e-4);
+    voice->DestroyVoice();
+  }
+
+  // A matrix must match the voice's channels and the master's.
+  IXAudio2SourceVoice* voice = Voice(Pcm(1, 16, 44100));
+  const float levels[4] = {1, 1, 1, 1};
+  EXPECT_EQ(voice->SetOutputMatrix(nullptr, 2, 2, levels, XAUDIO2_COMMIT_NOW), E_INVALIDARG);
+  EXPECT_EQ(voice->SetOutputMatrix(nullptr, 1, 1, levels, XAUDIO2_COMMIT_NOW), E_INVALIDARG);
+  voice->DestroyVoice();
+}
+
+TEST_F(XAudio2Test, TheFrequencyRatioAndTheSourceRateSetHowFastABufferPlays)
+{
+  // 100 frames rising by 100 per frame.
+  std::vector<int> ramp;
+  for (int i = 0; i < 100; ++i) ramp.push_back(i * 100);
+  std::vector<BYTE> bytes = Frames16(ramp);
+  struct Case {
+    DWORD rate;
+    float ratio;
+    unsigned outputFrames;  // until the buffer has played out
+    float secondSample;     // the source position 1 x step, interpolated
+  } cases[] = {
+      {44100, 1.0f, 100, 100}, {44100, 2.0f, 50, 200},  {44100, 0.5f, 200, 50},
+      {22050, 1.0f, 200, 50},  {88200, 0.25f, 200, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz at ratio " + std::to_string(c.ratio));
+    IXAudio2SourceVoice* voice = Voice(Pcm(1, 16, c.rate));
+    XAUDIO2_BUFFER buffer = Buffer(bytes);
+    voice->SubmitSourceBuffer(&buffer, nullptr);
+    voice->SetFrequencyRatio(c.ratio, XAUDIO2_COMMIT_NOW);
+    voice->Start(0, XAUDIO2_COMMIT_NOW);
+    std::vector<float> out = Mix(c.outputFrames - 1);
+    EXPECT_NEAR(out[2] * 32768, c.secondSample, 0.01);
+    XAUDIO2_VOICE_STATE state = {};
+    voice->GetState(&state, 0);
+    EXPECT_EQ(state.BuffersQueued, 1u);
+    Mix(1);
+    voice->GetState(&state, 0);
+    EXPECT_EQ(state.BuffersQueued, 0u);
+    voice->DestroyVoice();
+  }
+
+  // The ratio stays within 1/1024 and the voice's maximum.
+  IXAudio2SourceVoice* voice = nullptr;
+  WAVEFORMATEX format = Pcm(1, 16, 44100);
+  ASSERT_EQ(xaudio2->CreateSourceVoice(&voice, &format, 0, 4.0f, nullptr, nullptr, nullptr), S_OK);
+  float ratio = 0;
+  for (auto [asked, kept] : {std::pair<float, float>{0.0f, 1 / 1024.0f}, {100.0f, 4.0f}, {3.0f, 3.0f}}) {
+    voice->SetFrequencyRatio(asked, XAUDIO2_COMMIT_NOW);
+    voice->GetFrequencyRatio(&ratio);
+    EXPECT_FLOAT_EQ(ratio, kept) << asked;
+  }
+  voice->DestroyVoice();
+}
+
+struct Recorder : IXAudio2VoiceCallback {
+  std::vector<std::string> events;
+  void STDMETHODCALLTYPE OnVoiceProcessingPassStart(UINT32) override {}
+  void STDMETHODCALLTYPE OnVoiceProcessingPassEnd() override {}
+  void STDMETHODCALLTYPE OnStreamEnd() override { events.push_back("stream end"); }
+  void STDMETHODCALLTYPE OnBufferStart(void* context) override
+  {
+    events.push_back("start " + std::string(static_cast<const char*>(context)));
+  }
+  void STDMETHODCALLTYPE OnBufferEnd(void* context) override
+  {
+    events.push_back("end " + std::string(static_cast<const char*>(context)));
+  }
+  void STDMETHODCALLTYPE OnLoopEnd(void*) override {}
+  void STDMETHODCALLTYPE OnVoiceError(void*, HRESULT) override {}
+};
+
+TEST_F(XAudio2Test, QueuedBuffersPlayBackToBackAndReportTheirEnds)
+{
+  Recorder recorder;
+  IXAudio2SourceVoice* voice = Voice(Pcm(1, 16, 44100), &recorder);
+  std::vector<BYTE> first = Frames16({1000, 1000, 1000}), second = Frames16({2000, 2000});
+  char a[] = "a", b[] = "b";
+  XAUDIO2_BUFFER one = Buffer(first, 0, a), two = Buffer(second, XAUDIO2_END_OF_STREAM, b);
+  ASSERT_EQ(voice->SubmitSourceBuffer(&one, nullptr), S_OK);
+  ASSERT_EQ(voice->SubmitSourceBuffer(&two, nullptr), S_OK);
+  XAUDIO2_VOICE_STATE state = {};
+  voice->GetState(&state, 0);
+  EXPECT_EQ(state.BuffersQueued, 2u);
+  EXPECT_EQ(state.pCurrentBufferContext, a);
+
+  voice->Start(0, XAUDIO2_COMMIT_NOW);
+  std::vector<float> out = Mix(2);
+  voice->Stop(0, XAUDIO2_COMMIT_NOW);
+  EXPECT_EQ(Mix(3), std::vector<float>(6, 0.0f));  // stopped: silent, and the place is kept
+  voice->GetState(&state, 0);
+  EXPECT_EQ(state.SamplesPlayed, 2u);
+  voice->GetState(&state, XAUDIO2_VOICE_NOSAMPLESPLAYED);
+  EXPECT_EQ(state.SamplesPlayed, 0u);
+  voice->Start(0, XAUDIO2_COMMIT_NOW);
+  std::vector<float> rest = Mix(4);
+  out.insert(out.end(), rest.begin(), rest.end());
+  const float expected[] = {1000, 1000, 1000, 2000, 2000, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(out[2 * i] * 32768, expected[i], 0.01) << i;
+  voice->GetState(&state, 0);
+  EXPECT_EQ(state.BuffersQueued, 0u);
+  EXPECT_EQ(recorder.events,
+            (std::vector<std::string>{"start a", "end a", "start b", "end b", "stream end"}));
+
+  // A stopped voice's flush drops every buffer; a buffer without a whole frame
+  // or with a loop region is refused.
+  ASSERT_EQ(voice->SubmitSourceBuffer(&one, nullptr), S_OK);
+  voice->Stop(0, XAUDIO2_COMMIT_NOW);
+  voice->FlushSourceBuffers();
+  voice->GetState(&state, 0);
+  EXPECT_EQ(state.BuffersQueued, 0u);
+  std::vector<BYTE> half = {0};
+  XAUDIO2_BUFFER partial = Buffer(half), looped = Buffer(first);
+  looped.LoopCount = 1;
+  EXPECT_EQ(voice->SubmitSourceBuffer(&partial, nullptr), XAUDIO2_E_INVALID_CALL);
+  EXPECT_EQ(voice->SubmitSourceBuffer(&looped, nullptr), XAUDIO2_E_INVALID_CALL);
+  voice->DestroyVoice();
+}
+
+TEST_F(XAudio2Test, ReleasingTheEngineTakesItsVoicesAlong)
+{
+  Voice(Pcm(1, 16, 44100));
+  Voice(Pcm(2, 8, 8000));
+  EXPECT_EQ(standin::GetSourceVoiceCount(), 2);
+  xaudio2->Release();
+  xaudio2 = nullptr;
+  master = nullptr;
+  EXPECT_EQ(standin::GetSourceVoiceCount(), 0);
+  float out[2];
+  EXPECT_FALSE(standin::MixAudio(out, 1));
+}
+
+struct PassCounter : Recorder {
+  std::atomic<int> passes{0};
+  void STDMETHODCALLTYPE OnVoiceProcessingPassStart(UINT32) override { ++passes; }
+  void STDMETHODCALLTYPE OnBufferStart(void*) override {}
+  void STDMETHODCALLTYPE OnBufferEnd(void*) override {}
+};
+
+// On SDL's silent driver the device's own thread mixes, and voices may be
+// destroyed at any moment of its passes.
+TEST(XAudio2Device, MixesOnTheDeviceThreadAndDestroysVoicesBetweenPasses)
+{
+  auto create = reinterpret_cast<CreateFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(LoadLibraryA("XAudio2_9.dll"), "XAudio2Create")));
+  IXAudio2* xaudio2 = nullptr;
+  ASSERT_EQ(create(&xaudio2, 0, XAUDIO2_ANY_PROCESSOR), S_OK);
+  IXAudio2MasteringVoice* master = nullptr;
+  ASSERT_EQ(xaudio2->CreateMasteringVoice(&master, 2, 44100, 0, nullptr, nullptr, AudioCategory_GameEffects),
+            S_OK);
+  float out[2];
+  EXPECT_FALSE(standin::MixAudio(out, 1));  // the device mixes, not the test
+
+  std::vector<BYTE> bytes = Frames16(std::vector<int>(4410, 8000));
+  XAUDIO2_BUFFER buffer = Buffer(bytes);
+  WAVEFORMATEX format = Pcm(1, 16, 44100);
+  PassCounter counter;
+  IXAudio2SourceVoice* watched = nullptr;
+  ASSERT_EQ(xaudio2->CreateSourceVoice(&watched, &format, 0, 2.0f, &counter, nullptr, nullptr), S_OK);
+  watched->SubmitSourceBuffer(&buffer, nullptr);
+  watched->Start(0, XAUDIO2_COMMIT_NOW);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (int i = 0; i < 2000 && std::chrono::steady_clock::now() < deadline; ++i) {
+    IXAudio2SourceVoice* voice = nullptr;
+    ASSERT_EQ(xaudio2->CreateSourceVoice(&voice, &format, 0, 2.0f, nullptr, nullptr, nullptr), S_OK);
+    voice->SubmitSourceBuffer(&buffer, nullptr);
+    voice->Start(0, XAUDIO2_COMMIT_NOW);
+    if (i % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    voice->DestroyVoice();
+  }
+  while (counter.passes < 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(counter.passes, 3);
+  watched->DestroyVoice();
+  master->DestroyVoice();
+  xaudio2->Release();
+}
+
+}  // namespace

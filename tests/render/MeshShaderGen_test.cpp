@@ -1,0 +1,568 @@
+// The mesh shaders the engine writes from a mesh's features: the feature
+// key, the texts of a few keys written out in full, the programs shared by
+// key, and the shadow-pass programs.
+#include "ShaderTestSupport.h"
+
+#include <cstring>
+
+#include "render/MeshShaderGen.h"
+#include "scene3d/Camera.h"
+#include "scene3d/Lights.h"
+
+using tyn_test::ShaderGLTest;
+
+namespace {
+
+class MeshShaderTest : public ShaderGLTest {
+ protected:
+  void SetUp() override
+  {
+    ShaderGLTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    TYN::ResetSceneLights();
+  }
+  void TearDown() override
+  {
+    TYN::ResetSceneLights();
+    ShaderGLTest::TearDown();
+  }
+
+  static std::string Vertex(const cMeshFeatures& f)
+  {
+    cString vertex, pixel;
+    cShader::WriteMeshShaderTexts(f, vertex, pixel);
+    return vertex.GetStr();
+  }
+  static std::string Pixel(const cMeshFeatures& f)
+  {
+    cString vertex, pixel;
+    cShader::WriteMeshShaderTexts(f, vertex, pixel);
+    return pixel.GetStr();
+  }
+};
+
+TEST_F(MeshShaderTest, FeatureKeys)
+{
+  struct Case {
+    const char* what;
+    cMeshFeatures mesh;
+    int fogMode;
+    int key;
+  };
+  cMeshFeatures plain;
+  cMeshFeatures litTextured;
+  litTextured.m_bNormals = litTextured.m_bUVs = litTextured.m_bLit = true;
+  litTextured.m_bImage[0] = true;
+  cMeshFeatures atlas = litTextured;
+  atlas.m_bImage[0] = atlas.m_bImagePartial[0] = true;
+  cMeshFeatures unlitNormals = litTextured;
+  unlitNormals.m_bLit = false;
+  cMeshFeatures skinned;
+  skinned.m_bValidBones = true;
+  skinned.m_iNumBones = 30;
+  cMeshFeatures manyBones = skinned;
+  manyBones.m_iNumBones = 0x123;  // only the low 8 bits enter the key
+  cMeshFeatures bonesWithoutSkeleton;
+  bonesWithoutSkeleton.m_iNumBones = 30;
+  cMeshFeatures lightMap;
+  lightMap.m_bImage[1] = lightMap.m_bImagePartial[1] = true;
+  lightMap.m_bLightMap = true;
+  cMeshFeatures partialWithoutImage;
+  partialWithoutImage.m_bImagePartial[0] = partialWithoutImage.m_bImagePartial[1] = true;
+  cMeshFeatures lightMapFlagOnly;
+  lightMapFlagOnly.m_bLightMap = true;
+  cMeshFeatures normalMap = litTextured;
+  normalMap.m_bImage[2] = normalMap.m_bImagePartial[2] = true;
+  normalMap.m_bNormalMap = true;
+  cMeshFeatures normalMapUnlit = normalMap;
+  normalMapUnlit.m_bLit = false;
+  cMeshFeatures normalImageWithoutFlag = litTextured;
+  normalImageWithoutFlag.m_bImage[2] = normalImageWithoutFlag.m_bImagePartial[2] = true;
+  cMeshFeatures tangents = litTextured;
+  tangents.m_bTangents = tangents.m_bBinormals = true;
+  cMeshFeatures colours;
+  colours.m_bVertColors = true;
+  colours.m_bUV1 = true;
+  cMeshFeatures alphaFog;
+  alphaFog.m_bAlphaTest = true;
+  alphaFog.m_bFog = true;
+
+  const Case cases[] = {
+      {"positions only", plain, 0, 0x1},
+      {"lit, textured", litTextured, 0, 0x40007},
+      {"an atlas image on stage 0", atlas, 0, 0xC0007},
+      {"normals on an unlit object", unlitNormals, 0, 0x40005},
+      {"skinned with 30 bones", skinned, 0, 0x1E11},
+      {"skinned with 0x123 bones", manyBones, 0, 0x2311},
+      {"bone count without a skeleton", bonesWithoutSkeleton, 0, 0x1},
+      {"light map", lightMap, 0, 0x300021},
+      {"light-map flag without an image", lightMapFlagOnly, 0, 0x1},
+      {"partial rectangles without images", partialWithoutImage, 0, 0x1},
+      {"normal map", normalMap, 0, 0x450007},
+      {"normal map on an unlit object", normalMapUnlit, 0, 0x40005},
+      {"stage-2 image without the flag", normalImageWithoutFlag, 0, 0x40007},
+      {"tangents do not enter the key", tangents, 0, 0x40007},
+      {"vertex colours and uv1", colours, 0, 0x20009},
+      {"alpha test, fog while the scene has none", alphaFog, 0, 0x41},
+      {"alpha test, fog", alphaFog, 1, 0xC1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TYN::g_SceneLights.m_iFogMode = c.fogMode;
+    EXPECT_EQ(c.key, cShader::GetMeshKey(c.mesh));
+  }
+}
+
+TEST_F(MeshShaderTest, PositionsOnly)
+{
+  cMeshFeatures f;
+  EXPECT_EQ(
+      "attribute highp vec3 position;\n"
+      "\n"
+      "uniform highp mat4 tyn_WorldViewProj;\n"
+      "void main()\n"
+      "{ \n"
+      "    gl_Position = tyn_WorldViewProj * vec4(position,1.0);\n"
+      "}\n",
+      Vertex(f));
+  EXPECT_EQ(
+      "uniform mediump vec4 tyn_MeshDiffuse;\n"
+      "uniform mediump vec4 tyn_MeshEmissive;\n"
+      "void main()\n"
+      "{ \n"
+      "    mediump vec4 blendTex = vec4(1.0,1.0,1.0,1.0);\n"
+      "    mediump vec3 light = vec3(1.0,1.0,1.0);\n"
+      "    gl_FragColor = blendTex * vec4(light,1.0) * tyn_MeshDiffuse + tyn_MeshEmissive;\n"
+      "}\n",
+      Pixel(f));
+}
+
+TEST_F(MeshShaderTest, LitWithAnAtlasImageVertexColoursAndAlphaTest)
+{
+  cMeshFeatures f;
+  f.m_bNormals = f.m_bUVs = f.m_bVertColors = f.m_bLit = f.m_bAlphaTest = true;
+  f.m_bImage[0] = f.m_bImagePartial[0] = true;
+  EXPECT_EQ(
+      "attribute highp vec3 position;\n"
+      "attribute mediump vec3 normal;\n"
+      "varying highp vec3 posVarying;\n"
+      "varying mediump vec3 normalVarying;\n"
+      "varying mediump vec3 lightVarying;\n"
+      "mediump vec3 GetVSLighting( mediump vec3 normal, highp vec3 pos );\n"
+      "\n"
+      "uniform highp mat3 tyn_WorldNormal;\n"
+      "uniform highp mat4 tyn_World;\n"
+      "uniform highp mat4 tyn_ViewProj;\n"
+      "attribute highp vec2 uv;\n"
+      "varying highp vec2 uvVarying;\n"
+      "uniform highp vec4 uvBounds0;\n"
+      "\n"
+      "attribute mediump vec4 color;\n"
+      "varying mediump vec4 colorVarying;\n"
+      "\n"
+      "void main()\n"
+      "{ \n"
+      "    uvVarying = uv * uvBounds0.xy + uvBounds0.zw;\n"
+      "    colorVarying = color;\n"
+      "    highp vec4 pos = tyn_World * vec4(position,1.0);\n"
+      "    gl_Position = tyn_ViewProj * pos;\n"
+      "    mediump vec3 norm = normalize(tyn_WorldNormal * normal);\n"
+      "    posVarying = pos.xyz;\n"
+      "    normalVarying = norm;\n"
+      "    lightVarying = GetVSLighting( norm, posVarying );\n"
+      "}\n",
+      Vertex(f));
+  EXPECT_EQ(
+      "varying highp vec2 uvVarying;\n"
+      "uniform sampler2D texture0;\n"
+      "uniform highp vec4 textureBounds0;\n"
+      "varying highp vec4 colorVarying;\n"
+      "varying mediump vec3 normalVarying;\n"
+      "varying mediump vec3 lightVarying;\n"
+      "varying highp vec3 posVarying;\n"
+      "mediump vec3 GetPSLighting( mediump vec3 normal, highp vec3 pos );\n"
+      "uniform mediump vec4 tyn_MeshDiffuse;\n"
+      "uniform mediump vec4 tyn_MeshEmissive;\n"
+      "void main()\n"
+      "{ \n"
+      "    mediump vec4 blendTex = colorVarying;\n"
+      "    mediump vec3 norm = normalize(normalVarying);\n"
+      "    mediump vec3 light = lightVarying + GetPSLighting( norm, posVarying ); \n"
+      "    mediump vec4 texColor = texture2D(texture0, uvVarying*textureBounds0.xy + textureBounds0.zw);\n"
+      "    gl_FragColor = texColor * blendTex * vec4(light,1.0) * tyn_MeshDiffuse + tyn_MeshEmissive;\n"
+      "    if ( gl_FragColor.a < 0.5 ) discard;\n"
+      "}\n",
+      Pixel(f));
+}
+
+TEST_F(MeshShaderTest, SkinnedUnlitWithALightMapOnUV1AndFog)
+{
+  TYN::g_SceneLights.m_iFogMode = 1;
+  cMeshFeatures f;
+  f.m_bValidBones = true;
+  f.m_iNumBones = 2;
+  f.m_bUV1 = f.m_bLightMap = f.m_bFog = true;
+  f.m_bImage[1] = true;
+  EXPECT_EQ(
+      "attribute highp vec3 position;\n"
+      "\n"
+      "varying highp vec3 posVarying;\n"
+      "uniform highp mat4 tyn_ViewProj;\n"
+      "attribute highp vec2 uv1;\n"
+      "varying highp vec2 uv1Varying;\n"
+      "uniform highp vec4 uvBounds1;\n"
+      "\n"
+      "attribute highp vec4 boneweights;\n"
+      "attribute mediump vec4 boneindices;\n"
+      "uniform highp vec4 tyn_bonequats1[2];\n"
+      "uniform highp vec4 tyn_bonequats2[2];\n"
+      "\n"
+      "highp vec3 transformDQ( highp vec3 p, highp vec4 q1, highp vec4 q2 )\n"
+      "{\n"
+      "    p += 2.0 * cross( q1.xyz, cross(q1.xyz, p) + q1.w*p );\n"
+      "    p += 2.0 * (q1.w*q2.xyz - q2.w*q1.xyz + cross(q1.xyz,q2.xyz));\n"
+      "    return p;\n"
+      "}\n"
+      "\n"
+      "void main()\n"
+      "{ \n"
+      "    uv1Varying = uv1 * uvBounds1.xy + uvBounds1.zw;\n"
+      "    highp vec4 q1 = tyn_bonequats1[ int(boneindices.x) ] * boneweights.x;\n"
+      "    q1 += tyn_bonequats1[ int(boneindices.y) ] * boneweights.y;\n"
+      "    q1 += tyn_bonequats1[ int(boneindices.z) ] * boneweights.z;\n"
+      "    q1 += tyn_bonequats1[ int(boneindices.w) ] * boneweights.w;\n"
+      "    highp vec4 q2 = tyn_bonequats2[ int(boneindices.x) ] * boneweights.x;\n"
+      "    q2 += tyn_bonequats2[ int(boneindices.y) ] * boneweights.y;\n"
+      "    q2 += tyn_bonequats2[ int(boneindices.z) ] * boneweights.z;\n"
+      "    q2 += tyn_bonequats2[ int(boneindices.w) ] * boneweights.w;\n"
+      "    highp float len = 1.0/length(q1);\n"
+      "    q1 *= len;\n"
+      "    q2 = (q2 - q1*dot(q1,q2)) * len;\n"
+      "    highp vec4 pos = vec4( transformDQ(position,q1,q2), 1.0 );\n"
+      "    gl_Position = tyn_ViewProj * pos;\n"
+      "    posVarying = pos.xyz;\n"
+      "}\n",
+      Vertex(f));
+  EXPECT_EQ(
+      "varying highp vec2 uv1Varying;\n"
+      "uniform sampler2D texture1;\n"
+      "varying highp vec3 posVarying;\n"
+      "mediump vec3 ApplyFog( mediump vec3 color, highp vec3 pointPos );\n"
+      "uniform mediump vec4 tyn_MeshDiffuse;\n"
+      "uniform mediump vec4 tyn_MeshEmissive;\n"
+      "void main()\n"
+      "{ \n"
+      "    mediump vec4 blendTex = vec4(1.0,1.0,1.0,1.0);\n"
+      "    mediump vec3 light = vec3(1.0,1.0,1.0);\n"
+      "    mediump vec4 tex1 = texture2D(texture1, uv1Varying);\n"
+      "    light = tex1.rgb;\n"
+      "    gl_FragColor = blendTex * vec4(light,1.0) * tyn_MeshDiffuse + tyn_MeshEmissive;\n"
+      "    gl_FragColor.rgb = ApplyFog( gl_FragColor.rgb, posVarying );\n"
+      "}\n",
+      Pixel(f));
+}
+
+TEST_F(MeshShaderTest, NormalMapWithoutTangentsThroughAPartialImage)
+{
+  cMeshFeatures f;
+  f.m_bNormals = f.m_bUVs = f.m_bLit = f.m_bNormalMap = true;
+  f.m_bImage[2] = f.m_bImagePartial[2] = true;
+  EXPECT_EQ(
+      "attribute highp vec3 position;\n"
+      "attribute mediump vec3 normal;\n"
+      "varying highp vec3 posVarying;\n"
+      "varying mediump vec3 normalVarying;\n"
+      "varying mediump vec3 lightVarying;\n"
+      "mediump vec3 GetVSLighting( mediump vec3 normal, highp vec3 pos );\n"
+      "\n"
+      "uniform highp mat3 tyn_WorldNormal;\n"
+      "uniform highp mat4 tyn_World;\n"
+      "uniform highp mat4 tyn_ViewProj;\n"
+      "varying mediump vec3 tangentVarying;\n"
+      "varying mediump vec3 binormalVarying;\n"
+      "attribute highp vec2 uv;\n"
+      "varying highp vec2 uvVarying;\n"
+      "uniform highp vec4 uvBounds0;\n"
+      "\n"
+      "void main()\n"
+      "{ \n"
+      "    uvVarying = uv * uvBounds0.xy + uvBounds0.zw;\n"
+      "    mediump vec3 tangent;\n"
+      "    if ( abs(normal.y) > 0.999 ) tangent = vec3( normal.y,0.0,0.0 );\n"
+      "    else tangent = normalize( vec3(-normal.z, 0.0, normal.x) );\n"
+      "    mediump vec3 binormal = normalize( vec3(normal.y*tangent.z, "
+      "normal.z*tangent.x-normal.x*tangent.z, "
+      "-normal.y*tangent.x) );\n"
+      "    highp vec4 pos = tyn_World * vec4(position,1.0);\n"
+      "    gl_Position = tyn_ViewProj * pos;\n"
+      "    mediump vec3 norm = normalize(tyn_WorldNormal * normal);\n"
+      "    posVarying = pos.xyz;\n"
+      "    normalVarying = norm;\n"
+      "    lightVarying = GetVSLighting( norm, posVarying );\n"
+      "    tangentVarying = normalize(tyn_WorldNormal * tangent);\n"
+      "    binormalVarying = normalize(tyn_WorldNormal * binormal);\n"
+      "}\n",
+      Vertex(f));
+  EXPECT_EQ(
+      "varying highp vec2 uvVarying;\n"
+      "varying mediump vec3 normalVarying;\n"
+      "varying mediump vec3 lightVarying;\n"
+      "varying highp vec3 posVarying;\n"
+      "mediump vec3 GetPSLighting( mediump vec3 normal, highp vec3 pos );\n"
+      "uniform sampler2D texture2;\n"
+      "uniform highp vec4 textureBounds2;\n"
+      "varying mediump vec3 tangentVarying;\n"
+      "varying mediump vec3 binormalVarying;\n"
+      "uniform mediump vec2 tyn_NormalScale;\n"
+      "uniform mediump vec4 tyn_MeshDiffuse;\n"
+      "uniform mediump vec4 tyn_MeshEmissive;\n"
+      "void main()\n"
+      "{ \n"
+      "    mediump vec4 blendTex = vec4(1.0,1.0,1.0,1.0);\n"
+      "    mediump vec3 norm = normalize(normalVarying);\n"
+      "    mediump vec2 texture2UV = uvVarying*textureBounds2.xy + textureBounds2.zw;\n"
+      "    mediump vec3 normalmap = texture2D(texture2, texture2UV*tyn_NormalScale).xyz;\n"
+      "    normalmap = normalmap * 2.0 - 1.0;\n"
+      "    mediump vec3 tangent = normalize(tangentVarying);\n"
+      "    mediump vec3 binormal = normalize(binormalVarying);\n"
+      "    mediump mat3 TBN = mat3( tangent, binormal, norm );\n"
+      "    norm = TBN * normalmap;\n"
+      "    mediump vec3 light = lightVarying + GetPSLighting( norm, posVarying ); \n"
+      "    gl_FragColor = blendTex * vec4(light,1.0) * tyn_MeshDiffuse + tyn_MeshEmissive;\n"
+      "}\n",
+      Pixel(f));
+}
+
+TEST_F(MeshShaderTest, StageOneImageIsALightMapOrADetailMapByItsFlag)
+{
+  struct Case {
+    const char* what;
+    bool lit, lightMap, uv, uv1;
+    const char* tex1;
+    const char* use;
+  };
+  const Case cases[] = {
+      {"light map, unlit, uv1", false, true, true, true,
+       "    mediump vec4 tex1 = texture2D(texture1, uv1Varying);\n", "    light = tex1.rgb;\n"},
+      {"light map, lit, uv", true, true, true, false,
+       "    mediump vec4 tex1 = texture2D(texture1, uvVarying);\n", "    light += tex1.rgb;\n"},
+      {"detail map without uvs", false, false, false, false,
+       "    mediump vec4 tex1 = vec4(1.0,1.0,1.0,1.0);\n", "    blendTex *= tex1 * 2.0;\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cMeshFeatures f;
+    f.m_bNormals = f.m_bLit = c.lit;
+    f.m_bLightMap = c.lightMap;
+    f.m_bUVs = c.uv;
+    f.m_bUV1 = c.uv1;
+    f.m_bImage[1] = true;
+    const std::string pixel = Pixel(f);
+    EXPECT_NE(std::string::npos, pixel.find(std::string(c.tex1) + c.use)) << pixel;
+  }
+}
+
+TEST_F(MeshShaderTest, NormalMapWithoutUVsReadsAZeroUVThatBothTextsDeclare)
+{
+  cMeshFeatures f;
+  f.m_bNormals = f.m_bLit = f.m_bNormalMap = true;
+  f.m_bImage[2] = true;
+  const std::string vertex = Vertex(f), pixel = Pixel(f);
+  EXPECT_NE(std::string::npos, vertex.find("varying highp vec2 uvVarying;\n\nvoid main()\n{ \n"
+                                           "    uvVarying = vec2(0.0,0.0);\n"));
+  EXPECT_EQ(0u, pixel.find("varying highp vec2 uvVarying;\n"));
+  EXPECT_NE(std::string::npos, pixel.find("    mediump vec2 texture2UV = uvVarying;\n"));
+
+  // The variant compiles and links.
+  cShader* base = cShader::GetMeshShader(f);
+  ASSERT_TRUE(base->IsTemplate());
+  EXPECT_NE(nullptr, cShader::GetLightingVariant(base, 1, 1, 1, 0, 1));
+  EXPECT_EQ("-", LastError());
+
+  // With uv1 and no stage-1 image the normal map reads uv1: nothing added.
+  f.m_bUV1 = true;
+  EXPECT_EQ(std::string::npos, Vertex(f).find("uvVarying"));
+  EXPECT_EQ(std::string::npos, Pixel(f).find("uvVarying;"));
+  delete base;
+}
+
+TEST_F(MeshShaderTest, OneProgramPerKeyTemplatesForLightingAndFog)
+{
+  cMeshFeatures plain;
+  cShader* p = cShader::GetMeshShader(plain);
+  ASSERT_NE(nullptr, p);
+  EXPECT_TRUE(p->IsValid());
+  EXPECT_FALSE(p->IsTemplate());
+  EXPECT_EQ(0x1, p->GetKey());
+  EXPECT_EQ(nullptr, p->GetBase());
+  EXPECT_EQ(0u, p->GetFlags() & cShader::kNotGenerated);
+  EXPECT_STREQ("", p->GetName());
+
+  // The same key gives the same program; tangents do not change the key.
+  cMeshFeatures lit;
+  lit.m_bNormals = lit.m_bLit = lit.m_bUVs = true;
+  const unsigned int before = cShader::GetShaderCount();
+  cShader* l = cShader::GetMeshShader(lit);
+  cMeshFeatures withTangents = lit;
+  withTangents.m_bTangents = withTangents.m_bBinormals = true;
+  EXPECT_EQ(l, cShader::GetMeshShader(withTangents));
+  EXPECT_EQ(p, cShader::GetMeshShader(plain));
+  EXPECT_EQ(before + 1, cShader::GetShaderCount());
+
+  // A lit program is a template holding its texts, compiled per variant.
+  EXPECT_TRUE(l->IsValid());
+  EXPECT_EQ(cShader::kHasVSLighting | cShader::kHasPSLighting, l->GetFlags() & cShader::kTemplateFlags);
+  EXPECT_EQ(0, l->GetUniformCount());
+  EXPECT_EQ(Vertex(lit), l->GetVertexSource());
+  EXPECT_EQ(Pixel(lit), l->GetPixelSource());
+
+  // Fog alone makes a template of the pixel text only.
+  TYN::g_SceneLights.m_iFogMode = 1;
+  cMeshFeatures fogged;
+  fogged.m_bFog = true;
+  cShader* f = cShader::GetMeshShader(fogged);
+  EXPECT_EQ(unsigned(cShader::kHasFog), f->GetFlags() & cShader::kTemplateFlags);
+  EXPECT_EQ(0x81, f->GetKey());
+  delete f;
+  delete l;
+  delete p;
+  EXPECT_EQ("-", LastError());
+}
+
+TEST_F(MeshShaderTest, ShadowProgramsGrowToTheLargestBoneCount)
+{
+  cShader* plain = cShader::GetShadowShader(0, 0);
+  ASSERT_TRUE(plain->IsValid());
+  EXPECT_EQ(plain, cShader::GetShadowShader(-3, 0));
+  EXPECT_NE(0u, plain->GetFlags() & cShader::kNotGenerated);
+  EXPECT_EQ(
+      "attribute vec3 position;\n"
+      "uniform mat4 tyn_World;\n"
+      "uniform mat4 tyn_ShadowProj;\n"
+      "void main()\n"
+      "{ \n"
+      "    vec4 pos = tyn_World * vec4(position,1.0);\n"
+      "    pos = tyn_ShadowProj * pos;\n"
+      "    gl_Position = pos;\n"
+      "}",
+      std::string(plain->GetVertexSource()));
+  EXPECT_STREQ("void main(){}", plain->GetPixelSource());
+
+  cShader* alpha = cShader::GetShadowShader(0, 1);
+  ASSERT_TRUE(alpha->IsValid());
+  EXPECT_NE(plain, alpha);
+  EXPECT_EQ(
+      "uniform sampler2D texture0;\n"
+      "varying vec2 uvVarying;\n"
+      "void main()\n"
+      "{ \n"
+      "    float alpha = texture2D(texture0, uvVarying).a;\n"
+      "    if ( alpha < 0.5 ) discard;\n"
+      "}",
+      std::string(alpha->GetPixelSource()));
+  EXPECT_NE(std::string::npos,
+            std::string(alpha->GetVertexSource())
+                .find("    uvVarying = uv * uvBounds0.xy + uvBounds0.zw;\n"
+                      "    uvVarying = uvVarying * textureBounds0.xy + textureBounds0.zw;\n}"));
+
+  // Bones: made for 10, made again for 20, and the 20-bone one serves 15.
+  cShader* skinned = cShader::GetShadowShader(10, 0);
+  ASSERT_TRUE(skinned->IsValid());
+  EXPECT_NE(std::string::npos, std::string(skinned->GetVertexSource()).find("tyn_bonequats1[10];"));
+  EXPECT_EQ(skinned, cShader::GetShadowShader(20, 0));
+  EXPECT_NE(std::string::npos, std::string(skinned->GetVertexSource()).find("tyn_bonequats2[20];"));
+  EXPECT_EQ(std::string::npos, std::string(skinned->GetVertexSource()).find("tyn_World"));
+  EXPECT_TRUE(skinned->IsValid());
+  EXPECT_EQ(skinned, cShader::GetShadowShader(15, 0));
+  EXPECT_NE(std::string::npos, std::string(skinned->GetVertexSource()).find("[20];"));
+  // The alpha-tested skinned program keeps its own count.
+  cShader* skinnedAlpha = cShader::GetShadowShader(5, 1);
+  EXPECT_NE(std::string::npos, std::string(skinnedAlpha->GetVertexSource()).find("[5];"));
+  EXPECT_TRUE(skinnedAlpha->IsValid());
+  EXPECT_EQ("-", LastError());
+}
+
+// ------------------------------------------------------------- a lit draw
+
+// A camera of a narrow view, so that the pixel in the middle of the image
+// shows the point at the middle of the quad.
+class NarrowCamera : public TYN::cCamera {
+ public:
+  NarrowCamera()
+  {
+    m_fFOV = 10;
+    m_fAspect = 1;
+    m_iCameraFlags |= kProjDirty | kPlanesDirty;
+  }
+};
+
+TEST_F(MeshShaderTest, ALitQuadTakesAmbientSunAndOnePointLight)
+{
+  // The quad (-1, -1, 0) to (1, 1, 0) faces the camera at (0, 0, -10) with
+  // the normal (0, 0, -1). Ambient 0.2; the sun along (0, -0.968, 0.25)
+  // adds 0.25. The red light at (0, 0, -2) reaches 5 (range squared 25).
+  // Per vertex (at a corner): distance squared 6, attenuation
+  // (1 - 6/25)^4 = 0.33362, intensity 2 / sqrt(6) = 0.81650, red 0.2724.
+  // Per pixel (at the centre): distance 2, attenuation (1 - 4/25)^4 =
+  // 0.49787, intensity 1.
+  struct Case {
+    const char* what;
+    int vertexLights, pixelLights;
+    const char* pos;
+    const char* colour;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {"vertex light", 1, 0, "tyn_VSLight1Pos", "tyn_VSLight1Color", {184, 115, 115, 255}},
+      {"pixel light", 0, 1, "tyn_PSLight1Pos", "tyn_PSLight1Color", {242, 115, 115, 255}},
+  };
+
+  cImage target;
+  target.CreateRenderImage(64, 64, 0, false);
+  cFrameBuffer frameBuffer(&target, true, nullptr, false, false);
+  frameBuffer.Bind();
+  tyn_test::PlainDrawState(64, 64);
+  NarrowCamera camera;
+  camera.SetLocalPosition(0, 0, -10);
+  TYN::cCamera* saved = TYN::GetCurrentCamera();
+  TYN::SetCurrentCamera(&camera);
+  TYN::SetAmbientColor(51, 51, 51);
+  TYN::SetSunDirection(0, -0.9682458f, 0.25f);
+
+  cMeshFeatures lit;
+  lit.m_bNormals = lit.m_bLit = true;
+  cShader* base = cShader::GetMeshShader(lit);
+  const float positions[12] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
+  const float normals[12] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gl.ClearColor(0, 0, 0, 0);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    cShader* s = cShader::GetLightingVariant(base, 1, c.vertexLights, c.pixelLights, 0, 0);
+    ASSERT_NE(nullptr, s);
+    s->MakeActive();
+    s->SetWorldMatrix(Matrix4());
+    s->SetWorldNormalMatrix(Matrix3());
+    s->SetUniform4("tyn_MeshDiffuse", 1, 1, 1, 1);
+    s->SetUniform4("tyn_MeshEmissive", 0, 0, 0, 0);
+    s->SetUniform4(c.pos, 0, 0, -2, 25);
+    s->SetUniform4(c.colour, 1, 0, 0, 0);
+    s->SetAttribFloat(s->GetAttribSlot(cShader::kAttribPosition), 3, 0, positions);
+    s->SetAttribFloat(s->GetAttribSlot(cShader::kAttribNormal), 3, 0, normals);
+    s->DrawPrimitives(cShader::kTriangleStrip, 0, 4);
+    EXPECT_EQ("-", LastError());
+
+    unsigned char* data = nullptr;
+    target.GetPixelData(&data);
+    const unsigned char* p = data + (32 * 64 + 32) * 4;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(c.expected[i], p[i], 2) << "channel " << i;
+    delete[] data;
+  }
+  cShader::ClearActive();
+  TYN::SetCurrentCamera(saved);
+  TYN::UnbindFrameBuffer();
+  cFrameBuffer::ClearCurrent();
+  delete base;
+}
+
+}  // namespace

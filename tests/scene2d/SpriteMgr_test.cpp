@@ -1,0 +1,201 @@
+// The sprite manager on a real GL context: the draw list's order, depth
+// order and the split passes read back by pixels, and batching counted in
+// the draws that reach GL.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Scene2DGL.h"
+#include "scene2d/SpriteMgr.h"
+
+namespace {
+
+using tyn_test::DrawCounts;
+using tyn_test::GLRecorder;
+using tyn_test::kBlue;
+using tyn_test::kGreen;
+using tyn_test::kRed;
+using tyn_test::kWhite;
+
+class SpriteMgrTest : public tyn_test::Scene2DGLTest {
+ protected:
+  // The sprites of the draw list from head to tail, by ID.
+  static std::vector<unsigned int> ListOrder()
+  {
+    std::vector<unsigned int> ids;
+    for (TYN::DrawListEntry* e = TYN::g_SpriteMgr.GetFirstEntry(); e; e = e->next) {
+      if (e->type == TYN::DrawListEntry::kSprite) ids.push_back(e->Sprite()->GetID());
+    }
+    return ids;
+  }
+};
+
+TEST_F(SpriteMgrTest, ListHoldsNewerSpritesFirst)
+{
+  for (unsigned int id : {5u, 2u, 9u}) TYN::CreateSprite(id, 0);
+  EXPECT_EQ(ListOrder(), (std::vector<unsigned int>{9, 2, 5}));
+  // A sprite made earlier and entered again goes behind the newer ones.
+  cSprite* older = TYN::g_Sprites.GetItem(2);
+  TYN::g_SpriteMgr.RemoveSprite(older);
+  EXPECT_FALSE(older->IsInDrawList());
+  EXPECT_EQ(ListOrder(), (std::vector<unsigned int>{9, 5}));
+  TYN::g_SpriteMgr.AddSprite(older);
+  EXPECT_EQ(ListOrder(), (std::vector<unsigned int>{9, 2, 5}));
+  // Removing the tail and the head.
+  TYN::DeleteSprite(5);
+  TYN::DeleteSprite(9);
+  EXPECT_EQ(ListOrder(), (std::vector<unsigned int>{2}));
+  EXPECT_FALSE(TYN::g_SpriteMgr.AddEntry(nullptr));
+  TYN::DrawListEntry invalid;
+  EXPECT_FALSE(TYN::g_SpriteMgr.AddEntry(&invalid));
+}
+
+TEST_F(SpriteMgrTest, DeeperFirstAndLaterOnTopAtEqualDepth)
+{
+  // Overlapping at (60, 60): red deepest, then blue; green and white share
+  // a depth and white is newer.
+  Place(1, 40, 40, 40, 40, kRed, 300);
+  Place(2, 50, 50, 40, 40, kGreen, 20);
+  Place(3, 55, 55, 40, 40, kBlue, 100);
+  Place(4, 58, 58, 10, 10, kWhite, 20);
+  Place(5, 200, 100, 10, 10, kRed, -5);  // signed: in front of depth 0
+  Place(6, 200, 100, 10, 10, kGreen, 0);
+  // Vertices take z = depth / 10000, so these two get a shader that keeps
+  // a negative depth inside the view volume.
+  cShader flat;
+  ASSERT_TRUE(flat.CompileAndLink(
+      "attribute vec4 position; attribute vec4 color; uniform mat4 tyn_Ortho; varying vec4 c;"
+      "void main() { gl_Position = tyn_Ortho * vec4(position.xy, 0.0, 1.0); c = color; }",
+      "varying vec4 c; void main() { gl_FragColor = c; }"));
+  for (unsigned int id : {5u, 6u}) TYN::g_Sprites.GetItem(id)->SetShader(&flat);
+  TYN::g_SpriteMgr.DrawAll(5000, 0);
+  EXPECT_EQ(Pixel(45, 45), kRed);
+  EXPECT_EQ(Pixel(52, 52), kGreen);
+  EXPECT_EQ(Pixel(60, 60), kWhite);
+  EXPECT_EQ(Pixel(85, 85), kGreen);
+  EXPECT_EQ(Pixel(92, 92), kBlue);
+  EXPECT_EQ(Pixel(205, 105), kRed);
+  for (unsigned int id : {5u, 6u}) TYN::g_Sprites.GetItem(id)->SetShader(nullptr);
+  cShader::ClearActive();
+}
+
+TEST_F(SpriteMgrTest, SplitDepthBelongsToTheFrontPass)
+{
+  Place(1, 10, 10, 20, 20, kRed, 5001);
+  Place(2, 40, 10, 20, 20, kGreen, 5000);
+  Place(3, 70, 10, 20, 20, kBlue, 0);
+  TYN::g_SpriteMgr.DrawAll(5000, 2);
+  EXPECT_EQ(Pixel(20, 20), kRed);
+  EXPECT_EQ(Pixel(50, 20), tyn_test::kBlack);
+  EXPECT_EQ(Pixel(80, 20), tyn_test::kBlack);
+  TYN::ClearScreen();
+  TYN::g_SpriteMgr.DrawAll(5000, 1);
+  EXPECT_EQ(Pixel(20, 20), tyn_test::kBlack);
+  EXPECT_EQ(Pixel(50, 20), kGreen);
+  EXPECT_EQ(Pixel(80, 20), kBlue);
+}
+
+TEST_F(SpriteMgrTest, HiddenAndOffScreenSpritesAreLeftOut)
+{
+  Place(1, 10, 10, 20, 20, kRed, 10);
+  Place(2, 500, 10, 20, 20, kGreen, 10);  // past the right edge
+  TYN::SetSpriteVisible(1, -1);
+  const unsigned int calls = TYN::cSpriteMgrEx::GetDrawCallCounter();
+  GLRecorder draws;
+  TYN::g_SpriteMgr.DrawAll(5000, 0);
+  EXPECT_TRUE(DrawCounts().empty());
+  EXPECT_EQ(TYN::cSpriteMgrEx::GetDrawCallCounter(), calls);
+  EXPECT_EQ(Pixel(20, 20), tyn_test::kBlack);
+}
+
+TEST_F(SpriteMgrTest, BatchesSplitOnTextureTransparencyAndScissor)
+{
+  cImage* a = SolidImage(1, 4, 4, kRed);
+  cImage* b = SolidImage(2, 4, 4, kGreen);
+  struct Case {
+    const char* what;
+    std::vector<int> draws;  // indices per draw
+    void (*arrange)(cImage*, cImage*);
+  } cases[] = {
+      {"one texture", {18}, [](cImage*, cImage*) {}},
+      {"a second texture between",
+       {6, 6, 6},
+       [](cImage*, cImage* b) { TYN::g_Sprites.GetItem(2)->SetImage(b, false); }},
+      {"a second texture last",
+       {12, 6},
+       [](cImage*, cImage* b) { TYN::g_Sprites.GetItem(3)->SetImage(b, false); }},
+      {"another transparency",
+       {6, 6, 6},
+       [](cImage*, cImage*) { TYN::g_Sprites.GetItem(2)->SetTransparency(2); }},
+      {"a scissor",
+       {6, 12},
+       [](cImage*, cImage*) {
+         for (unsigned int id : {2u, 3u}) TYN::g_Sprites.GetItem(id)->SetScissor(0, 0, 100, 100);
+       }},
+  };
+  for (const Case& c : cases) {
+    // Drawn oldest first at one depth: 1, 2, 3.
+    for (unsigned int id = 1; id <= 3; ++id) Place(id, 20.0f * id, 20, 10, 10, kWhite, 10, 1);
+    c.arrange(a, b);
+    GLRecorder draws;
+    TYN::g_SpriteMgr.DrawAll(5000, 0);
+    EXPECT_EQ(DrawCounts(), c.draws) << c.what;
+    for (unsigned int id = 1; id <= 3; ++id) TYN::DeleteSprite(id);
+  }
+}
+
+TEST_F(SpriteMgrTest, ExtraStagesAndSpriteUniformsDrawAlone)
+{
+  cImage* image = SolidImage(1, 4, 4, kRed);
+  cImage* other = SolidImage(2, 4, 4, kBlue);
+  for (unsigned int id = 1; id <= 3; ++id) Place(id, 20.0f * id, 20, 10, 10, kWhite, 10, 1);
+  TYN::g_Sprites.GetItem(2)->SetStageImage(1, other);
+  {
+    GLRecorder draws;
+    TYN::g_SpriteMgr.DrawAll(5000, 0);
+    // Batch, the sprite by itself (a strip of 4), batch.
+    EXPECT_EQ(DrawCounts(), (std::vector<int>{6, 4, 6}));
+  }
+  EXPECT_EQ(Pixel(45, 25), kRed);
+
+  // A shader that reads the sprite's position draws each sprite alone.
+  cShader* shader = new cShader();
+  ASSERT_TRUE(shader->CompileAndLink(
+      "attribute vec4 position; attribute vec2 uv; uniform mat4 tyn_Ortho; uniform vec4 tyn_spritepos;"
+      "varying vec2 uvv; void main() { vec4 p = position; p.z = tyn_spritepos.z; gl_Position = tyn_Ortho * p;"
+      " uvv = uv; }",
+      "uniform sampler2D texture0; varying vec2 uvv; void main() { gl_FragColor = texture2D(texture0, uvv); "
+      "}"));
+  ASSERT_NE(shader->GetFlags() & cShader::kSpriteUniforms, 0u);
+  TYN::g_Sprites.GetItem(2)->SetStageImage(1, nullptr);
+  for (unsigned int id = 1; id <= 3; ++id) TYN::g_Sprites.GetItem(id)->SetShader(shader);
+  {
+    GLRecorder draws;
+    TYN::g_SpriteMgr.DrawAll(5000, 0);
+    EXPECT_EQ(DrawCounts(), (std::vector<int>{6, 6, 6}));
+  }
+  EXPECT_EQ(Pixel(65, 25), kRed);
+  for (unsigned int id = 1; id <= 3; ++id) TYN::g_Sprites.GetItem(id)->SetShader(nullptr);
+  cShader::ClearActive();
+  delete shader;
+  (void)image;
+}
+
+TEST_F(SpriteMgrTest, ABatchHoldsTwelveThousandAndOneSprites)
+{
+  struct Case {
+    unsigned int count;
+    std::vector<int> draws;
+  } cases[] = {{12001, {6 * 12001}}, {12002, {6 * 12001, 6}}};
+  for (const Case& c : cases) {
+    for (unsigned int id = 1; id <= c.count; ++id) Place(id, 10, 10, 4, 4, kGreen, 10);
+    GLRecorder draws;
+    TYN::g_SpriteMgr.DrawAll(5000, 0);
+    EXPECT_EQ(DrawCounts(), c.draws) << c.count;
+    EXPECT_EQ(TYN::g_SpriteMgr.GetSpritesDrawn(), (int)c.count);
+    EXPECT_EQ(Pixel(12, 12), kGreen);
+    for (unsigned int id = 1; id <= c.count; ++id) TYN::DeleteSprite(id);
+  }
+}
+
+}  // namespace
