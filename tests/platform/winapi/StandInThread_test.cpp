@@ -3,11 +3,14 @@
 
 #include "standin/system_testing.h"
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -234,6 +237,30 @@ TEST(StandInThreadDeathTest, ExitWhileThreadsUseKernelObjects)
         exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// SDL keeps an error text for each thread that sets one; a stand-in thread
+// gives it back when it ends (the leak check of the sanitizer build, when
+// the program exits, finds it otherwise). Errors stay with their thread.
+TEST(StandInThread, ThreadsLeaveNothingOfSDLBehind)
+{
+  SDL_SetError("main thread");
+  struct Body {
+    static unsigned __stdcall Run(void*)
+    {
+      SDL_SetError("worker thread");
+      return std::string(SDL_GetError()) == "worker thread" ? 1 : 0;
+    }
+  };
+  for (int i = 0; i < 3; ++i) {
+    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Body::Run, nullptr, 0, nullptr));
+    ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_EQ(code, 1u);
+    CloseHandle(thread);
+  }
+  EXPECT_STREQ(SDL_GetError(), "main thread");
 }
 
 TEST(StandInThread, SleepWaitsAtLeastItsTime)

@@ -1,6 +1,8 @@
-// Events, threads, waits and critical sections of the stand-in, on the C++
-// standard library's threads and POSIX.
+// Events, threads, waits and critical sections of the stand-in, on SDL's
+// threads, the C++ standard library and POSIX.
 #include "kernel_object.h"
+
+#include <SDL.h>
 
 #include <process.h>
 #include "standin/system_testing.h"
@@ -10,7 +12,6 @@
 #include <chrono>
 #include <pthread.h>
 #include <sched.h>
-#include <thread>
 #include <time.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -32,7 +33,7 @@ std::unordered_set<const KernelObject*>& LiveObjects()
 std::atomic<int> g_failThreadStarts{0};
 bool g_holdNewThreads = false;  // under KernelLock()
 std::atomic<DWORD> g_nextThreadId{1};
-thread_local DWORD t_threadId = 0;
+thread_local DWORD g_threadId = 0;
 
 class Event : public KernelObject {
  public:
@@ -51,13 +52,23 @@ class Event : public KernelObject {
 
 class Thread : public KernelObject {
  public:
-  Thread(unsigned(__stdcall* start)(void*), void* argument) : m_start(start), m_argument(argument) {}
+  Thread(unsigned(__stdcall* start)(void*), void* argument, DWORD id)
+      : m_start(start), m_argument(argument), m_id(id)
+  {
+  }
   bool IsSignalled() const override { return m_finished; }
 
   // Body of the system thread; holds a reference of its own until it ends.
-  void Main(DWORD id)
+  static int SDLCALL Main(void* object)
   {
-    t_threadId = id;
+    static_cast<Thread*>(object)->Run();
+    return 0;
+  }
+
+ private:
+  void Run()
+  {
+    g_threadId = m_id;
     {
       std::unique_lock<std::mutex> lock(KernelLock());
       KernelSignal().wait(lock, [] { return !g_holdNewThreads; });
@@ -72,11 +83,13 @@ class Thread : public KernelObject {
     Release();
   }
 
+ public:
   DWORD ExitCode() const { return m_finished ? m_exitCode : STILL_ACTIVE; }
 
  private:
   unsigned(__stdcall* m_start)(void*);
   void* m_argument;
+  DWORD m_id;
   bool m_finished = false;
   DWORD m_exitCode = 0;
 };
@@ -283,17 +296,19 @@ uintptr_t __cdecl _beginthreadex(void*, unsigned stackSize, unsigned(__stdcall* 
     return 0;
   }
 
-  auto* thread = new Thread(start, arglist);
-  thread->AddRef();  // held by the running thread
   DWORD id = g_nextThreadId++;
-  try {
-    std::thread([thread, id] { thread->Main(id); }).detach();
-  } catch (...) {
+  auto* thread = new Thread(start, arglist, id);
+  thread->AddRef();  // held by the running thread
+  // An SDL thread, since SDL frees what it keeps for a thread (its error
+  // text among them) only in threads it started.
+  SDL_Thread* system = SDL_CreateThread(Thread::Main, nullptr, thread);
+  if (!system) {
     thread->Release();
     thread->Release();
     errno = EAGAIN;
     return 0;
   }
+  SDL_DetachThread(system);
   (void)stackSize;
   if (threadId) *threadId = id;
   KernelObject* object = thread;
@@ -304,8 +319,8 @@ DWORD WINAPI GetCurrentThreadId()
 {
   // Threads not started by _beginthreadex (the main thread among them) get an
   // id on first use.
-  if (t_threadId == 0) t_threadId = g_nextThreadId++;
-  return t_threadId;
+  if (g_threadId == 0) g_threadId = g_nextThreadId++;
+  return g_threadId;
 }
 
 void WINAPI Sleep(DWORD milliseconds)
