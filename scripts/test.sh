@@ -6,6 +6,7 @@
 #   asan   the suite under AddressSanitizer and UBSan (clang)  build/asan
 #   fuzz   every fuzz target for a short fixed time, from the asan build
 #   tsan   the thread tests under ThreadSanitizer (clang)      build/tsan
+#   windows  the Windows programs (mingw-w64), tested under Wine  build/windows
 # Tests that open a window run on Mesa's software OpenGL, under one Xvfb
 # server (a 1280 x 800, 24-bit screen) when no display is set. Each step
 # writes build/logs/<step>.log; the summary at the end names the steps that
@@ -82,6 +83,10 @@ step_fuzz() {
   ctest --test-dir build/asan/tests/fuzz --output-on-failure -j "$cores"
 }
 
+step_windows() {
+  scripts/test-windows.sh
+}
+
 step_tsan() {
   configure build/tsan "${clang_options[@]}" -DORVANE_SANITIZE=thread
   cmake --build build/tsan -j "$cores" --target thread_tests
@@ -105,13 +110,15 @@ run_step() { # name, function, arguments
   if [ "$status" -eq 0 ]; then echo "[$name] passed" >&5; else echo "[$name] FAILED" >&5; fi
 }
 
-steps=(tests asan fuzz tsan)
+steps=(tests asan fuzz tsan windows)
 pids=()
 run_step tests step_tests "$@" &
 pids+=($!)
 run_step asan step_asan &
 pids+=($!)
 run_step tsan step_tsan &
+pids+=($!)
+run_step windows step_windows &
 pids+=($!)
 wait "${pids[@]}"
 
@@ -124,6 +131,8 @@ for name in "${steps[@]}"; do
   status="not run" seconds=0
   if [ -f "$logs/$name.status" ]; then read -r status seconds <"$logs/$name.status"; fi
   counts=$(grep -E "^[0-9]+% tests passed" "$logs/$name.log" 2>/dev/null | tail -n 1 || true)
+  # A step that ran no tests says why on its last line.
+  [ -n "$counts" ] || counts=$(tail -n 1 "$logs/$name.log" 2>/dev/null || true)
   if [[ $counts =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
     failed_tests=$((failed_tests + BASH_REMATCH[1]))
     passed_tests=$((passed_tests + BASH_REMATCH[2] - BASH_REMATCH[1]))
@@ -134,7 +143,7 @@ for name in "${steps[@]}"; do
     result=FAILED
     failed+=("$name")
   fi
-  printf '  %-6s %-7s %5s s  %s\n' "$name" "$result" "$seconds" "${counts:-no tests run}"
+  printf '  %-7s %-7s %5s s  %s\n' "$name" "$result" "$seconds" "${counts:-no output}"
 done
 for name in "${failed[@]}"; do
   echo

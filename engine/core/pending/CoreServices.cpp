@@ -2,16 +2,11 @@
 #include "core/Advert.h"
 #include "core/Memblock.h"
 #include "core/Capture.h"
-#include "core/Music.h"
 #include "core/Sensors.h"
 #include "core/TextEntry.h"
 
-void cMusicOGG::UpdateAll() {}
-void cMusicOGG::DeleteAll() {}
-
 namespace TYN {
 
-void HandleMusicEvents(void*) {}
 bool GetMemblockBytes(unsigned int, const unsigned char**, unsigned int*) { return false; }
 
 void CreateTextEntryOverlay() {}
