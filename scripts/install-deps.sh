@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest doctest-dev
   libssl-dev
   dpkg-dev
+  clang libclang-rt-14-dev
   xvfb xauth
   clang-format
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xdotool
