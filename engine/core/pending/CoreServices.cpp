@@ -4,7 +4,6 @@
 #include "core/Capture.h"
 #include "core/Music.h"
 #include "core/Sensors.h"
-#include "core/TextEntry.h"
 
 void cMusicOGG::UpdateAll() {}
 void cMusicOGG::DeleteAll() {}
@@ -13,10 +12,6 @@ namespace TYN {
 
 void HandleMusicEvents(void*) {}
 bool GetMemblockBytes(unsigned int, const unsigned char**, unsigned int*) { return false; }
-
-void CreateTextEntryOverlay() {}
-void UpdateTextEntry() {}
-void DrawTextEntry() {}
 
 bool IsCapturingImage() { return false; }
 void StoreCapturedImage() {}
