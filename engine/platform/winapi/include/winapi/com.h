@@ -17,6 +17,11 @@
 #define REGDB_E_CLASSNOTREG ((HRESULT)0x80040154)
 #define CLASS_E_NOAGGREGATION ((HRESULT)0x80040110)
 
+// A Win32 error code as an HRESULT of the Win32 facility.
+#define ERROR_NOT_FOUND 1168L
+#define HRESULT_FROM_WIN32(code) \
+  ((HRESULT)(code) <= 0 ? (HRESULT)(code) : (HRESULT)(((code)&0x0000FFFF) | (7 << 16) | 0x80000000))
+
 typedef WCHAR OLECHAR;
 typedef OLECHAR* LPOLESTR;
 
@@ -28,6 +33,17 @@ struct IUnknown {
 typedef IUnknown* LPUNKNOWN;
 
 extern const IID IID_IUnknown;
+
+inline bool IsEqualGUID(REFGUID a, REFGUID b)
+{
+  const unsigned char* x = reinterpret_cast<const unsigned char*>(&a);
+  const unsigned char* y = reinterpret_cast<const unsigned char*>(&b);
+  for (size_t i = 0; i < sizeof(GUID); ++i)
+    if (x[i] != y[i]) return false;
+  return true;
+}
+#define IsEqualIID(a, b) IsEqualGUID(a, b)
+#define IsEqualCLSID(a, b) IsEqualGUID(a, b)
 
 // A new object of the class with the interface asked for; REGDB_E_CLASSNOTREG
 // (and *object null) for a class the stand-in does not have.

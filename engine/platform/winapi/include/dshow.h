@@ -1,0 +1,3 @@
+// DirectShow.
+#pragma once
+#include "winapi/dshow.h"

@@ -1,0 +1,3 @@
+// DirectShow's sample grabber.
+#pragma once
+#include "winapi/dshow.h"
