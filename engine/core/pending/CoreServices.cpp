@@ -3,7 +3,6 @@
 #include "core/Memblock.h"
 #include "core/Capture.h"
 #include "core/Music.h"
-#include "core/Sensors.h"
 
 void cMusicOGG::UpdateAll() {}
 void cMusicOGG::DeleteAll() {}
@@ -24,9 +23,6 @@ void PlatformDeleteVideo() {}
 
 void UpdateAdvert() {}
 cSprite* GetAdvertSprite() { return nullptr; }
-
-void PlatformStartSensors() {}
-void PlatformReleaseSensors() {}
 
 }  // namespace TYN
 
