@@ -1,7 +1,6 @@
 // Empty bodies of engine services that are not built yet.
 #include "core/Advert.h"
 #include "core/Memblock.h"
-#include "core/Capture.h"
 #include "core/Music.h"
 
 void cMusicOGG::UpdateAll() {}
@@ -11,15 +10,6 @@ namespace TYN {
 
 void HandleMusicEvents(void*) {}
 bool GetMemblockBytes(unsigned int, const unsigned char**, unsigned int*) { return false; }
-
-bool IsCapturingImage() { return false; }
-void StoreCapturedImage() {}
-void EndImageCapture() {}
-void HandleVideoEvents() {}
-void UpdateVideo() {}
-void UpdateCameraImage() {}
-bool PlatformHasVideo() { return false; }
-void PlatformDeleteVideo() {}
 
 void UpdateAdvert() {}
 cSprite* GetAdvertSprite() { return nullptr; }
