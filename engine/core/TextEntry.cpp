@@ -158,7 +158,9 @@ void CreateTextEntryOverlay()
   e.textObject = new cText(30);
   e.textObject->SetSpacing(0);
   e.textObject->SetColor(0, 0, 0, 255);
-  e.textObject->SetPosition(boxX + 3 * px, boxY + 2 * py);
+  e.textX = boxX + 3 * px;
+  e.textY = boxY + 2 * py;
+  e.textObject->SetPosition(e.textX, e.textY);
   e.textObject->FixToScreen(1);
   e.dimSprite = MakeSprite(-bx, -by, vw + 2 * bx, vh + 2 * by, 0, 0, 0, 128);
 }
@@ -226,12 +228,10 @@ void DrawTextEntry()
   const float viewportH = GetViewportHeight();
   const float d = viewportH > 0 ? vh / viewportH : 1.0f;
   const float boxLeft = box.GetX(), boxRight = boxLeft + box.GetWidth();
-  const float cursorX = text.GetX() + offsetX;
-  if (cursorX + 2 * d > boxRight) {
-    text.SetPosition(text.GetX() - (cursorX + 2 * d - boxRight), text.GetY());
-  } else if (cursorX < boxLeft + 2 * d) {
-    text.SetPosition(std::min(text.GetX() + (boxLeft + 2 * d - cursorX), boxLeft + 1), text.GetY());
-  }
+  const float cursorX = e.textX + offsetX;
+  if (cursorX + 2 * d > boxRight) e.textX -= cursorX + 2 * d - boxRight;
+  else if (cursorX < boxLeft + 2 * d) e.textX = std::min(e.textX + (boxLeft + 2 * d - cursorX), boxLeft + 1);
+  text.SetPosition(e.textX, e.textY);
   text.Draw();
 
   e.blinkTimer -= GetFrameTime();
@@ -240,7 +240,7 @@ void DrawTextEntry()
     e.blinkTimer = kBlinkPeriod;
   }
   if (e.cursorVisible) {
-    e.cursorSprite->SetPosition(text.GetX() + offsetX, text.GetY() + offsetY);
+    e.cursorSprite->SetPosition(e.textX + offsetX, e.textY + offsetY);
     e.cursorSprite->Draw();
   }
   cRenderer::SetDepthTest(1);

@@ -31,6 +31,8 @@ struct cTextEntry {
   float blinkTimer = 0;  // seconds
   float repeatTimers[kRepeatKeys] = {};
 
+  // Where the text stands (it scrolls to keep the cursor in the box).
+  float textX = 0, textY = 0;
   // The drawables, made by CreateTextEntryOverlay.
   cSprite* dimSprite = nullptr;
   cSprite* frameSprite = nullptr;
