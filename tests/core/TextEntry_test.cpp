@@ -19,7 +19,6 @@
 #include "render/Renderer.h"
 #include "scene2d/EditBox.h"
 #include "scene2d/Scene2DGL.h"
-#include "standin/testing.h"
 #include "support/TestEngine.h"
 #include "support/TestSupport.h"
 
@@ -65,7 +64,7 @@ class TextEntryInput : public tyn_test::StartedEngineTest<320, 240> {
     TYN::SetClockSource(&kTickClock);
     TYN::PlatformStartTimer();
     TYN::ResetSwapTime();
-    standin::ClearMessageQueue();
+    RunFrame({});  // messages left by earlier tests go through first
     TYN::ClearKeyStates();
     Activate("", 0);
     RunFrame({});  // the frame time is one tick from here on
