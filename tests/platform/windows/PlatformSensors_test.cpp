@@ -167,6 +167,11 @@ TEST_F(PlatformSensors, ReportsOfTheEngineSensorsBecomeTheReadings)
        &m_light,
        {{&SENSOR_DATA_TYPE_LIGHT_LEVEL_LUX, VT_R4, 320.5}},
        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 320.5f}},
+      // A value of another type than the field's is not read as a number.
+      {"light as a double",
+       &m_light,
+       {{&SENSOR_DATA_TYPE_LIGHT_LEVEL_LUX, VT_R8, 5}},
+       {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0}},
       // Y and Z are read without a check: a report without them gives 0.
       {"x alone",
        &m_accelerometer,
