@@ -15,13 +15,14 @@
 #include <thread>
 #include <vector>
 
+#include "core/AudioTest.h"
 #include "core/FrameDriver.h"
 #include "core/Input.h"
 #include "core/Sound.h"
 #include "core/base/Error.h"
 #include "standin/audio_testing.h"
 #include "standin/testing.h"
-#include "support/TestSupport.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -113,13 +114,6 @@ Bytes SoundMemblock(int channels, int bits, int rate, long long frames, const By
   return out;
 }
 
-std::string WriteFile(const std::string& name, const Bytes& bytes)
-{
-  std::string path = tyn_test::TempHome() + "/" + name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return path;
-}
-
 // --- measuring the mix ---
 
 float Rms(const std::vector<float>& stereo, int channel)
@@ -140,53 +134,27 @@ int RisingZeroCrossings(const std::vector<float>& stereo, int channel)
 
 // --- captured reports ---
 
-std::string g_output;
 int g_boxes = 0;
-void CaptureOutput(const char* text) { g_output += text; }
 int CountBox(HWND, const char*, const char*, UINT)
 {
   ++g_boxes;
   return IDOK;
 }
 
-// Every report since the last call, one text each.
-std::vector<std::string> TakeReports()
-{
-  std::vector<std::string> reports;
-  std::size_t start = 0, end;
-  while ((end = g_output.find('\n', start)) != std::string::npos) {
-    std::string line = g_output.substr(start, end - start);
-    if (line.rfind("    > ", 0) == 0) line = line.substr(6);
-    reports.push_back(line);
-    start = end + 1;
-  }
-  g_output.clear();
-  return reports;
-}
+using tyn_test::TakeReports;
 
-class Sound : public ::testing::Test {
+class Sound : public tyn_test::AudioTest {
  protected:
   void SetUp() override
   {
-    savedErrorMode = TYN::GetErrorMode();
-    TYN::SetErrorMode(1);
-    standin::SetAudioWithoutDevice(true);
-    standin::SetDebugOutputHook(CaptureOutput);
+    AudioTest::SetUp();
     standin::SetMessageBoxHook(CountBox);
     g_boxes = 0;
-    cSoundMgr::Init();
-    TakeReports();
   }
   void TearDown() override
   {
-    TYN::SetSoundSystemVolume(100);
-    cSoundMgr::PlatformCleanUp();
-    EXPECT_EQ(standin::GetSourceVoiceCount(), 0);
-    standin::HideXAudio2(false);
-    standin::SetAudioWithoutDevice(false);
-    standin::SetDebugOutputHook(nullptr);
     standin::SetMessageBoxHook(nullptr);
-    TYN::SetErrorMode(savedErrorMode);
+    AudioTest::TearDown();
   }
 
   // A sound under the ID made from memblock bytes; empty on success.
@@ -213,8 +181,6 @@ class Sound : public ::testing::Test {
     TYN::UpdateInput();
     return out;
   }
-
-  int savedErrorMode = 2;
 };
 
 TEST_F(Sound, WavFilesLoadOrReportWhy)
@@ -260,7 +226,7 @@ TEST_F(Sound, WavFilesLoadOrReportWhy)
   unsigned id = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string path = "raw:" + WriteFile("case.wav", c.file);
+    std::string path = "raw:" + tyn_test::WriteTempFile("case.wav", c.file);
     TYN::LoadSound(id, path.c_str());
     std::vector<std::string> reports = TakeReports();
     if (c.ending) {
@@ -286,8 +252,8 @@ TEST_F(Sound, WavFilesLoadOrReportWhy)
 TEST_F(Sound, CommandsReportTheirMessages)
 {
   std::string wav =
-      "raw:" + WriteFile("tone.wav",
-                         Riff({Chunk("fmt ", FmtBody(1, 44100, 16)), Chunk("data", Tone16(440, 0.5f, 100))}));
+      "raw:" + tyn_test::WriteTempFile("tone.wav", Riff({Chunk("fmt ", FmtBody(1, 44100, 16)),
+                                                         Chunk("data", Tone16(440, 0.5f, 100))}));
   TYN::LoadSound(5, wav.c_str());
   ASSERT_TRUE(TakeReports().empty());
   std::string backslashed = tyn_test::TempHome() + "\\missing.wav";
@@ -628,7 +594,8 @@ TEST_F(Sound, AFailedPlayLeavesNothingHalfPlaying)
 {
   MakeSound(1, 1, 8, 8000, Bytes(10, 128));
   std::string wav24 =
-      "raw:" + WriteFile("24.wav", Riff({Chunk("fmt ", FmtBody(1, 44100, 24)), Chunk("data", Bytes(30, 1))}));
+      "raw:" + tyn_test::WriteTempFile(
+                   "24.wav", Riff({Chunk("fmt ", FmtBody(1, 44100, 24)), Chunk("data", Bytes(30, 1))}));
   TYN::LoadSound(2, wav24.c_str());
   MakeSound(3, 1, 16, 44100, {});  // no frames
   struct Case {
@@ -687,7 +654,8 @@ TEST_F(Sound, AWavFilePlaysThroughTheAudioDevice)
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_TRUE(TakeReports().empty());
 
-  std::string wav = "raw:" + WriteFile("device.wav", Riff({Chunk("fmt ", FmtBody(1, 44100, 16)),
+  std::string wav =
+      "raw:" + tyn_test::WriteTempFile("device.wav", Riff({Chunk("fmt ", FmtBody(1, 44100, 16)),
                                                            Chunk("data", Tone16(440, 0.5f, 8820))}));
   TYN::LoadSound(1, wav.c_str());
   unsigned instance = TYN::PlaySound(1, 50, 0);

@@ -59,4 +59,10 @@ void CatchMessageBoxes(bool catching);
 // The texts of the boxes caught so far (clear it as needed).
 std::vector<std::string>& CaughtMessageBoxes();
 
+// While on, the engine's debugger output is collected instead of printed.
+void CaptureReports(bool on);
+// Every report collected since the last call, one text each, without the
+// indent that the debugger output gives it.
+std::vector<std::string> TakeReports();
+
 }  // namespace tyn_test

@@ -4,6 +4,8 @@
 // sample grabber.
 #include "platform/windows/PlatformCapture.h"
 
+#include <objbase.h>
+
 #include <memory>
 
 #include "core/Capture.h"

@@ -49,6 +49,11 @@ inline bool IsEqualGUID(REFGUID a, REFGUID b)
 // (and *object null) for a class the stand-in does not have.
 HRESULT WINAPI CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* object);
 
+// Task memory: blocks that COM objects hand to their callers (and take from
+// them), freed by whichever side ends up owning them.
+LPVOID WINAPI CoTaskMemAlloc(SIZE_T bytes);
+void WINAPI CoTaskMemFree(LPVOID block);
+
 // Security of calls through a proxy. The stand-in's objects live in the
 // process, so the settings are checked for shape and otherwise not used.
 #define RPC_C_AUTHN_NONE 0

@@ -1,5 +1,5 @@
 // Property keys and property values, as the Sensor API and the portable-device
-// value collections carry them; the task memory that values own.
+// value collections carry them.
 #pragma once
 #include <cstring>
 
@@ -39,6 +39,3 @@ inline void PropVariantInit(PROPVARIANT* value) { std::memset(value, 0, sizeof(*
 HRESULT WINAPI PropVariantClear(PROPVARIANT* value);
 // A copy that owns its own string or reference.
 HRESULT WINAPI PropVariantCopy(PROPVARIANT* copy, const PROPVARIANT* source);
-
-LPVOID WINAPI CoTaskMemAlloc(SIZE_T bytes);
-void WINAPI CoTaskMemFree(LPVOID block);
