@@ -14,7 +14,7 @@ if(WIN32)
   # is the version that every Windows since Vista has, and the COM classes of
   # WMI and DirectShow have their identifiers in static libraries.
   target_link_libraries(tyn_deps INTERFACE user32 gdi32 winmm ws2_32 ole32 oleaut32 shell32 dwmapi
-    dinput8 dxguid xinput9_1_0 wbemuuid strmiids)
+    dinput8 dxguid xinput9_1_0 wbemuuid strmiids wininet)
 endif()
 
 # SDL and the stand-in's Windows headers belong to the platform: only the
