@@ -14,7 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   clang-format
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine64 xdotool
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine64 xdotool procps
   unicode-data fonts-dejavu-core python3-pil python3-fonttools
 )
 

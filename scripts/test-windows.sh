@@ -24,11 +24,17 @@ wineserver_program()
 # status 0. The engine's debugger output is kept in build/windows/smoke.log.
 smoke_run()
 {
-  local wine=$1 log=$build/smoke.log window="" pid status
+  local wine=$1 log=$build/smoke.log window="" pid program status
   (cd "$build" && WINEDEBUG=-all,+debugstr exec timeout 60 "$wine" Orvane.exe) >"$log" 2>&1 &
   pid=$!
+  # The window is looked for among those of the program's own process (Wine
+  # gives its windows their process's ID): Linux tests on the same screen
+  # open windows titled "Orvane" too.
   for _ in $(seq 1 300); do
-    window=$(xdotool search --name '^Orvane$' 2>/dev/null | head -n 1 || true)
+    program=$(pgrep -P "$pid" | head -n 1 || true)
+    if [ -n "$program" ]; then
+      window=$(xdotool search --all --pid "$program" --name '^Orvane$' 2>/dev/null | head -n 1 || true)
+    fi
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
