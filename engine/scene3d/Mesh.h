@@ -173,6 +173,16 @@ class cMesh {
   // of the same mesh are refilled in place. Refused data (reported) leaves the
   // previous buffers drawing.
   void ProcessVertexData(bool update);
+  // --- builders (MeshBuilders.cpp) ---
+
+  // A box of the given sizes about the origin: six faces of four vertices
+  // with "position", "normal" and "uv", two indexed triangles each.
+  void CreateBox(float width, float height, float length);
+  // A double-sided rectangle in the XY plane about the origin: twelve
+  // vertices with "position", "normal" and "uv", four triangles of
+  // consecutive vertices, the first two facing -Z.
+  void CreatePlane(float width, float height);
+
   // Makes the chunk from interleaved data (stride bytes per vertex); false,
   // with an error reported and the chunks unchanged, when the data is
   // refused.
@@ -229,6 +239,14 @@ class cMesh {
                  cPointLight* const* pixelLights);
   int GetVertexLightCount() const { return m_iNumVSLights; }
   int GetPixelLightCount() const { return m_iNumPSLights; }
+  cPointLight* GetVertexLight(int index) const
+  {
+    return index >= 0 && index < m_iNumVSLights ? m_pVSLights[index] : nullptr;
+  }
+  cPointLight* GetPixelLight(int index) const
+  {
+    return index >= 0 && index < m_iNumPSLights ? m_pPSLights[index] : nullptr;
+  }
 
   // Answered from the shared source when there is one.
   int HasNormals() const;
