@@ -1,7 +1,7 @@
 // The fixture of the 3D tests that draw: the shader tests' GL context, a
 // 64 x 64 target with a depth buffer, camera 1 at its start place (square
 // aspect) looking at the origin, the scene lights at their start values,
-// and pixels read back from the top left. Objects and point lights left by
+// and pixels read back from the top left of the view. Objects and point lights left by
 // a test are deleted.
 #pragma once
 
@@ -63,12 +63,13 @@ class Scene3DGLTest : public ShaderGLTest {
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
-  // The pixel at (x, y) of the target, rows from the top.
+  // The pixel at (x, y) of the view, rows from the top. Drawn straight
+  // into the target, the view's top row is the image's last.
   std::vector<int> Pixel(int x, int y)
   {
     unsigned char* data = nullptr;
     target_->GetPixelData(&data);
-    const unsigned char* p = data + (y * 64 + x) * 4;
+    const unsigned char* p = data + ((63 - y) * 64 + x) * 4;
     std::vector<int> rgba(p, p + 4);
     delete[] data;
     return rgba;
