@@ -12,6 +12,8 @@
 #include "scene3d/Camera.h"
 #include "scene3d/Lights.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +43,31 @@ bool BoxInPlanes(const AABB& box, TYN::cNode& node, const Vector3 normals[6], co
     float d;
     TYN::PlaneToNodeSpace(node, normals[i], distances[i], n, d);
     if (!box.InPlane(n, d)) return false;
+  }
+  return true;
+}
+
+// A light's position with the square of its reach, and its colour, from
+// the slot of its position; its colour's slot follows after as many slots
+// as there are lights of its kind.
+void SetLightValues(cShader& shader, int positionSlot, const cPointLight& light)
+{
+  const int lights = positionSlot < cShader::kDrawPSLightPos ? 8 : 4;
+  shader.SetDrawValue(positionSlot, light.m_fX, light.m_fY, light.m_fZ, light.m_fRadius * light.m_fRadius);
+  shader.SetDrawValue(positionSlot + lights, light.m_fRed, light.m_fGreen, light.m_fBlue, 1);
+}
+
+// Whether the sphere about the node's origin that holds every vertex of
+// radius `radius` (scaled by the node's largest scale) lies wholly inside
+// the six planes: the vertices are then inside, and so is some part of
+// their box. Spares the box test of the planes carried into the node.
+bool SphereInsidePlanes(TYN::cNode& node, float radius, const Vector3 normals[6], const float distances[6])
+{
+  const Vector3& s = node.GetWorldScale();
+  const float reach = radius * std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+  const Vector3& p = node.GetWorldPosition();
+  for (int i = 0; i < 6; ++i) {
+    if (!(normals[i].Dot(p) + distances[i] > reach * normals[i].Length())) return false;
   }
   return true;
 }
@@ -146,7 +173,10 @@ int cMesh::InFrustum()
   float distances[6];
   for (unsigned int i = 0; i < 6; ++i) camera->GetFrustumPlane(i, normals[i], distances[i]);
 
-  if (!HasValidBones()) return BoxInPlanes(m_Bounds, *m_pOwner, normals, distances) ? 1 : 0;
+  if (!HasValidBones()) {
+    if (SphereInsidePlanes(*m_pOwner, m_fRadius, normals, distances)) return 1;
+    return BoxInPlanes(m_Bounds, *m_pOwner, normals, distances) ? 1 : 0;
+  }
 
   Skeleton3D* skeleton = m_pOwner->GetSkeleton();
   const int bones = TYN::GetSkeletonBoneCount(skeleton);
@@ -203,18 +233,10 @@ void cMesh::Draw()
     shader->SetUniform4("tyn_NormalScale", m_fNormalScaleU, m_fNormalScaleV, 0, 0);
   }
 
-  if (m_iNumVSLights > 0 || m_iNumPSLights > 0) {
-    static const char kLightChars[] = "123456789ABCDEFG";
-    char name[32];
-    auto setLight = [&](const char* kind, int index, const cPointLight* light) {
-      std::snprintf(name, sizeof(name), "tyn_%sLight%cPos", kind, kLightChars[index]);
-      shader->SetUniform4(name, light->m_fX, light->m_fY, light->m_fZ, light->m_fRadius * light->m_fRadius);
-      std::snprintf(name, sizeof(name), "tyn_%sLight%cColor", kind, kLightChars[index]);
-      shader->SetUniform4(name, light->m_fRed, light->m_fGreen, light->m_fBlue, 1);
-    };
-    for (int i = 0; i < m_iNumVSLights; ++i) setLight("VS", i, m_pVSLights[i]);
-    for (int i = 0; i < m_iNumPSLights; ++i) setLight("PS", i, m_pPSLights[i]);
-  }
+  for (int i = 0; i < m_iNumVSLights; ++i)
+    SetLightValues(*shader, cShader::kDrawVSLightPos + i, *m_pVSLights[i]);
+  for (int i = 0; i < m_iNumPSLights; ++i)
+    SetLightValues(*shader, cShader::kDrawPSLightPos + i, *m_pPSLights[i]);
 
   TYN::RestoreScissor();
   DrawBuffers(false, false);

@@ -238,10 +238,10 @@ void cObject3D::SetShaderValues()
   cShader* shader = cRenderer::GetActiveShader();
   if (!(m_iFlags & kVisible) || !shader) return;
   SetBoneValues();
-  shader->SetUniform4("tyn_MeshDiffuse", m_fColor[0], m_fColor[1], m_fColor[2], m_fColor[3]);
-  shader->SetUniform4("tyn_MeshEmissive", m_fEmissive[0], m_fEmissive[1], m_fEmissive[2], 0);
+  shader->SetDrawValue(cShader::kDrawDiffuse, m_fColor[0], m_fColor[1], m_fColor[2], m_fColor[3]);
+  shader->SetDrawValue(cShader::kDrawEmissive, m_fEmissive[0], m_fEmissive[1], m_fEmissive[2], 0);
   const Vector3& p = GetWorldPosition();
-  shader->SetUniform4("tyn_ObjPos", p.x, p.y, p.z, 0);
+  shader->SetDrawValue(cShader::kDrawObjectPos, p.x, p.y, p.z, 0);
   // Fog must not brighten additive objects.
   if ((m_iFlags & kFog) && m_iTransparency == 2) {
     shader->SetUniform4("fogColor1", 0, 0, 0, 0);

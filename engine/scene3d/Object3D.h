@@ -156,11 +156,7 @@ class cObject3D : public cMeshOwner {
     else m_iFlags &= ~flag;
   }
 
-  unsigned int m_iNumAnimations = 0;
-  Animation3D** m_pAnimations = nullptr;
-  cString m_sName;
-  cString m_sTextureNames[kMaxTextureNames];
-  unsigned int m_iNumTextureNames = 0;
+  // What the draw reads comes first; the names of a loaded model last.
   std::vector<cMesh*> m_Meshes;
   cObject3D* m_pInstanceSource = nullptr;
   float m_fColor[4] = {1, 1, 1, 1};
@@ -175,6 +171,11 @@ class cObject3D : public cMeshOwner {
   CollisionTree* m_pCollisionTree = nullptr;
   unsigned int m_iInstanceUsers = 0;
   bool m_bDiscarded = false;  // deleted, kept for its instances
+  unsigned int m_iNumAnimations = 0;
+  Animation3D** m_pAnimations = nullptr;
+  cString m_sName;
+  unsigned int m_iNumTextureNames = 0;
+  cString m_sTextureNames[kMaxTextureNames];
 };
 
 // --- what the bones supply to objects ---
