@@ -10,12 +10,12 @@
 //
 //   object_bench [frames]      (default 100 frames per measurement)
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/Display.h"
 #include "core/Engine.h"
 #include "core/base/String.h"
@@ -38,20 +38,6 @@ namespace {
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr float kLimit = 1.25f;
 constexpr float kSpacing = 1.6f;
-
-double Seconds()
-{
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-template <class Frame>
-double FrameTime(Frame frame)
-{
-  const double start = Seconds();
-  frame();
-  return Seconds() - start;
-}
 
 // The frame just drawn, read back.
 std::vector<unsigned char> ReadFrame()
@@ -76,12 +62,6 @@ int DifferentPixels(const std::vector<unsigned char>& a, const std::vector<unsig
     }
   }
   return count;
-}
-
-double Median(std::vector<double> times)
-{
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
 }
 
 // A 64 x 64 checker texture under image ID 1.
@@ -254,18 +234,7 @@ class PlainLoop {
 int main(int argc, char** argv)
 {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 100;
-  HWND window = CreateWin(GetModuleHandleW(nullptr), kWidth, kHeight, cString("object bench"), 0, 0, 0);
-  if (!window) {
-    std::fprintf(stderr, "no window (is a display set?)\n");
-    return 2;
-  }
-  TYN::InitGL(window);
-  if (TYN::GetDeviceWidth() != kWidth || TYN::GetDeviceHeight() != kHeight) {
-    std::fprintf(stderr, "the window is %d x %d, not %d x %d\n", TYN::GetDeviceWidth(),
-                 TYN::GetDeviceHeight(), kWidth, kHeight);
-    return 2;
-  }
-  TYN::SetVirtualResolution(kWidth, kHeight);
+  if (!bench::StartEngine(kWidth, kHeight, "object bench")) return 2;
   cImage* image = MakeImage();
 
   std::printf("%8s %14s %14s %8s\n", "boxes", "manager ms", "plain GL ms", "ratio");
@@ -290,19 +259,8 @@ int main(int argc, char** argv)
       ok = false;
     }
 
-    // Warm up both, then time them frame by frame in turns, so that a busy
-    // machine slows both alike; the medians are compared.
-    for (int i = 0; i < 10; ++i) {
-      manager();
-      direct();
-    }
-    std::vector<double> managerTimes, plainTimes;
-    for (int i = 0; i < frames; ++i) {
-      if (i % 2) managerTimes.push_back(FrameTime(manager));
-      plainTimes.push_back(FrameTime(direct));
-      if (i % 2 == 0) managerTimes.push_back(FrameTime(manager));
-    }
-    const double managerTime = Median(managerTimes), plainTime = Median(plainTimes);
+    const bench::TurnTimes times = bench::TimeInTurns(frames, 10, manager, direct);
+    const double managerTime = times.first, plainTime = times.second;
     const double ratio = managerTime / plainTime;
     std::printf("%8d %14.3f %14.3f %8.3f\n", count, managerTime * 1000, plainTime * 1000, ratio);
     if (ratio > kLimit) ok = false;

@@ -52,6 +52,25 @@ enum {
   kLocShadowParams2
 };
 
+// The first components of (x, y, z, w) to a vector uniform's location.
+void UploadVector(GLint location, int components, float x, float y, float z, float w)
+{
+  switch (components) {
+    case 1:
+      gl.Uniform1f(location, x);
+      break;
+    case 2:
+      gl.Uniform2f(location, x, y);
+      break;
+    case 3:
+      gl.Uniform3f(location, x, y, z);
+      break;
+    default:
+      gl.Uniform4f(location, x, y, z, w);
+      break;
+  }
+}
+
 void UploadMatrix(int location, const Matrix4& m)
 {
   if (location >= 0) gl.UniformMatrix4fv(location, 1, GL_FALSE, m.mat);
@@ -253,20 +272,7 @@ void cShader::SetUniform4(const char* name, float x, float y, float z, float w)
   cShaderUniform* u =
       ImmediateUniform(name, "Failed to set shader variable - tried to set vector values on a matrix");
   if (!u) return;
-  switch (u->m_iComponents) {
-    case 1:
-      gl.Uniform1f(u->m_iLocation, x);
-      break;
-    case 2:
-      gl.Uniform2f(u->m_iLocation, x, y);
-      break;
-    case 3:
-      gl.Uniform3f(u->m_iLocation, x, y, z);
-      break;
-    default:
-      gl.Uniform4f(u->m_iLocation, x, y, z, w);
-      break;
-  }
+  UploadVector(u->m_iLocation, u->m_iComponents, x, y, z, w);
   // The stored values go back to GL at the next activation.
   PushPending(u);
 }
@@ -308,20 +314,7 @@ void cShader::SetDrawValue(int slot, float x, float y, float z, float w)
   const size_t bytes = sizeof(float) * size_t(u->m_iComponents);
   if (!u->m_bPending && std::memcmp(u->m_pValues, values, bytes) == 0) return;
   std::memcpy(u->m_pValues, values, bytes);
-  switch (u->m_iComponents) {
-    case 1:
-      gl.Uniform1f(u->m_iLocation, x);
-      break;
-    case 2:
-      gl.Uniform2f(u->m_iLocation, x, y);
-      break;
-    case 3:
-      gl.Uniform3f(u->m_iLocation, x, y, z);
-      break;
-    default:
-      gl.Uniform4f(u->m_iLocation, x, y, z, w);
-      break;
-  }
+  UploadVector(u->m_iLocation, u->m_iComponents, x, y, z, w);
   // GL and the stored values agree now; a pending upload sends the same.
 }
 
@@ -332,20 +325,7 @@ void cShader::SetUniformArrayElement(const char* name, unsigned int index, float
   if (!u) return;
   if (index >= (unsigned int)u->m_iArraySize) return;
   const GLint location = u->m_iLocation + (GLint)index;
-  switch (u->m_iComponents) {
-    case 1:
-      gl.Uniform1f(location, x);
-      break;
-    case 2:
-      gl.Uniform2f(location, x, y);
-      break;
-    case 3:
-      gl.Uniform3f(location, x, y, z);
-      break;
-    default:
-      gl.Uniform4f(location, x, y, z, w);
-      break;
-  }
+  UploadVector(location, u->m_iComponents, x, y, z, w);
   PushPending(u);
 }
 

@@ -13,7 +13,7 @@
 #include "platform/windows/Entry.h"
 #include "render/Image.h"
 #include "scene3d/Camera.h"
-#include "support/TestSupport.h"
+#include "EngineWindow.h"
 
 void App::Begin() {}
 int App::Loop() { return 1; }
@@ -23,27 +23,10 @@ namespace {
 
 using TYN::cCamera;
 
-class CameraEngineTest : public ::testing::Test {
+class CameraEngineTest : public tyn_test::EngineWindowTest {
  protected:
-  static void SetUpTestSuite()
-  {
-    if (!tyn_test::HaveDisplay()) return;
-    s_Window = CreateWin(GetModuleHandleW(nullptr), 640, 400, cString("camera"), 0, 0, 0);
-    if (s_Window) TYN::InitGL(s_Window);
-  }
-  static void TearDownTestSuite()
-  {
-    if (s_Window) TYN::CleanUp();
-  }
-  void SetUp() override
-  {
-    TYN_REQUIRE_DISPLAY();
-    ASSERT_NE(s_Window, nullptr);
-  }
-  static HWND s_Window;
+  static void SetUpTestSuite() { StartEngine(640, 400, "camera"); }
 };
-
-HWND CameraEngineTest::s_Window = nullptr;
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 #include "platform/windows/Entry.h"
 #include "render/Renderer.h"
 #include "scene3d/Object3D.h"
-#include "support/TestSupport.h"
+#include "EngineWindow.h"
 
 void App::Begin() {}
 int App::Loop() { return 1; }
@@ -22,23 +22,9 @@ void App::End() {}
 
 namespace {
 
-class ObjectSceneTest : public ::testing::Test {
+class ObjectSceneTest : public tyn_test::EngineWindowTest {
  protected:
-  static void SetUpTestSuite()
-  {
-    if (!tyn_test::HaveDisplay()) return;
-    s_Window = CreateWin(GetModuleHandleW(nullptr), 320, 240, cString("objects"), 0, 0, 0);
-    if (s_Window) TYN::InitGL(s_Window);
-  }
-  static void TearDownTestSuite()
-  {
-    if (s_Window) TYN::CleanUp();
-  }
-  void SetUp() override
-  {
-    TYN_REQUIRE_DISPLAY();
-    ASSERT_NE(s_Window, nullptr);
-  }
+  static void SetUpTestSuite() { StartEngine(320, 240, "objects"); }
   void TearDown() override
   {
     while (TYN::cObject3D* object = TYN::g_Objects3D.GetFirst()) TYN::DeleteObject(object->GetID());
@@ -69,10 +55,7 @@ class ObjectSceneTest : public ::testing::Test {
     TYN::SetObjectColor(id, red, green, blue, alpha);
   }
 
-  static HWND s_Window;
 };
-
-HWND ObjectSceneTest::s_Window = nullptr;
 
 TEST_F(ObjectSceneTest, OpaqueFirstThenTransparentFarToNearEveryFrame)
 {
