@@ -3,10 +3,47 @@
 # #include "core/base/String.h", #include "game/Game.h".
 set(TYN_INCLUDE_DIRS ${PROJECT_SOURCE_DIR}/engine ${PROJECT_SOURCE_DIR})
 
+# Third-party libraries every room may call.
+find_package(PkgConfig REQUIRED)
+find_package(OpenGL REQUIRED)
+find_package(Threads REQUIRED)
+add_library(tyn_deps INTERFACE)
+target_link_libraries(tyn_deps INTERFACE OpenGL::GL Threads::Threads ${CMAKE_DL_LIBS})
+if(WIN32)
+  # The system's own libraries, through mingw-w64's import libraries.
+  target_link_libraries(tyn_deps INTERFACE user32 gdi32 winmm ws2_32 ole32 shell32 dwmapi dinput8 dxguid)
+endif()
+
+# SDL and the stand-in's Windows headers belong to the platform: only the
+# stand-in (target winapi) and the Windows half (the rooms made with
+# PLATFORM) see them. Every other room compiles behind a wall: <windows.h> and
+# <SDL.h> are not on its path, and <SDL2/...> (on the system's own path) is a
+# header that stops the compile.
+set(TYN_WALL_DIR ${PROJECT_BINARY_DIR}/wall)
+if(NOT WIN32)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  foreach(dir ${SDL2_INCLUDE_DIRS})
+    if(dir MATCHES "/SDL2$")
+      file(GLOB sdl_headers RELATIVE ${dir} ${dir}/*.h)
+      foreach(header ${sdl_headers})
+        file(CONFIGURE OUTPUT ${TYN_WALL_DIR}/SDL2/${header}
+             CONTENT "#error \"SDL is for the stand-in only: reach the system through the Windows half\"\n")
+      endforeach()
+    endif()
+  endforeach()
+endif()
+
+# Puts a target behind the wall.
+function(tyn_wall target)
+  if(NOT WIN32)
+    target_include_directories(${target} BEFORE PRIVATE ${TYN_WALL_DIR})
+  endif()
+endfunction()
+
 # A room given EXCLUDE leaves out the named sub-folders, which are rooms of
-# their own.
+# their own; a room given PLATFORM is part of the Windows half.
 function(tyn_room name dir)
-  cmake_parse_arguments(ROOM "" "" "EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ROOM "PLATFORM" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
   # The program's own translation unit is not part of any room.
@@ -25,17 +62,13 @@ function(tyn_room name dir)
   target_include_directories(${name} PUBLIC ${TYN_INCLUDE_DIRS})
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   target_link_libraries(${name} PUBLIC tyn_deps)
+  if(ROOM_PLATFORM)
+    # On Linux the Windows API is the stand-in; its headers stay inside the
+    # room, and programs link it after the room.
+    if(NOT WIN32)
+      target_link_libraries(${name} PRIVATE winapi)
+    endif()
+  else()
+    tyn_wall(${name})
+  endif()
 endfunction()
-
-# Third-party libraries every room may call.
-find_package(PkgConfig REQUIRED)
-find_package(OpenGL REQUIRED)
-find_package(Threads REQUIRED)
-add_library(tyn_deps INTERFACE)
-if(NOT WIN32)
-  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-  target_link_libraries(tyn_deps INTERFACE PkgConfig::SDL2 ${CMAKE_DL_LIBS})
-  target_include_directories(tyn_deps INTERFACE
-    ${PROJECT_SOURCE_DIR}/engine/platform/winapi/include)
-endif()
-target_link_libraries(tyn_deps INTERFACE OpenGL::GL Threads::Threads)

@@ -12,4 +12,4 @@ class App {
 };
 
 // The application object whose hooks the entry calls.
-extern App theApp;
+extern App g_App;

@@ -64,7 +64,7 @@ struct DisplayState {
   int viewZoomMode = 0;
 };
 
-DisplayState g;
+DisplayState g_display;
 
 bool SameParity(int a, int b) { return ((a ^ b) & 1) == 0; }
 
@@ -78,8 +78,8 @@ float FitWithEvenBars(float f, int full)
 
 void FlipOrthoVertically()
 {
-  g.ortho[5] = -g.ortho[5];
-  g.ortho[13] = -g.ortho[13];
+  g_display.ortho[5] = -g_display.ortho[5];
+  g_display.ortho[13] = -g_display.ortho[13];
 }
 
 // Text size and physics walls follow every change of the virtual area.
@@ -95,13 +95,13 @@ namespace TYN {
 
 void RecalculateDisplay()
 {
-  int targetW = g.deviceWidth, targetH = g.deviceHeight;
-  if (g.renderToImage) {
-    targetW = (int)g.imageWidth;
-    targetH = (int)g.imageHeight;
+  int targetW = g_display.deviceWidth, targetH = g_display.deviceHeight;
+  if (g_display.renderToImage) {
+    targetW = (int)g_display.imageWidth;
+    targetH = (int)g_display.imageHeight;
   }
   const float W = (float)targetW, H = (float)targetH;
-  const float A = g.displayAspect;
+  const float A = g_display.displayAspect;
   const float D = W / H;
 
   float vw = W, vh = H, bx = 0, by = 0;
@@ -113,160 +113,185 @@ void RecalculateDisplay()
     bx = (W - vw) * 0.5f;
   }
 
-  const float virtualW = (float)g.virtualWidth, virtualH = (float)g.virtualHeight;
-  g.aspectCorrection = A / (virtualW / virtualH);
-  g.borderWidth = (float)Round(bx) * (virtualW / (float)Round(vw));
-  g.borderHeight = (float)Round(by) * (virtualH / (float)Round(vh));
-  g.viewportX = (float)Round(bx);
-  g.viewportY = (float)Round(by);
-  g.viewportWidth = (float)Round(vw);
-  g.viewportHeight = (float)Round(vh);
+  const float virtualW = (float)g_display.virtualWidth, virtualH = (float)g_display.virtualHeight;
+  g_display.aspectCorrection = A / (virtualW / virtualH);
+  g_display.borderWidth = (float)Round(bx) * (virtualW / (float)Round(vw));
+  g_display.borderHeight = (float)Round(by) * (virtualH / (float)Round(vh));
+  g_display.viewportX = (float)Round(bx);
+  g_display.viewportY = (float)Round(by);
+  g_display.viewportWidth = (float)Round(vw);
+  g_display.viewportHeight = (float)Round(vh);
 
-  if (!g.userScissorGiven) {
-    const int x = (int)g.viewportX, y = (int)g.viewportY;
-    g.scissor[0] = x;
-    g.scissor[1] = y;
-    g.scissor[2] = Round(g.viewportX + g.viewportWidth) - x;
-    g.scissor[3] = Round(g.viewportY + g.viewportHeight) - y;
+  if (!g_display.userScissorGiven) {
+    const int x = (int)g_display.viewportX, y = (int)g_display.viewportY;
+    g_display.scissor[0] = x;
+    g_display.scissor[1] = y;
+    g_display.scissor[2] = Round(g_display.viewportX + g_display.viewportWidth) - x;
+    g_display.scissor[3] = Round(g_display.viewportY + g_display.viewportHeight) - y;
   } else {
-    SetScissor(g.userScissor[0], g.userScissor[1], g.userScissor[2], g.userScissor[3]);
+    SetScissor(g_display.userScissor[0], g_display.userScissor[1], g_display.userScissor[2],
+               g_display.userScissor[3]);
   }
 
   cRenderer::SetViewport(0, 0, targetW, targetH);
 
-  g.ortho.MakeOrtho(-g.borderWidth, virtualW * W / g.viewportWidth - g.borderWidth, virtualH + g.borderHeight,
-                    virtualH + g.borderHeight - virtualH * H / g.viewportHeight, 0.0f, 1.0f);
-  if (g.renderToImage) FlipOrthoVertically();
-  cShader::SetOrthoMatrix(g.ortho);
+  g_display.ortho.MakeOrtho(
+      -g_display.borderWidth, virtualW * W / g_display.viewportWidth - g_display.borderWidth,
+      virtualH + g_display.borderHeight,
+      virtualH + g_display.borderHeight - virtualH * H / g_display.viewportHeight, 0.0f, 1.0f);
+  if (g_display.renderToImage) FlipOrthoVertically();
+  cShader::SetOrthoMatrix(g_display.ortho);
+}
+
+void ResetDisplayMapping()
+{
+  DisplayState start;
+  start.deviceWidth = g_display.deviceWidth;
+  start.deviceHeight = g_display.deviceHeight;
+  start.windowWidth = g_display.windowWidth;
+  start.windowHeight = g_display.windowHeight;
+  start.renderToImage = g_display.renderToImage;
+  start.imageWidth = g_display.imageWidth;
+  start.imageHeight = g_display.imageHeight;
+  g_display = start;
 }
 
 void SetVirtualResolution(int width, int height)
 {
-  g.virtualWidth = width < 1 ? 1 : width;
-  g.virtualHeight = height < 1 ? 1 : height;
-  g.displayAspect = (float)g.virtualWidth / (float)g.virtualHeight;
+  g_display.virtualWidth = width < 1 ? 1 : width;
+  g_display.virtualHeight = height < 1 ? 1 : height;
+  g_display.displayAspect = (float)g_display.virtualWidth / (float)g_display.virtualHeight;
   RecalculateDisplay();
   RefreshDependants();
   cText* print = GetPrintText();
-  if (print && !IsPrintSizeSet()) print->SetSize((float)g.virtualWidth / 30.0f);
+  if (print && !IsPrintSizeSet()) print->SetSize((float)g_display.virtualWidth / 30.0f);
 }
 
 void SetDisplayAspect(float aspect)
 {
-  g.followDevice = false;
+  g_display.followDevice = false;
   if (aspect == 0) {
-    aspect = (float)g.virtualWidth / (float)g.virtualHeight;
+    aspect = (float)g_display.virtualWidth / (float)g_display.virtualHeight;
   } else if (aspect < 0) {
-    aspect = (float)g.deviceWidth / (float)g.deviceHeight;
-    g.followDevice = true;
+    aspect = (float)g_display.deviceWidth / (float)g_display.deviceHeight;
+    g_display.followDevice = true;
   }
-  g.displayAspect = aspect;
+  g_display.displayAspect = aspect;
   RecalculateDisplay();
   RefreshDependants();
 }
 
 void UpdateDeviceSize(int width, int height)
 {
-  const int oldW = g.deviceWidth, oldH = g.deviceHeight;
-  const int oldWinW = g.windowWidth, oldWinH = g.windowHeight;
-  g.deviceWidth = g.windowWidth = width;
-  g.deviceHeight = g.windowHeight = height;
+  const int oldW = g_display.deviceWidth, oldH = g_display.deviceHeight;
+  const int oldWinW = g_display.windowWidth, oldWinH = g_display.windowHeight;
+  g_display.deviceWidth = g_display.windowWidth = width;
+  g_display.deviceHeight = g_display.windowHeight = height;
   if (width == 0 || height == 0) PlatformUpdateDeviceSize();
   // A minimised window reports 0 x 0: keep the size it had.
-  if (g.deviceWidth == 0 || g.deviceHeight == 0) {
-    g.deviceWidth = oldW;
-    g.deviceHeight = oldH;
+  if (g_display.deviceWidth == 0 || g_display.deviceHeight == 0) {
+    g_display.deviceWidth = oldW;
+    g_display.deviceHeight = oldH;
   }
-  if (g.windowWidth == 0 || g.windowHeight == 0) {
-    g.windowWidth = oldWinW;
-    g.windowHeight = oldWinH;
+  if (g_display.windowWidth == 0 || g_display.windowHeight == 0) {
+    g_display.windowWidth = oldWinW;
+    g_display.windowHeight = oldWinH;
   }
-  TYN::cCamera::SetAllAspectRatio((float)g.deviceWidth / (float)g.deviceHeight);
-  if (g.followDevice) g.displayAspect = (float)g.deviceWidth / (float)g.deviceHeight;
-  if (g.deviceWidth != oldW || g.deviceHeight != oldH) RecalculateDisplay();
+  TYN::cCamera::SetAllAspectRatio((float)g_display.deviceWidth / (float)g_display.deviceHeight);
+  if (g_display.followDevice)
+    g_display.displayAspect = (float)g_display.deviceWidth / (float)g_display.deviceHeight;
+  if (g_display.deviceWidth != oldW || g_display.deviceHeight != oldH) RecalculateDisplay();
 }
 
-int GetDeviceWidth() { return g.deviceWidth; }
-int GetDeviceHeight() { return g.deviceHeight; }
-int GetVirtualWidth() { return g.virtualWidth; }
-int GetVirtualHeight() { return g.virtualHeight; }
-float GetDisplayAspect() { return g.displayAspect; }
+int GetDeviceWidth() { return g_display.deviceWidth; }
+int GetDeviceHeight() { return g_display.deviceHeight; }
+int GetVirtualWidth() { return g_display.virtualWidth; }
+int GetVirtualHeight() { return g_display.virtualHeight; }
+float GetDisplayAspect() { return g_display.displayAspect; }
 
 // One target pixel in virtual units; 0 while there is no viewport yet.
 float GetVirtualUnitsPerPixelX()
 {
-  const int width = Round(g.viewportWidth);
-  return width == 0 ? 0.0f : (float)g.virtualWidth / (float)width;
+  const int width = Round(g_display.viewportWidth);
+  return width == 0 ? 0.0f : (float)g_display.virtualWidth / (float)width;
 }
 
 float GetVirtualUnitsPerPixelY()
 {
-  const int height = Round(g.viewportHeight);
-  return height == 0 ? 0.0f : (float)g.virtualHeight / (float)height;
+  const int height = Round(g_display.viewportHeight);
+  return height == 0 ? 0.0f : (float)g_display.virtualHeight / (float)height;
 }
 
-float GetScreenBoundsLeft() { return -g.borderWidth; }
-float GetScreenBoundsTop() { return -g.borderHeight; }
-float GetScreenBoundsRight() { return (float)g.virtualWidth + g.borderWidth; }
-float GetScreenBoundsBottom() { return (float)g.virtualHeight + g.borderHeight; }
+float GetScreenBoundsLeft() { return -g_display.borderWidth; }
+float GetScreenBoundsTop() { return -g_display.borderHeight; }
+float GetScreenBoundsRight() { return (float)g_display.virtualWidth + g_display.borderWidth; }
+float GetScreenBoundsBottom() { return (float)g_display.virtualHeight + g_display.borderHeight; }
 
 int ScreenToDeviceX(float x)
 {
-  const float vw = (float)g.virtualWidth;
-  if (g.renderToImage) return Round((g.borderWidth + x) / (2.0f * g.borderWidth + vw) * (float)g.imageWidth);
-  return Round(x / vw * g.viewportWidth + g.viewportX);
+  const float vw = (float)g_display.virtualWidth;
+  if (g_display.renderToImage)
+    return Round((g_display.borderWidth + x) / (2.0f * g_display.borderWidth + vw) *
+                 (float)g_display.imageWidth);
+  return Round(x / vw * g_display.viewportWidth + g_display.viewportX);
 }
 
 int ScreenToDeviceY(float y)
 {
-  const float vh = (float)g.virtualHeight;
-  if (g.renderToImage)
-    return Round((g.borderHeight + y) / (2.0f * g.borderHeight + vh) * (float)g.imageHeight);
-  return Round((vh - y) / vh * g.viewportHeight + g.viewportY);
+  const float vh = (float)g_display.virtualHeight;
+  if (g_display.renderToImage)
+    return Round((g_display.borderHeight + y) / (2.0f * g_display.borderHeight + vh) *
+                 (float)g_display.imageHeight);
+  return Round((vh - y) / vh * g_display.viewportHeight + g_display.viewportY);
 }
 
 float WorldToScreenX(float x)
 {
-  const float half = (float)g.virtualWidth * 0.5f;
-  if (g.viewZoomMode == 1) return (x - half - g.viewOffsetX) * g.viewZoom + half;
-  return (x - g.viewOffsetX) * g.viewZoom;
+  const float half = (float)g_display.virtualWidth * 0.5f;
+  if (g_display.viewZoomMode == 1) return (x - half - g_display.viewOffsetX) * g_display.viewZoom + half;
+  return (x - g_display.viewOffsetX) * g_display.viewZoom;
 }
 
 float WorldToScreenY(float y)
 {
-  const float half = (float)g.virtualHeight * 0.5f;
-  if (g.viewZoomMode == 1) return (y - half - g.viewOffsetY) * g.viewZoom + half;
-  return (y - g.viewOffsetY) * g.viewZoom;
+  const float half = (float)g_display.virtualHeight * 0.5f;
+  if (g_display.viewZoomMode == 1) return (y - half - g_display.viewOffsetY) * g_display.viewZoom + half;
+  return (y - g_display.viewOffsetY) * g_display.viewZoom;
 }
 
-float GetViewZoom() { return g.viewZoom; }
+float GetViewZoom() { return g_display.viewZoom; }
 
 void SetScissor(float x1, float y1, float x2, float y2)
 {
-  g.userScissor[0] = x1;
-  g.userScissor[1] = y1;
-  g.userScissor[2] = x2;
-  g.userScissor[3] = y2;
-  g.userScissorGiven = true;
+  g_display.userScissor[0] = x1;
+  g_display.userScissor[1] = y1;
+  g_display.userScissor[2] = x2;
+  g_display.userScissor[3] = y2;
+  g_display.userScissorGiven = true;
 
   if (x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0) {
-    g.scissor[0] = g.scissor[1] = g.scissor[2] = g.scissor[3] = 0;
+    g_display.scissor[0] = g_display.scissor[1] = g_display.scissor[2] = g_display.scissor[3] = 0;
     cRenderer::SetScissor(0, 0, 0, 0);
     return;
   }
   if (x1 > x2) std::swap(x1, x2);
   // Window y counts from the bottom, so there the lower edge comes first.
-  if (g.renderToImage ? y1 > y2 : y1 < y2) std::swap(y1, y2);
+  if (g_display.renderToImage ? y1 > y2 : y1 < y2) std::swap(y1, y2);
   const int X1 = ScreenToDeviceX(x1), Y1 = ScreenToDeviceY(y1);
   const int X2 = ScreenToDeviceX(x2), Y2 = ScreenToDeviceY(y2);
-  g.scissor[0] = X1;
-  g.scissor[1] = Y1;
-  g.scissor[2] = X2 - X1;
-  g.scissor[3] = Y2 - Y1;
-  cRenderer::SetScissor(g.scissor[0], g.scissor[1], g.scissor[2], g.scissor[3]);
+  g_display.scissor[0] = X1;
+  g_display.scissor[1] = Y1;
+  g_display.scissor[2] = X2 - X1;
+  g_display.scissor[3] = Y2 - Y1;
+  cRenderer::SetScissor(g_display.scissor[0], g_display.scissor[1], g_display.scissor[2],
+                        g_display.scissor[3]);
 }
 
-void RestoreScissor() { cRenderer::SetScissor(g.scissor[0], g.scissor[1], g.scissor[2], g.scissor[3]); }
+void RestoreScissor()
+{
+  cRenderer::SetScissor(g_display.scissor[0], g_display.scissor[1], g_display.scissor[2],
+                        g_display.scissor[3]);
+}
 
 void SetRenderToImage(int colorImage, int depthImage)
 {
@@ -284,43 +309,44 @@ void SetRenderToImage(int colorImage, int depthImage)
   const bool ownDepth = depthImage < 0;
 
   DrawQueuedLines();  // lines queued so far belong to the old target
-  if (!g.renderToImage) {
+  if (!g_display.renderToImage) {
     FlipOrthoVertically();
-    cShader::SetOrthoMatrix(g.ortho);
+    cShader::SetOrthoMatrix(g_display.ortho);
     TYN::cCamera::SetAllFlipVertical(1);
   }
-  g.renderToImage = true;
+  g_display.renderToImage = true;
   cImage* sized = colour ? colour : depth;
-  g.imageWidth = sized->GetTextureWidth();
-  g.imageHeight = sized->GetTextureHeight();
+  g_display.imageWidth = sized->GetTextureWidth();
+  g_display.imageHeight = sized->GetTextureHeight();
   cFrameBuffer* frameBuffer = cFrameBuffer::FindFrameBuffer(colour, depth, ownDepth);
   if (!frameBuffer) frameBuffer = new cFrameBuffer(colour, true, depth, true, ownDepth);
   frameBuffer->Bind();
-  cRenderer::SetViewport(0, 0, (int)g.imageWidth, (int)g.imageHeight);
-  if (!g.userScissorGiven) {
+  cRenderer::SetViewport(0, 0, (int)g_display.imageWidth, (int)g_display.imageHeight);
+  if (!g_display.userScissorGiven) {
     const int x = ScreenToDeviceX(0), y = ScreenToDeviceY(0);
-    g.scissor[0] = x;
-    g.scissor[1] = y;
-    g.scissor[2] = ScreenToDeviceX((float)g.virtualWidth) - x;
-    g.scissor[3] = ScreenToDeviceY((float)g.virtualHeight) - y;
+    g_display.scissor[0] = x;
+    g_display.scissor[1] = y;
+    g_display.scissor[2] = ScreenToDeviceX((float)g_display.virtualWidth) - x;
+    g_display.scissor[3] = ScreenToDeviceY((float)g_display.virtualHeight) - y;
     RestoreScissor();
   } else {
-    SetScissor(g.userScissor[0], g.userScissor[1], g.userScissor[2], g.userScissor[3]);
+    SetScissor(g_display.userScissor[0], g_display.userScissor[1], g_display.userScissor[2],
+               g_display.userScissor[3]);
   }
 }
 
 void SetRenderToScreen()
 {
   DrawQueuedLines();
-  if (g.renderToImage) {
+  if (g_display.renderToImage) {
     FlipOrthoVertically();
-    cShader::SetOrthoMatrix(g.ortho);
+    cShader::SetOrthoMatrix(g_display.ortho);
   }
   TYN::cCamera::SetAllFlipVertical(0);
-  g.renderToImage = false;
+  g_display.renderToImage = false;
   ReleaseCurrentFrameBuffer();
   cRenderer::BindDefaultFrameBuffer();
-  cRenderer::SetViewport(0, 0, g.deviceWidth, g.deviceHeight);
+  cRenderer::SetViewport(0, 0, g_display.deviceWidth, g_display.deviceHeight);
   RecalculateDisplay();
 }
 
@@ -328,7 +354,7 @@ void UnbindFrameBuffer()
 {
   ReleaseCurrentFrameBuffer();
   cRenderer::BindDefaultFrameBuffer();
-  cRenderer::SetViewport(0, 0, g.deviceWidth, g.deviceHeight);
+  cRenderer::SetViewport(0, 0, g_display.deviceWidth, g_display.deviceHeight);
 }
 
 namespace {
@@ -344,13 +370,13 @@ unsigned int PackColour(unsigned int red, unsigned int green, unsigned int blue)
 void SetClearColor(unsigned int red, unsigned int green, unsigned int blue)
 {
   const unsigned int color = PackColour(red, green, blue);
-  if (g.borderColor == g.clearColor) g.borderColor = color;
-  g.clearColor = color;
+  if (g_display.borderColor == g_display.clearColor) g_display.borderColor = color;
+  g_display.clearColor = color;
 }
 
 void SetBorderColor(unsigned int red, unsigned int green, unsigned int blue)
 {
-  g.borderColor = PackColour(red, green, blue);
+  g_display.borderColor = PackColour(red, green, blue);
 }
 
 void ClearScreen()
@@ -386,45 +412,45 @@ void PlatformSetTransparencyMode(int mode)
   }
 }
 
-int GetWindowWidth() { return g.windowWidth; }
-int GetWindowHeight() { return g.windowHeight; }
+int GetWindowWidth() { return g_display.windowWidth; }
+int GetWindowHeight() { return g_display.windowHeight; }
 
 void SetDeviceSize(int width, int height)
 {
-  g.deviceWidth = g.windowWidth = width;
-  g.deviceHeight = g.windowHeight = height;
+  g_display.deviceWidth = g_display.windowWidth = width;
+  g_display.deviceHeight = g_display.windowHeight = height;
 }
 
 void SetVirtualResolutionRaw(int width, int height)
 {
-  g.virtualWidth = width < 1 ? 1 : width;
-  g.virtualHeight = height < 1 ? 1 : height;
+  g_display.virtualWidth = width < 1 ? 1 : width;
+  g_display.virtualHeight = height < 1 ? 1 : height;
 }
 
-bool IsRenderingToImage() { return g.renderToImage; }
-unsigned int GetRenderImageWidth() { return g.imageWidth; }
-unsigned int GetRenderImageHeight() { return g.imageHeight; }
-float GetViewportX() { return g.viewportX; }
-float GetViewportY() { return g.viewportY; }
-float GetViewportWidth() { return g.viewportWidth; }
-float GetViewportHeight() { return g.viewportHeight; }
-float GetBorderWidth() { return g.borderWidth; }
-float GetBorderHeight() { return g.borderHeight; }
-float GetAspectCorrection() { return g.aspectCorrection; }
-const Matrix4& GetOrthoMatrix() { return g.ortho; }
-unsigned int GetClearColor() { return g.clearColor; }
-unsigned int GetBorderColor() { return g.borderColor; }
+bool IsRenderingToImage() { return g_display.renderToImage; }
+unsigned int GetRenderImageWidth() { return g_display.imageWidth; }
+unsigned int GetRenderImageHeight() { return g_display.imageHeight; }
+float GetViewportX() { return g_display.viewportX; }
+float GetViewportY() { return g_display.viewportY; }
+float GetViewportWidth() { return g_display.viewportWidth; }
+float GetViewportHeight() { return g_display.viewportHeight; }
+float GetBorderWidth() { return g_display.borderWidth; }
+float GetBorderHeight() { return g_display.borderHeight; }
+float GetAspectCorrection() { return g_display.aspectCorrection; }
+const Matrix4& GetOrthoMatrix() { return g_display.ortho; }
+unsigned int GetClearColor() { return g_display.clearColor; }
+unsigned int GetBorderColor() { return g_display.borderColor; }
 
 void GetDeviceScissor(int* x, int* y, int* width, int* height)
 {
-  if (x) *x = g.scissor[0];
-  if (y) *y = g.scissor[1];
-  if (width) *width = g.scissor[2];
-  if (height) *height = g.scissor[3];
+  if (x) *x = g_display.scissor[0];
+  if (y) *y = g_display.scissor[1];
+  if (width) *width = g_display.scissor[2];
+  if (height) *height = g_display.scissor[3];
 }
 
-float GetViewOffsetX() { return g.viewOffsetX; }
-float GetViewOffsetY() { return g.viewOffsetY; }
-int GetViewZoomMode() { return g.viewZoomMode; }
+float GetViewOffsetX() { return g_display.viewOffsetX; }
+float GetViewOffsetY() { return g_display.viewOffsetY; }
+int GetViewZoomMode() { return g_display.viewZoomMode; }
 
 }  // namespace TYN

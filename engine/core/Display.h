@@ -53,6 +53,10 @@ int GetWindowHeight();
 void SetDeviceSize(int width, int height);
 // Sets the virtual resolution without recalculating (engine start).
 void SetVirtualResolutionRaw(int width, int height);
+// The mapping as the process starts it, not yet calculated (virtual
+// resolution, display aspect, scissor, colours and 2D view at their start
+// values), on the device size and render target of now.
+void ResetDisplayMapping();
 bool IsRenderingToImage();
 unsigned int GetRenderImageWidth();
 unsigned int GetRenderImageHeight();

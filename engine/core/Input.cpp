@@ -352,7 +352,7 @@ void TouchReleased(unsigned int id, int x, int y)
 void UpdateInput()
 {
   for (int i = 0; i < kMaxJoysticks; ++i) {
-    if (g_pJoystick[i]) g_pJoystick[i]->Update();
+    if (cJoystick* joystick = GetJoystickSlot(i)) joystick->Update();
   }
   for (int i = 0; i < kMaxVirtualJoysticks; ++i) {
     if (g_pVirtualJoystick[i]) g_pVirtualJoystick[i]->Update();

@@ -1,38 +1,111 @@
-// Joysticks, gamepads and the on-screen virtual controls, as the input update
-// and the front 2D pass see them.
+// Joysticks and gamepads (DirectInput devices and XInput pads, up to 8, found
+// once by the enumeration thread at start), and the on-screen virtual
+// joysticks and buttons that the mouse and touches drive.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
+#include "core/base/String.h"
+
 class cMouse;
+class cSprite;
+class cText;
 class cTouchEvent;
 
+// One controller. Records are made by the enumeration thread and kept for
+// the life of the process; a device that goes away stays with connected 0.
 class cJoystick {
  public:
+  enum Kind : int32_t { kDirectInput = 0, kXInput = 1 };
+  static constexpr int kButtons = 64;
+  // Axis readings of a smaller magnitude read as 0.
+  static constexpr float kDeadZone = 0.15f;
+
+  // A DirectInput device (its IDirectInputDevice8A) or the XInput pad of a
+  // user index 0 to 3.
+  cJoystick(void* device, const char* name);
+  cJoystick(unsigned int userIndex, const char* name);
+  ~cJoystick();
+  cJoystick(const cJoystick&) = delete;
+  cJoystick& operator=(const cJoystick&) = delete;
+
   // Button history, then the device poll.
   void Update();
+  // Reads the device; 1 when it answered, else 0 (and connected 0).
+  int Poll();
+
+  // Axes with the dead zone applied.
+  float GetX() const { return DeadZone(m_fX); }
+  float GetY() const { return DeadZone(m_fY); }
+  float GetZ() const { return DeadZone(m_fZ); }
+  float GetRX() const { return DeadZone(m_fRX); }
+  float GetRY() const { return DeadZone(m_fRY); }
+  float GetRZ() const { return DeadZone(m_fRZ); }
+  // Raw readings of slider 0 or 1 and POV 0 or 1; 0 for any other number.
+  int GetSlider(int slider) const { return slider == 0 || slider == 1 ? m_iSlider[slider] : 0; }
+  int GetPOV(int pov) const { return pov == 0 || pov == 1 ? int(m_iPOV[pov]) : 0; }
+  // 1 while button 0 to 63 is down.
+  int GetButton(int button) const { return m_iButtons[button]; }
+
+  static float DeadZone(float value) { return value < kDeadZone && value > -kDeadZone ? 0.0f : value; }
+
+  void* m_pDevice = nullptr;      // DirectInput: the device interface
+  unsigned int m_iUserIndex = 0;  // XInput: the user index
+  int32_t m_iKind;
+  int32_t m_iConnected = 1;  // whether the last poll succeeded
+  cString m_sName;
+  float m_fX = 0, m_fY = 0, m_fZ = 0, m_fRX = 0, m_fRY = 0, m_fRZ = 0;
+  int32_t m_iSlider[2] = {};
+  uint32_t m_iPOV[4] = {};  // hundredths of a degree; all bits set when centred
+  uint32_t m_iUnused = 0;
+  uint8_t m_iPrevButtons[kButtons] = {};  // the buttons at the last update
+  uint8_t m_iButtons[kButtons] = {};
+  uint8_t m_iUnusedButtons[kButtons] = {};
 };
 
-class cScreenJoystick {
+// What both kinds of on-screen control share.
+class cScreenControl {
  public:
-  void Update();
-  void Draw();
-  // True when the control is active and its first sprite is hit at the
-  // point (2D world coordinates).
-  bool HitTest(float x, float y);
-
+  uint8_t m_bActive = 0;   // takes part in hit tests and updates
+  uint8_t m_bVisible = 0;  // drawn
   cMouse* m_pCapturingMouse = nullptr;
   cTouchEvent* m_pCapturingTouch = nullptr;
+
+ protected:
+  // True when the control is active and its first sprite (a joystick's base,
+  // a button's up sprite) is hit at the point (2D world coordinates).
+  bool HitTest(cSprite* firstSprite, float x, float y) const;
+  // Drops a capturing mouse whose left button is up and a capturing touch
+  // that is released.
+  void DropReleasedCapturers();
 };
 
-class cScreenButton {
+class cScreenJoystick : public cScreenControl {
  public:
+  bool HitTest(float x, float y) const { return cScreenControl::HitTest(m_pBaseSprite, x, y); }
+  // The stick's value from the capturing mouse or touch (the touch wins),
+  // -1 to 1 on each axis within the unit circle; 0, 0 while inactive.
   void Update();
   void Draw();
-  // True when the control is active and its first sprite is hit at the
-  // point (2D world coordinates).
-  bool HitTest(float x, float y);
 
-  cMouse* m_pCapturingMouse = nullptr;
-  cTouchEvent* m_pCapturingTouch = nullptr;
+  float m_fX = 0, m_fY = 0;
+  cSprite* m_pBaseSprite = nullptr;
+  cSprite* m_pStickSprite = nullptr;
+};
+
+class cScreenButton : public cScreenControl {
+ public:
+  bool HitTest(float x, float y) const { return cScreenControl::HitTest(m_pUpSprite, x, y); }
+  // Down while a capturing mouse or touch is still down.
+  void Update();
+  void Draw();
+
+  cText* m_pLabel = nullptr;
+  uint8_t m_bPrevDown = 0;
+  uint8_t m_bDown = 0;
+  cSprite* m_pUpSprite = nullptr;
+  cSprite* m_pDownSprite = nullptr;
 };
 
 namespace TYN {
@@ -41,12 +114,37 @@ constexpr int kMaxJoysticks = 8;
 constexpr int kMaxVirtualJoysticks = 4;
 constexpr int kMaxVirtualButtons = 101;
 
-// A slot is non-null once its device record is complete.
-extern cJoystick* g_pJoystick[kMaxJoysticks];
+// The controller slots. Only the enumeration thread fills them, each once,
+// with a complete record (a release store); readers load them with acquire.
+typedef std::atomic<cJoystick*> cJoystickSlot;
+extern cJoystickSlot g_pJoystick[kMaxJoysticks];
+// The record of slot 0 to 7, or null.
+cJoystick* GetJoystickSlot(int slot);
+
+// Main thread only.
 extern cScreenJoystick* g_pVirtualJoystick[kMaxVirtualJoysticks];
 extern cScreenButton* g_pVirtualButton[kMaxVirtualButtons];
 
-// Body of the joystick enumeration thread; its argument is the slot table.
-unsigned int JoystickEnumThread(void* slots);
+// Body of the joystick enumeration thread, filling the given slot table;
+// answers 0.
+unsigned int JoystickEnumThread(cJoystickSlot* slots);
+// Blocks until the enumeration thread started at engine start has ended;
+// returns at once when none was started.
+void WaitForJoystickDetection();
+void WaitForJoystickThread();
+
+// Joystick commands; index is the joystick number 1 to 8.
+int GetRawJoystickConnected(int index);
+// A new copy of the name (delete[]); null for an empty slot.
+char* GetRawJoystickName(int index);
+float GetRawJoystickX(int index);
+float GetRawJoystickY(int index);
+float GetRawJoystickZ(int index);
+float GetRawJoystickRX(int index);
+float GetRawJoystickRY(int index);
+float GetRawJoystickRZ(int index);
+int GetRawJoystickSlider(int index, int slider);
+int GetRawJoystickPOV(int index, int pov);
+int GetRawJoystickButtonState(int index, int button);
 
 }  // namespace TYN

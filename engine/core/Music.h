@@ -1,15 +1,252 @@
-// Streamed OGG music and the window-bound music player.
+// The engine's two music players besides the sounds.
+//
+// Streamed OGG music (cMusicOGG) decodes an OGG Vorbis stream a chunk at a
+// time with vorbisfile and keeps up to three chunks queued on an XAudio2
+// source voice of the sound manager's XAudio2 object; the frame's swap runs
+// the per-frame step, and the engine's clean-up deletes every music. The list
+// of musics and each music have a lock, so that a music may be played,
+// paused, stopped or deleted from any thread.
+//
+// The window-bound music player (cMusicMgr) plays whole music files through
+// a DirectShow filter graph, chains the files of a playlist range and learns
+// of a file's end through a window message. Main thread only.
 #pragma once
+
+#include <cstdint>
+
+#include "core/Sound.h"
+#include "core/base/CriticalSection.h"
+#include "core/base/String.h"
+
+class cFile;
+struct OggVorbis_File;
+
+// The bytes of an OGG stream: an open file, or a block of its own in memory.
+class cOggSource {
+ public:
+  cOggSource() = default;
+  ~cOggSource() { Close(); }
+  cOggSource(const cOggSource&) = delete;
+  cOggSource& operator=(const cOggSource&) = delete;
+
+  // Opens a file through the file layer (raw, write folder, read folder).
+  bool OpenFile(const char* path);
+  // Takes a copy of the bytes.
+  void SetData(const unsigned char* data, unsigned int size);
+  void Close();
+
+  // What vorbisfile's callbacks do: read whole items, seek as fseek does (0,
+  // or -1 for a place outside the stream), tell the position.
+  std::size_t Read(void* out, std::size_t size, std::size_t count);
+  int Seek(std::int64_t offset, int whence);
+  long Tell() const;
+
+  cFile* m_pFile = nullptr;
+  unsigned char* m_pData = nullptr;
+  unsigned int m_iDataSize = 0;
+  unsigned int m_iDataPos = 0;
+};
+
+// Opens a vorbisfile stream on the source, read through its callbacks; the
+// source stays open until the caller closes it. ov_open_callbacks' result: 0
+// when the stream opens.
+int OpenOggStream(OggVorbis_File* decoder, cOggSource* source);
+
+struct IXAudio2SourceVoice;
+namespace XAudio2_7 {
+struct IXAudio2SourceVoice;
+}
+
+// A music's source voice and the ring of three chunk buffers it plays from.
+class cMusicOGGVoice {
+ public:
+  static constexpr int kBuffers = 3;
+
+  cMusicOGGVoice();
+  ~cMusicOGGVoice();
+  cMusicOGGVoice(const cMusicOGGVoice&) = delete;
+  cMusicOGGVoice& operator=(const cMusicOGGVoice&) = delete;
+
+  // The pass ends held by buffers not yet reused.
+  int CountMarkers() const;
+
+  cSoundBuffer m_Buffer;  // the descriptor of the buffer being submitted
+  XAudio2_7::IXAudio2SourceVoice* m_pVoice27 = nullptr;
+  IXAudio2SourceVoice* m_pVoice2 = nullptr;
+  unsigned char* m_pBuffers[kBuffers] = {};
+  // Set while the buffer holds the last chunk of a pass.
+  bool m_bEndMarkers[kBuffers] = {};
+  int m_iNextBuffer = 0;
+};
 
 class cMusicOGG {
  public:
-  // Per-frame streaming step of every music.
+  static constexpr unsigned int kChunkBytes = 65536;
+  static constexpr unsigned int kSpinCount = 4000;
+  enum : unsigned int {
+    kPlaying = 2,
+    kPaused = 4,
+    kPassEnded = 8,  // the end of the current pass has been decoded
+  };
+
+  // A music on an OGG Vorbis file or on bytes held in memory (copied), in
+  // the music list; null after an error report.
+  static cMusicOGG* Open(const char* path);
+  static cMusicOGG* OpenData(const unsigned char* data, unsigned int size);
+  // Leaves the list (unless the list is being cleared), stops and frees.
+  ~cMusicOGG();
+  cMusicOGG(const cMusicOGG&) = delete;
+  cMusicOGG& operator=(const cMusicOGG&) = delete;
+
+  // Plays from the decoder's position, once (loop 0), without end (1) or
+  // loop times; a playing music starts again from its beginning.
+  void Play(int loop);
+  void Pause();
+  void Resume();
+  // Stops, rewinds to the start and clears the pause.
+  void Stop();
+  // 0 to 100.
+  void SetVolume(int volume);
+  // Seconds; a loop end of 0 or less is the end of the stream.
+  void SetLoopTimes(float start, float end);
+  // Moves to the time in seconds (kept inside the stream); what is queued is
+  // dropped, so the new place is heard at once.
+  void Seek(float seconds);
+
+  bool IsPlaying();
+  bool IsPaused();
+  float GetPosition();
+  float GetDuration() const;
+  int GetPlays();
+  int GetVolume();
+
+  // The per-frame step: every music's streaming step, then every music that
+  // has played out is stopped.
   static void UpdateAll();
-  // Deletes every music.
+  static void UpdateList();
   static void DeleteAll();
+  // One music's streaming step; runs under the list lock.
+  void Update();
+
+  // Decodes up to `wanted` bytes (at most one chunk) of 16-bit PCM into the
+  // decode buffer, then, at the stream's end, makes sure that the next read
+  // finds the end. Answers the result of the last read: 0 at the end of the
+  // stream, negative after an error, 1 when nothing was wanted.
+  static int DecodeChunk(OggVorbis_File* decoder, int wanted, std::int64_t totalSamples);
+  static unsigned char m_DecodeBuffer[kChunkBytes];
+  static unsigned int m_iDecodedBytes;
+
+  // The XAudio2 half.
+  bool PlatformCreateVoice();
+  int PlatformSubmitBuffer(bool* marker);
+  int PlatformGetQueuedBuffers();
+  void PlatformStartVoice();
+  void PlatformPauseVoice();
+  void PlatformStopVoice();
+  void PlatformSetVolume();
+  void PlatformDeleteVoice();
+
+  // The ring bookkeeping of a submission: the buffer to fill takes the
+  // decoded bytes, the descriptor points at it, and its marker is set at a
+  // pass end (with the end of stream flag after the last pass). The marker
+  // out tells whether the buffer had held the end of a pass.
+  void PrepareBuffer(bool* marker);
+  // Passes decoded and not yet known to have been heard to their end.
+  int PassesDecoded() const;
+
+  cMusicOGG* m_pPrev = nullptr;
+  cMusicOGG* m_pNext = nullptr;
+  unsigned int m_iFlags = 0;
+  int m_iPlays = 0;
+  int m_iLoop = 0;
+  TYN::cCriticalSection m_Lock{kSpinCount};
+  OggVorbis_File* m_pDecoder = nullptr;
+  cOggSource m_Source;
+  cString m_sName;
+  std::uint16_t m_iChannels = 0;
+  std::uint32_t m_iSampleRate = 0;
+  std::int64_t m_iTotalSamples = 0;
+  float m_fPosition = 0;
+  double m_dLastTime = 0;
+  cMusicOGGVoice* m_pVoice = nullptr;
+  float m_fLoopStart = 0;
+  float m_fLoopEnd = 0;
+  unsigned char m_bFinished = 0;
+  int m_iVolume = 100;
+
+  // The music list, newest first, and its being-cleared flag; both under
+  // the list lock.
+  static cMusicOGG* m_pAllMusic;
+  static bool m_bClearing;
+
+ private:
+  cMusicOGG() = default;
+  static cMusicOGG* Finish(cMusicOGG* music, const cString& name);
+  void StopLocked();
+};
+
+// One file of the window-bound player's slots.
+struct cMusicFile {
+  unsigned int m_iID = 0;
+  cString m_sFile;
+  int m_iVolume = 100;
+};
+
+class cMusicMgr {
+ public:
+  static constexpr unsigned int kMaxMusic = 50;  // music IDs 1 to 49
+
+  cMusicMgr();
+  ~cMusicMgr();
+  cMusicMgr(const cMusicMgr&) = delete;
+  cMusicMgr& operator=(const cMusicMgr&) = delete;
+
+  // Fills a slot with a file (found as files are read: raw, write folder,
+  // read folder) and its volume, 0 to 100; a filled slot takes the new file.
+  void AddFile(unsigned int id, const char* path, int volume);
+  void RemoveFile(unsigned int id);
+  // Plays a slot, and with the loop flag on the range first..last after it.
+  void Play(unsigned int id, bool loop, unsigned int first, unsigned int last);
+  // Builds the graph for the slot's file; false after an error report.
+  bool PlatformLoadFile(unsigned int id);
+  // Handles the graph's pending events: a finished file is followed by the
+  // next one of the range.
+  void HandleEvents();
+  // What follows the current music n at its end: the next ID, 0 for none, or
+  // n with rewind set when it plays again from its start.
+  unsigned int NextAfter(unsigned int n, bool* rewind) const;
+  // The player was made and not yet destroyed.
+  static bool IsLive(const cMusicMgr* player);
+
+  // The graph's level in hundredths of a decibel for a level of 0 to 1.
+  static long VolumeToHundredthsOfDecibel(float level);
+
+  // The DirectShow half: the graph's position to 0, running it, its volume,
+  // and the next pending event (false when none).
+  void PlatformRewind();
+  bool PlatformRun();
+  void PlatformSetVolume(long hundredthsOfDecibel);
+  bool PlatformNextEvent(bool* complete);
+
+  cMusicFile* m_pMusicFiles[kMaxMusic] = {};
+  unsigned int m_iStartID = 0;
+  unsigned int m_iEndID = 0;
+  bool m_bLoop = true;
+  int m_iMasterVolume = 100;
+  // The music the graph holds, engine-wide; none at start.
+  static cMusicFile* m_pCurrentlyPlaying;
+
+ private:
+  cMusicMgr* m_pNextPlayer = nullptr;
+  static cMusicMgr* m_pPlayers;
+  unsigned int FirstFilled(unsigned int from, unsigned int to) const;
 };
 
 namespace TYN {
-// Handler of the player's window message; null means the engine's own player.
+// The engine's window-bound music player.
+extern cMusicMgr g_MusicMgr;
+// Handler of the player's window message: the player is the message's
+// parameter, or the engine's own player for 0. Anything but a live player is
+// ignored.
 void HandleMusicEvents(void* player);
 }  // namespace TYN

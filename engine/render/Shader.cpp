@@ -257,6 +257,20 @@ void cShader::ClearIntrospection()
 
 bool cShader::CompileAndLink(const char* vertexText, const char* pixelText)
 {
+  uint32_t vs = 0, ps = 0;
+  m_bValid = CompileStages(vertexText, pixelText, &vs, &ps) && LinkStages(vs, ps);
+  if (!m_bValid) return false;
+  ClearIntrospection();
+  ReadUniforms();
+  ReadAttributes();
+  // A link starts every uniform of the program at 0 in GL: the next update
+  // binds the samplers and uploads every matrix and rectangle again.
+  m_iFlags |= kBindSamplers;
+  return true;
+}
+
+bool cShader::CompileStages(const char* vertexText, const char* pixelText, uint32_t* vs, uint32_t* ps)
+{
   if (!vertexText) vertexText = "";
   if (!pixelText) pixelText = "";
   m_sVSSource.SetStr(vertexText);
@@ -267,22 +281,24 @@ bool cShader::CompileAndLink(const char* vertexText, const char* pixelText)
   m_sPSLog.Clear();
 
   cString message;
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, CompileText(vertexText, m_sVSSource), m_sVSLog);
-  if (!vs) {
+  *vs = CompileStage(GL_VERTEX_SHADER, CompileText(vertexText, m_sVSSource), m_sVSLog);
+  if (!*vs) {
     message.Format("Vertex shader %s failed to compile: %s", m_sVSName.GetStr(), m_sVSLog.GetStr());
     ReportAndShow(message);
-    m_bValid = false;
     return false;
   }
-  GLuint ps = CompileStage(GL_FRAGMENT_SHADER, CompileText(pixelText, m_sPSSource), m_sPSLog);
-  if (!ps) {
-    gl.DeleteShader(vs);
+  *ps = CompileStage(GL_FRAGMENT_SHADER, CompileText(pixelText, m_sPSSource), m_sPSLog);
+  if (!*ps) {
+    gl.DeleteShader(*vs);
     message.Format("Pixel shader %s failed to compile: %s", m_sPSName.GetStr(), m_sPSLog.GetStr());
     ReportAndShow(message);
-    m_bValid = false;
     return false;
   }
+  return true;
+}
 
+bool cShader::LinkStages(uint32_t vs, uint32_t ps)
+{
   // A program compiled before still holds its previous pair: without
   // detaching it the link would see two main functions.
   if (m_iAttachedVS || m_iAttachedPS) {
@@ -300,28 +316,28 @@ bool cShader::CompileAndLink(const char* vertexText, const char* pixelText)
   gl.AttachShader(m_iProgram, vs);
   gl.AttachShader(m_iProgram, ps);
   gl.LinkProgram(m_iProgram);
+  // The program keeps the pair until it is deleted or they are detached
+  // (deleting detaches nothing), linked or not: the next compile detaches it.
+  m_iAttachedVS = vs;
+  m_iAttachedPS = ps;
+  gl.DeleteShader(vs);
+  gl.DeleteShader(ps);
   GLint linked = 0;
   gl.GetProgramiv(m_iProgram, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    // Deleting detaches nothing: the pair stays attached, so the next
-    // compile detaches it.
-    m_iAttachedVS = vs;
-    m_iAttachedPS = ps;
-    gl.DeleteShader(vs);
-    gl.DeleteShader(ps);
-    ReadLog(m_iProgram, gl.GetProgramiv, gl.GetProgramInfoLog, 0, m_sLinkLog);
-    message.Format("Vertex shader %s and pixel shader %s failed to link: %s", m_sVSName.GetStr(),
-                   m_sPSName.GetStr(), m_sLinkLog.GetStr());
-    ReportAndShow(message);
-    m_bValid = false;
-    return false;
-  }
+  if (linked) return true;
+  ReadLog(m_iProgram, gl.GetProgramiv, gl.GetProgramInfoLog, 0, m_sLinkLog);
+  cString message;
+  message.Format("Vertex shader %s and pixel shader %s failed to link: %s", m_sVSName.GetStr(),
+                 m_sPSName.GetStr(), m_sLinkLog.GetStr());
+  ReportAndShow(message);
+  return false;
+}
 
-  ClearIntrospection();
-
+void cShader::ReadUniforms()
+{
   for (int i = 0; i < 12; ++i) m_iMatrixLocs[i] = gl.GetUniformLocation(m_iProgram, kMatrixNames[i]);
 
-  // Uniforms: float types only, arrays under their bare name.
+  // Float types only, arrays under their bare name.
   m_iNumUniforms = 0;
   GLint count = 0, maxLength = 0;
   gl.GetProgramiv(m_iProgram, GL_ACTIVE_UNIFORMS, &count);
@@ -371,14 +387,17 @@ bool cShader::CompileAndLink(const char* vertexText, const char* pixelText)
   for (int i = 0; i < 4; ++i) m_iShadowMapLocs[i] = gl.GetUniformLocation(m_iProgram, kShadowMapNames[i]);
   for (int i = 0; i < kDrawValueCount; ++i)
     m_pDrawUniforms[i] = m_cUniformList.GetItemByName(GetDrawValueName(i));
+}
 
-  // Attributes.
+void cShader::ReadAttributes()
+{
   for (int& l : m_iAttribLocs) l = -1;
   m_iNumAttribs = 0;
-  count = maxLength = 0;
+  GLint count = 0, maxLength = 0;
   gl.GetProgramiv(m_iProgram, GL_ACTIVE_ATTRIBUTES, &count);
   gl.GetProgramiv(m_iProgram, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &maxLength);
-  name.assign(maxLength + 1, 0);
+  std::vector<char> name(maxLength + 1, 0);
+  cString message;
   for (GLint i = 0; i < count; ++i) {
     GLint size = 0;
     GLenum type = 0;
@@ -404,17 +423,6 @@ bool cShader::CompileAndLink(const char* vertexText, const char* pixelText)
     attrib->m_iComponents = components;
     m_cAttribList.AddItemByName(attrib, attrib->m_sName.GetStr());
   }
-
-  // The program keeps the pair until it is deleted or they are detached.
-  m_iAttachedVS = vs;
-  m_iAttachedPS = ps;
-  gl.DeleteShader(vs);
-  gl.DeleteShader(ps);
-  // A link starts every uniform of the program at 0 in GL: the next update
-  // binds the samplers and uploads every matrix and rectangle again.
-  m_iFlags |= kBindSamplers;
-  m_bValid = true;
-  return true;
 }
 
 cShaderUniform* cShader::GetUniform(const char* name) const

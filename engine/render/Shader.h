@@ -324,6 +324,15 @@ class cShader {
   static cShader* GetShader3DColor() { return g_pShader3DColor; }
 
  private:
+  // The steps of CompileAndLink. Compiling takes the sources and logs and
+  // gives both shader objects, or reports and gives false (nothing left to
+  // delete). Linking detaches the previous pair, attaches and links this
+  // one, and reports a failure. Reading the uniforms and the attributes
+  // fills the tables and the fixed locations from the linked program.
+  bool CompileStages(const char* vertexText, const char* pixelText, uint32_t* vs, uint32_t* ps);
+  bool LinkStages(uint32_t vs, uint32_t ps);
+  void ReadUniforms();
+  void ReadAttributes();
   // The pending list and the uniform and attribute tables emptied.
   void ClearIntrospection();
   void PushPending(cShaderUniform* uniform);

@@ -3,9 +3,7 @@
 #include "core/base/File.h"
 #include "core/base/Folders.h"
 
-#include <windows.h>
 #include "scene2d/Sprite.h"
-#include "standin/system_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +15,18 @@ namespace {
 // A clock in microseconds that moves only when read (1 us per read, so spins
 // end) and when slept on.
 struct FakeClock {
-  static long long now;
-  static std::vector<unsigned> sleeps;
-  static long long Read() { return ++now; }
+  static long long g_now;
+  static std::vector<unsigned> g_sleeps;
+  static long long Read() { return ++g_now; }
   static long long Frequency() { return 1000000; }
   static void Sleep(unsigned ms)
   {
-    sleeps.push_back(ms);
-    now += 1000LL * ms;
+    g_sleeps.push_back(ms);
+    g_now += 1000LL * ms;
   }
 };
-long long FakeClock::now = 0;
-std::vector<unsigned> FakeClock::sleeps;
+long long FakeClock::g_now = 0;
+std::vector<unsigned> FakeClock::g_sleeps;
 const TYN::cClockSource kFakeClock = {FakeClock::Read, FakeClock::Frequency, FakeClock::Sleep};
 
 std::vector<std::string> g_calls;
@@ -43,8 +41,8 @@ class FrameDriverTest : public ::testing::Test {
   {
     g_calls.clear();
     g_physicsSteps.clear();
-    FakeClock::now = 0;
-    FakeClock::sleeps.clear();
+    FakeClock::g_now = 0;
+    FakeClock::g_sleeps.clear();
     TYN::SetClockSource(&kFakeClock);
     TYN::PlatformStartTimer();
     TYN::cFramePasses& p = TYN::FramePasses();
@@ -87,7 +85,7 @@ class FrameDriverTest : public ::testing::Test {
     TYN::SetClockSource(nullptr);
   }
   // Time since the clock's start in microseconds.
-  static long long Micros() { return FakeClock::now; }
+  static long long Micros() { return FakeClock::g_now; }
 
   TYN::cPacing saved;
 };
@@ -127,7 +125,7 @@ TEST_F(FrameDriverTest, UpdateAdvancesByItsArgumentOrTheFrameTime)
 {
   TYN::SetFrameRateLimit(0, 0);
   TYN::Swap();
-  FakeClock::now += 30000;
+  FakeClock::g_now += 30000;
   TYN::Swap();  // a 30 ms frame
   TYN::Update(0.05f);
   TYN::Update(0);
@@ -158,11 +156,11 @@ TEST_F(FrameDriverTest, FrameLimiterSleepsThenSpinsToThePeriod)
     TYN::SetFrameRateLimit(c.fps, c.syncMode);
     TYN::Swap();
     long long frameStart = Micros();
-    FakeClock::sleeps.clear();
-    FakeClock::now += 1000LL * c.workMs;
+    FakeClock::g_sleeps.clear();
+    FakeClock::g_now += 1000LL * c.workMs;
     TYN::Swap();
     double endMs = (Micros() - frameStart) / 1000.0;
-    EXPECT_EQ(FakeClock::sleeps, c.sleeps) << c.name;
+    EXPECT_EQ(FakeClock::g_sleeps, c.sleeps) << c.name;
     EXPECT_GE(endMs, c.endMs) << c.name;
     EXPECT_LT(endMs, c.endMs + 0.1) << c.name;
   }
@@ -174,9 +172,9 @@ TEST_F(FrameDriverTest, VsyncModeDoesNoSoftwareLimiting)
   TYN::GetPacing().syncMode = 2;
   TYN::Swap();
   long long frameStart = Micros();
-  FakeClock::now += 2000;
+  FakeClock::g_now += 2000;
   TYN::Swap();
-  EXPECT_TRUE(FakeClock::sleeps.empty());
+  EXPECT_TRUE(FakeClock::g_sleeps.empty());
   EXPECT_LT(Micros() - frameStart, 2100);
 }
 
@@ -186,7 +184,7 @@ TEST_F(FrameDriverTest, FrameTimeIsHeldToAtMostAFifthOfASecond)
   const std::pair<int, float> cases[] = {{500, 0.2f}, {200, 0.2f}, {150, 0.15f}, {10, 0.01f}};
   for (auto [ms, expected] : cases) {
     TYN::Swap();
-    FakeClock::now += 1000LL * ms;
+    FakeClock::g_now += 1000LL * ms;
     TYN::Swap();
     EXPECT_NEAR(TYN::GetFrameTime(), expected, 0.0001f) << ms;
     EXPECT_LE(TYN::GetFrameTime(), 0.2f);
@@ -213,7 +211,7 @@ TEST_F(FrameDriverTest, FrameRateLimitSettings)
 
 TEST_F(FrameDriverTest, TimeCommandsReadTheClock)
 {
-  FakeClock::now = 2500700;  // 2.5007 s after the start
+  FakeClock::g_now = 2500700;  // 2.5007 s after the start
   EXPECT_EQ(TYN::GetMilliseconds(), 2500);
   EXPECT_EQ(TYN::GetSeconds(), 2);
   EXPECT_NEAR(TYN::GetRunTime(), 2.5007f, 0.00001f);
@@ -221,7 +219,7 @@ TEST_F(FrameDriverTest, TimeCommandsReadTheClock)
   EXPECT_NEAR(double(TYN::GetUnixTime()), double(time(nullptr)), 2.0);
   // The clock's zero moves to the restart reading.
   long long restart = TYN::PlatformRestartTimer();
-  EXPECT_EQ(restart, FakeClock::now);
+  EXPECT_EQ(restart, FakeClock::g_now);
   EXPECT_EQ(TYN::GetMilliseconds(), 0);
 }
 
@@ -279,21 +277,14 @@ TEST_F(FrameDriverTest, ExpiredNotificationFilesAreDeletedEveryFiveSeconds)
 
   // Later checks wait five seconds.
   WriteNotification(9, now - 10);
-  FakeClock::now += 4900000;
+  FakeClock::g_now += 4900000;
   TYN::PlatformUpdateTime();
   TYN::CheckNotificationFiles();
   EXPECT_TRUE(NotificationExists(9));
-  FakeClock::now += 200000;
+  FakeClock::g_now += 200000;
   TYN::PlatformUpdateTime();
   TYN::CheckNotificationFiles();
   EXPECT_FALSE(NotificationExists(9));
-}
-
-TEST(FrameDriver, ProcessorCountComesFromTheSystem)
-{
-  standin::SetProcessorCount(3);
-  EXPECT_EQ(TYN::GetNumProcessors(), 3);
-  standin::SetProcessorCount(0);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Frame buffers on a real GL context (Mesa under Xvfb): rendering into images,
 // mipmaps regenerated when the target changes, lookup per pair of images and
 // deletion with an image.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +11,7 @@
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "ImageGLContext.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST_F(FrameBufferGL, RenderingIntoAnImageReadsBackTheDrawnPixels)
   ASSERT_NE(fb->GetDepthRenderBufferName(), 0u);
   typedef void(APIENTRY * RenderbufferQuery)(GLenum, GLenum, GLint*);
   const RenderbufferQuery query =
-      reinterpret_cast<RenderbufferQuery>(SDL_GL_GetProcAddress("glGetRenderbufferParameterivEXT"));
+      reinterpret_cast<RenderbufferQuery>(tyn_test::GLEntryPoint("glGetRenderbufferParameterivEXT"));
   ASSERT_NE(query, nullptr);
   gl.BindRenderbufferEXT(GL_RENDERBUFFER_EXT, fb->GetDepthRenderBufferName());
   GLint width = 0, depthBits = 0;
@@ -235,6 +235,9 @@ TEST_F(FrameBufferGL, RenderToImageReusesTheFrameBufferOfAPair)
 
 TEST_F(FrameBufferGL, AnIncompleteFrameBufferIsShownAndStaysUsable)
 {
+#ifdef _WIN32
+  GTEST_SKIP() << "the message box would wait for a person";
+#endif
   cImage* empty = new cImage;  // no texture to attach
   empty->SetID(51);
   TYN::g_Images.AddItem(empty, 51);

@@ -9,14 +9,14 @@
 
 #include <windows.h>
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+using tyn_test::LastError;
 
 const int kWidth = 200;
 const int kHeight = 150;
@@ -38,27 +38,16 @@ std::vector<int> Pixel(int x, int y)
   return rgba;
 }
 
-std::string LastError()
-{
-  std::unique_ptr<char[]> text(TYN::GetLastErrorText());
-  return text ? text.get() : "";
-}
-
 class GLContext : public ::testing::Test {
  protected:
   void SetUp() override
   {
     TYN_REQUIRE_DISPLAY();
-    m_savedMode = TYN::GetErrorMode();
     TYN::SetErrorMode(1);
     m_window = MakeWindow();
     ASSERT_NE(m_window, nullptr);
   }
-  void TearDown() override
-  {
-    cRenderer::DestroyGLContext();
-    TYN::SetErrorMode(m_savedMode);
-  }
+  void TearDown() override { cRenderer::DestroyGLContext(); }
   // Context and entry points, as the engine start makes them.
   void Start()
   {
@@ -68,7 +57,6 @@ class GLContext : public ::testing::Test {
   }
 
   HWND m_window = nullptr;
-  int m_savedMode = 2;
 };
 
 TEST_F(GLContext, FourSamplesAndTheEntryPoints)
@@ -83,10 +71,8 @@ TEST_F(GLContext, FourSamplesAndTheEntryPoints)
   EXPECT_NE(gl.BindFramebufferEXT, nullptr);
   EXPECT_NE(gl.GenerateMipmap, nullptr);
   EXPECT_NE(gl.DetachShader, nullptr);
-  // Offered only where the interval can really be set (never under Xvfb,
-  // which has no vertical blank to wait for).
-  const bool settable = SDL_GL_SetSwapInterval(1) == 0;
-  EXPECT_EQ(gl.SwapIntervalEXT != nullptr, settable);
+  // Offered only where the interval can really be set (the stand-in's own
+  // tests hold it to that).
   if (gl.SwapIntervalEXT) {
     EXPECT_TRUE(gl.SwapIntervalEXT(0));
   }

@@ -1,6 +1,6 @@
 // The entry-point loader against a fake driver lookup.
 #include "render/GLFunctions.h"
-#include "standin/testing.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -32,22 +32,14 @@ void* FakeLookup(const char* name)
   return g_missing.count(name) ? nullptr : FakeAddress(name);
 }
 
-std::vector<std::string> g_shown;
-
-int CatchBox(HWND, const char* text, const char*, UINT)
-{
-  g_shown.push_back(text);
-  return IDOK;
-}
-
-// Runs the loader with the message boxes caught in g_shown.
+// Runs the loader with the message boxes caught.
 bool Load(cGLFunctions& table)
 {
   g_asked.clear();
-  g_shown.clear();
-  standin::SetMessageBoxHook(CatchBox);
+  tyn_test::CaughtMessageBoxes().clear();
+  tyn_test::CatchMessageBoxes(true);
   const bool loaded = LoadGLEntryPoints(table, FakeLookup);
-  standin::SetMessageBoxHook(nullptr);
+  tyn_test::CatchMessageBoxes(false);
   return loaded;
 }
 
@@ -131,7 +123,7 @@ TEST_P(GLLoader, LoadsInOrderAndReports)
   g_missing = c.missing;
   cGLFunctions table = {};
   EXPECT_EQ(Load(table), c.loads);
-  EXPECT_EQ(g_shown, c.messages);
+  EXPECT_EQ(tyn_test::CaughtMessageBoxes(), c.messages);
   ASSERT_FALSE(g_asked.empty());
   EXPECT_EQ(g_asked.back(), c.lastAsked);
 }

@@ -1,9 +1,8 @@
-// A window with the engine's GL context, made once per test program, and the
-// fixture of the image and frame-buffer tests that run on it.
+// The fixture of the image and frame-buffer tests, on the GL context of the
+// test support.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -12,27 +11,12 @@
 #include "core/base/String.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
+#include "support/TestEngine.h"
 #include "support/TestSupport.h"
-#include "support/TestWindow.h"
+
+using tyn_test::LastError;
 
 namespace tyn_test {
-
-// True once the context is current and the entry points are loaded.
-inline bool StartGL()
-{
-  static bool tried = false;
-  static bool ready = false;
-  if (tried) return ready;
-  tried = true;
-  HWND window = tyn_test::MakeTestWindow(L"TYNIMAGETEST", L"images", WS_POPUP, 320, 240);
-  if (!window) return false;
-  ShowWindow(window, SW_SHOW);
-  if (!cRenderer::CreateGLContext(window) || !cRenderer::LoadGLExtensions()) return false;
-  cRenderer::GetMaxTextureSize();
-  cRenderer::SetPixelAlignment(1);
-  ready = true;
-  return true;
-}
 
 // The real table with GL_MAX_TEXTURE_SIZE answered as 2048.
 class SmallDevice {
@@ -75,14 +59,6 @@ class ImageGLTest : public ::testing::Test {
 
   // The last error reads "-" until something is reported.
   static void ClearLastError() { TYN::ReportWarning(cString("-")); }
-
-  static std::string LastError()
-  {
-    char* text = TYN::GetLastErrorText();
-    std::string result = text ? text : "";
-    delete[] text;
-    return result;
-  }
 
   // A parameter of the image's texture as GL holds it.
   static GLint TexParam(const cImage& image, GLenum name)

@@ -6,8 +6,8 @@
 #include "render/MeshShaderGen.h"
 #include "scene3d/Lights.h"
 
+using tyn_test::CaughtMessageBoxes;
 using tyn_test::ShaderGLTest;
-using tyn_test::ShownMessages;
 
 namespace {
 
@@ -584,9 +584,9 @@ TEST_F(VariantTest, AVariantThatDoesNotCompileIsDroppedAndTriedAgain)
   EXPECT_EQ(nullptr, cShader::GetLightingVariant(&broken, 1, 0, 0, 0, 0));
   EXPECT_EQ(0u, LastError().find("Pixel shader  failed to compile: "));
   EXPECT_EQ(before, cShader::GetShaderCount());
-  ShownMessages().clear();
+  CaughtMessageBoxes().clear();
   EXPECT_EQ(nullptr, cShader::GetLightingVariant(&broken, 1, 0, 0, 0, 0));
-  EXPECT_EQ(1u, ShownMessages().size());  // compiled (and refused) again
+  EXPECT_EQ(1u, CaughtMessageBoxes().size());  // compiled (and refused) again
 }
 
 TEST_F(VariantTest, ATemplateThatDeclaresTheEngineUniformsCompiles)

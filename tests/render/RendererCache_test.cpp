@@ -1,8 +1,8 @@
 // The GL state cache against a recording table: which setter calls reach GL.
-#include "RecordingGL.h"
-
 #include "core/base/Error.h"
 #include "render/Renderer.h"
+#include "support/GLRecorder.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 
 namespace {
 
+using tyn_test::GLRecorder;
 using Calls = std::vector<std::string>;
 
 struct Step {
@@ -32,7 +33,7 @@ class RendererCache : public ::testing::TestWithParam<SetterCase> {};
 
 TEST_P(RendererCache, ReachesGLOnlyOnChange)
 {
-  RecordingGL recorder;
+  GLRecorder recorder(GLRecorder::kRecordOnly);
   int index = 0;
   for (const Step& step : GetParam().steps) {
     step.call();
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Setters, RendererCache, ::testing::ValuesIn(kCases),
 
 TEST(RendererStartState, OnlyChangesReachGL)
 {
-  RecordingGL recorder;
+  GLRecorder recorder(GLRecorder::kRecordOnly);
   cRenderer::ResetRenderState();
   const Calls expected = {"ClearColor 0 0 0 0", "ClearDepth 1",
                           "Clear " + std::to_string(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT),
@@ -156,7 +157,7 @@ TEST(RendererStartState, OnlyChangesReachGL)
 
 TEST(RendererShaderState, ClearActiveDisablesEnabledArrays)
 {
-  RecordingGL recorder;
+  GLRecorder recorder(GLRecorder::kRecordOnly);
   cRenderer::SetAttribArrayState(0, 1);
   cRenderer::SetAttribArrayState(5, 2);
   cRenderer::SetAttribArrayState(15, 1);
@@ -179,9 +180,8 @@ TEST(RendererShaderState, ClearActiveDisablesEnabledArrays)
 
 TEST(RendererSwap, OutOfGPUMemoryThrowsInEveryErrorMode)
 {
-  const int savedMode = TYN::GetErrorMode();
   for (int mode : {1, 2}) {
-    RecordingGL recorder;
+    GLRecorder recorder(GLRecorder::kRecordOnly);
     TYN::SetErrorMode(mode);
     recorder.SetPendingError(GL_OUT_OF_MEMORY);
     bool threw = false;
@@ -192,14 +192,12 @@ TEST(RendererSwap, OutOfGPUMemoryThrowsInEveryErrorMode)
       EXPECT_EQ(code, 1);
     }
     EXPECT_TRUE(threw) << "mode " << mode;
-    std::unique_ptr<char[]> last(TYN::GetLastErrorText());
-    EXPECT_STREQ(last.get(), "Ran out of GPU memory, try using smaller or fewer images");
+    EXPECT_EQ(tyn_test::LastError(), "Ran out of GPU memory, try using smaller or fewer images");
 
     // Any other error is dropped and the swap goes on.
     recorder.SetPendingError(GL_INVALID_ENUM);
     EXPECT_NO_THROW(cRenderer::SwapGLBuffers());
   }
-  TYN::SetErrorMode(savedMode);
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include "scene3d/Camera.h"
 #include "scene3d/Lights.h"
 
+using tyn_test::CaughtMessageBoxes;
 using tyn_test::GLCall;
 using tyn_test::GLRecorder;
 using tyn_test::ShaderGLTest;
-using tyn_test::ShownMessages;
 
 namespace {
 
@@ -454,7 +454,7 @@ TEST_F(ShaderGLTest, ArraysOfThePreviousShaderAreDisabledOnlyWhenTheNextOneDraws
     b->DrawPrimitives(cShader::kPoints, 0, 1);
     std::vector<std::string> names;
     for (const std::string& n : GLRecorder::Names()) {
-      if (n.find("Uniform") != 0) names.push_back(n);
+      if (n.find("Uniform") != 0 && n != "VertexAttribPointer") names.push_back(n);
     }
     EXPECT_EQ(c.calls, names);
     EXPECT_EQ(c.bSetsPosition ? 1 : 0, cRenderer::GetAttribArrayState(position));
@@ -501,14 +501,14 @@ TEST_F(ShaderGLTest, DrawsRefuseInvalidAndInactiveShaders)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TYN::ReportWarning(cString("-"));
-    ShownMessages().clear();
+    CaughtMessageBoxes().clear();
     cShader::ClearActive();
     GLRecorder recorder;
     c.draw(c.shader, indices, indices32);
     EXPECT_TRUE(GLRecorder::Of("DrawElements").empty());
     EXPECT_TRUE(GLRecorder::Of("DrawArrays").empty());
     EXPECT_EQ(c.message ? c.message : "-", LastError());
-    EXPECT_EQ(c.message ? 1u : 0u, ShownMessages().size());
+    EXPECT_EQ(c.message ? 1u : 0u, CaughtMessageBoxes().size());
   }
 
   // A valid, active shader draws 16- and 32-bit indices with the primitive's mode.

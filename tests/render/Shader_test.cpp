@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+using tyn_test::CaughtMessageBoxes;
 using tyn_test::ShaderGLTest;
-using tyn_test::ShownMessages;
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST_F(ShaderGLTest, BuiltinProgramsCompileLinkAndCompileAgainInPlace)
   cShader::CreateDefaultShaders();
   EXPECT_EQ(count, cShader::GetShaderCount());
   EXPECT_EQ("-", LastError());
-  EXPECT_TRUE(ShownMessages().empty());
+  EXPECT_TRUE(CaughtMessageBoxes().empty());
 
   for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
     const Case& c = cases[i];
@@ -112,7 +112,7 @@ TEST_F(ShaderGLTest, FailuresReportAndShowTheirLogAndTheProgramCanBeCompiledAgai
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     TYN::ReportWarning(cString("-"));
-    ShownMessages().clear();
+    CaughtMessageBoxes().clear();
     cShader s;
     s.SetNames("v.txt", "p.txt");
     EXPECT_FALSE(s.CompileAndLink(c.vertex, c.pixel));
@@ -120,8 +120,8 @@ TEST_F(ShaderGLTest, FailuresReportAndShowTheirLogAndTheProgramCanBeCompiledAgai
     const std::string log = (s.*c.log)();
     EXPECT_FALSE(log.empty());
     EXPECT_EQ(c.message + log, LastError());
-    ASSERT_EQ(1u, ShownMessages().size());
-    EXPECT_EQ(c.message + log, ShownMessages()[0]);
+    ASSERT_EQ(1u, CaughtMessageBoxes().size());
+    EXPECT_EQ(c.message + log, CaughtMessageBoxes()[0]);
 
     // The same program takes a sound pair afterwards.
     EXPECT_TRUE(s.CompileAndLink(goodVS, goodPS));
@@ -176,9 +176,9 @@ TEST_F(ShaderGLTest, IntrospectionNamesArraysBareAndPassesOverUnsupportedAttribu
   EXPECT_EQ(s->GetAttribLocation("normal"), s->GetAttribSlot(cShader::kAttribNormal));
   EXPECT_GE(s->GetAttribSlot(cShader::kAttribNormal), 0);
   EXPECT_EQ(-1, s->GetAttribSlot(cShader::kAttribUV));
-  ASSERT_EQ(1u, ShownMessages().size());
+  ASSERT_EQ(1u, CaughtMessageBoxes().size());
   EXPECT_EQ("Shader attribute \"skew\" is not supported. Non-square matrices are a likely cause",
-            ShownMessages()[0]);
+            CaughtMessageBoxes()[0]);
   // Shown only, not reported.
   EXPECT_EQ("-", LastError());
   delete s;

@@ -19,47 +19,23 @@
 #include "render/Shader.h"
 #include "scene2d/Lines2D.h"
 #include "scene2d/Sprite.h"
+#include "support/GLRecorder.h"
 #include "support/TestSupport.h"
 
 namespace tyn_test {
 
 typedef std::array<int, 3> RGB;
 
-// While it lives, glDrawElements and glDrawArrays are counted (with the
-// vertex or index count of each) and passed on.
-class DrawCounter {
- public:
-  DrawCounter()
-  {
-    Saved() = gl;
-    Counts().clear();
-    gl.DrawElements = [](GLenum mode, GLsizei count, GLenum type, const void* indices) {
-      Counts().push_back(count);
-      Saved().DrawElements(mode, count, type, indices);
-    };
-    gl.DrawArrays = [](GLenum mode, GLint first, GLsizei count) {
-      Counts().push_back(count);
-      Saved().DrawArrays(mode, first, count);
-    };
+// The vertex or index count of every draw the recorder saw, in order.
+inline std::vector<int> DrawCounts()
+{
+  std::vector<int> counts;
+  for (const GLCall& c : GLRecorder::Calls()) {
+    if (c.name == "DrawElements") counts.push_back(int(c.values[0]));
+    if (c.name == "DrawArrays") counts.push_back(int(c.values[1]));
   }
-  ~DrawCounter() { gl = Saved(); }
-  DrawCounter(const DrawCounter&) = delete;
-  DrawCounter& operator=(const DrawCounter&) = delete;
-
-  // The vertex or index count of every draw, in order.
-  static std::vector<int>& Counts()
-  {
-    static std::vector<int> counts;
-    return counts;
-  }
-
- private:
-  static cGLFunctions& Saved()
-  {
-    static cGLFunctions saved;
-    return saved;
-  }
-};
+  return counts;
+}
 
 const RGB kBlack = {0, 0, 0};
 const RGB kRed = {255, 0, 0};
@@ -76,15 +52,6 @@ inline RGB ReadPixel(int x, int y, int windowHeight)
   RGB rgb = {data[0], data[1], data[2]};
   delete[] data;
   return rgb;
-}
-
-// The last error or warning.
-inline std::string LastError()
-{
-  char* text = TYN::GetLastErrorText();
-  std::string result = text ? text : "";
-  delete[] text;
-  return result;
 }
 
 // A sprite made by the commands: top-left corner, size, opaque colour,

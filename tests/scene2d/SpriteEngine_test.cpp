@@ -12,18 +12,13 @@
 #include "core/WindowMode.h"
 #include "core/base/Error.h"
 #include "core/base/String.h"
-#include "game/App.h"
-#include "platform/windows/Entry.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "scene2d/Lines2D.h"
 #include "scene2d/Sprite.h"
 #include "Scene2DGL.h"
+#include "support/TestEngine.h"
 #include "support/TestSupport.h"
-
-void App::Begin() {}
-int App::Loop() { return 1; }
-void App::End() {}
 
 namespace {
 
@@ -38,22 +33,12 @@ constexpr int kWidth = 640, kHeight = 400;
 
 RGB Pixel(int x, int y) { return tyn_test::ReadPixel(x, y, kHeight); }
 
-class SpriteEngine : public ::testing::Test {
+class SpriteEngine : public tyn_test::StartedEngineTest<kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite()
-  {
-    if (!tyn_test::HaveDisplay()) return;
-    s_window = CreateWin(GetModuleHandleW(nullptr), kWidth, kHeight, cString("sprites"), 0, 0, 0);
-    if (s_window) TYN::InitGL(s_window);
-  }
-  static void TearDownTestSuite()
-  {
-    if (s_window) TYN::CleanUp();
-  }
   void SetUp() override
   {
-    TYN_REQUIRE_DISPLAY();
-    ASSERT_NE(s_window, nullptr);
+    StartedEngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_EQ(TYN::GetDeviceWidth(), kWidth);
     ASSERT_EQ(TYN::GetDeviceHeight(), kHeight);
     TYN::SetVirtualResolution(kWidth, kHeight);
@@ -70,11 +55,7 @@ class SpriteEngine : public ::testing::Test {
   {
     tyn_test::PlaceSprite(id, x, y, size, size, colour, depth);
   }
-
-  static HWND s_window;
 };
-
-HWND SpriteEngine::s_window = nullptr;
 
 TEST_F(SpriteEngine, BackSpritesBehindTheSceneFrontSpritesAndLinesAbove)
 {

@@ -10,7 +10,8 @@
 
 namespace {
 
-using tyn_test::DrawCounter;
+using tyn_test::DrawCounts;
+using tyn_test::GLRecorder;
 using tyn_test::kBlue;
 using tyn_test::kGreen;
 using tyn_test::kRed;
@@ -100,9 +101,9 @@ TEST_F(SpriteMgrTest, HiddenAndOffScreenSpritesAreLeftOut)
   Place(2, 500, 10, 20, 20, kGreen, 10);  // past the right edge
   TYN::SetSpriteVisible(1, -1);
   const unsigned int calls = TYN::cSpriteMgrEx::GetDrawCallCounter();
-  DrawCounter draws;
+  GLRecorder draws;
   TYN::g_SpriteMgr.DrawAll(5000, 0);
-  EXPECT_TRUE(DrawCounter::Counts().empty());
+  EXPECT_TRUE(DrawCounts().empty());
   EXPECT_EQ(TYN::cSpriteMgrEx::GetDrawCallCounter(), calls);
   EXPECT_EQ(Pixel(20, 20), tyn_test::kBlack);
 }
@@ -136,9 +137,9 @@ TEST_F(SpriteMgrTest, BatchesSplitOnTextureTransparencyAndScissor)
     // Drawn oldest first at one depth: 1, 2, 3.
     for (unsigned int id = 1; id <= 3; ++id) Place(id, 20.0f * id, 20, 10, 10, kWhite, 10, 1);
     c.arrange(a, b);
-    DrawCounter draws;
+    GLRecorder draws;
     TYN::g_SpriteMgr.DrawAll(5000, 0);
-    EXPECT_EQ(DrawCounter::Counts(), c.draws) << c.what;
+    EXPECT_EQ(DrawCounts(), c.draws) << c.what;
     for (unsigned int id = 1; id <= 3; ++id) TYN::DeleteSprite(id);
   }
 }
@@ -150,10 +151,10 @@ TEST_F(SpriteMgrTest, ExtraStagesAndSpriteUniformsDrawAlone)
   for (unsigned int id = 1; id <= 3; ++id) Place(id, 20.0f * id, 20, 10, 10, kWhite, 10, 1);
   TYN::g_Sprites.GetItem(2)->SetStageImage(1, other);
   {
-    DrawCounter draws;
+    GLRecorder draws;
     TYN::g_SpriteMgr.DrawAll(5000, 0);
     // Batch, the sprite by itself (a strip of 4), batch.
-    EXPECT_EQ(DrawCounter::Counts(), (std::vector<int>{6, 4, 6}));
+    EXPECT_EQ(DrawCounts(), (std::vector<int>{6, 4, 6}));
   }
   EXPECT_EQ(Pixel(45, 25), kRed);
 
@@ -169,9 +170,9 @@ TEST_F(SpriteMgrTest, ExtraStagesAndSpriteUniformsDrawAlone)
   TYN::g_Sprites.GetItem(2)->SetStageImage(1, nullptr);
   for (unsigned int id = 1; id <= 3; ++id) TYN::g_Sprites.GetItem(id)->SetShader(shader);
   {
-    DrawCounter draws;
+    GLRecorder draws;
     TYN::g_SpriteMgr.DrawAll(5000, 0);
-    EXPECT_EQ(DrawCounter::Counts(), (std::vector<int>{6, 6, 6}));
+    EXPECT_EQ(DrawCounts(), (std::vector<int>{6, 6, 6}));
   }
   EXPECT_EQ(Pixel(65, 25), kRed);
   for (unsigned int id = 1; id <= 3; ++id) TYN::g_Sprites.GetItem(id)->SetShader(nullptr);
@@ -188,9 +189,9 @@ TEST_F(SpriteMgrTest, ABatchHoldsTwelveThousandAndOneSprites)
   } cases[] = {{12001, {6 * 12001}}, {12002, {6 * 12001, 6}}};
   for (const Case& c : cases) {
     for (unsigned int id = 1; id <= c.count; ++id) Place(id, 10, 10, 4, 4, kGreen, 10);
-    DrawCounter draws;
+    GLRecorder draws;
     TYN::g_SpriteMgr.DrawAll(5000, 0);
-    EXPECT_EQ(DrawCounter::Counts(), c.draws) << c.count;
+    EXPECT_EQ(DrawCounts(), c.draws) << c.count;
     EXPECT_EQ(TYN::g_SpriteMgr.GetSpritesDrawn(), (int)c.count);
     EXPECT_EQ(Pixel(12, 12), kGreen);
     for (unsigned int id = 1; id <= c.count; ++id) TYN::DeleteSprite(id);

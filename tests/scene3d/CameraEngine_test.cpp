@@ -6,27 +6,21 @@
 #include <cmath>
 
 #include "core/Display.h"
-#include "core/Engine.h"
 #include "core/base/IdTable.h"
-#include "core/base/String.h"
-#include "game/App.h"
-#include "platform/windows/Entry.h"
 #include "render/Image.h"
 #include "scene3d/Camera.h"
-#include "EngineWindow.h"
-
-void App::Begin() {}
-int App::Loop() { return 1; }
-void App::End() {}
+#include "support/TestEngine.h"
+#include "support/TestSupport.h"
 
 namespace {
 
+// The tangent of half the default 70 degree field of view.
+constexpr double kTan35 = 0.7002075382097097;
+
 using TYN::cCamera;
 
-class CameraEngineTest : public tyn_test::EngineWindowTest {
- protected:
-  static void SetUpTestSuite() { StartEngine(640, 400, "camera"); }
-};
+// The engine in a 640 x 400 window.
+using CameraEngineTest = tyn_test::StartedEngineTest<640, 400>;
 
 }  // namespace
 
@@ -38,8 +32,8 @@ TEST_F(CameraEngineTest, CameraOneAtStart)
   EXPECT_EQ(c->GetLocalPosition(), Vector3(0, 10, -20));
   Vector3 f(0, 0, 1);
   f.RotateByQuaternion(c->GetWorldRotation());
-  EXPECT_NEAR(f.y / f.z, -0.5f, 1e-5f);  // looking at the origin
-  EXPECT_FLOAT_EQ(c->GetAspect(), (float)TYN::GetDeviceWidth() / (float)TYN::GetDeviceHeight());
+  EXPECT_NEAR(f.y / f.z, -0.5f, 1e-5f);   // looking at the origin
+  EXPECT_FLOAT_EQ(c->GetAspect(), 1.6f);  // the window's 640 x 400
 }
 
 TEST_F(CameraEngineTest, ScreenFrom3DSpansTheBorders)
@@ -49,7 +43,7 @@ TEST_F(CameraEngineTest, ScreenFrom3DSpansTheBorders)
   TYN::SetCameraPosition(1, 0, 0, 0);
   TYN::SetCameraRotation(1, 0, 0, 0);
   cCamera* c = TYN::g_Cameras.GetItem(1);
-  const float t = std::tan(35 * M_PI / 180), u = t / c->GetAspect();
+  const float t = kTan35, u = t / c->GetAspect();
   struct Case {
     Vector3 p;
     float x, y;

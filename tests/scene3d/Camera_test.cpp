@@ -11,10 +11,16 @@
 #include "core/base/IdTable.h"
 #include "core/base/MathCommands.h"
 #include "scene3d/Camera.h"
+#include "support/TestSupport.h"
 
 using TYN::cCamera;
 
 namespace {
+
+// The tangent of half the default 70 degree field of view.
+constexpr double kTan35 = 0.7002075382097097;
+
+using tyn_test::LastError;
 
 // A camera whose construction-time settings can be chosen, for the
 // orthographic and off-centre paths.
@@ -35,14 +41,6 @@ class TestCamera : public cCamera {
   }
   float Top() const { return m_fTop; }
 };
-
-std::string LastError()
-{
-  char* text = TYN::GetLastErrorText();
-  std::string s = text ? text : "";
-  delete[] text;
-  return s;
-}
 
 class CameraTest : public ::testing::Test {
  protected:
@@ -76,6 +74,14 @@ void ExpectVec(const Vector3& v, const Vector3& w, float eps = 1e-3f)
   EXPECT_NEAR(v.z, w.z, eps);
 }
 
+// A perspective projection over the range 1 to 1000 with these scales of x
+// and y: depth (1000 + 1) / 999 and -2 x 1000 / 999, w from z.
+void ExpectPerspective(const Matrix4& m, float scaleX, float scaleY)
+{
+  const float want[16] = {scaleX, 0, 0, 0, 0, scaleY, 0, 0, 0, 0, 1.0020020f, 1, 0, 0, -2.0020020f, 0};
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(m[i], want[i], 1e-5f) << "element " << i;
+}
+
 float PlaneSide(cCamera& c, unsigned int i, const Vector3& p)
 {
   Vector3 n;
@@ -95,12 +101,10 @@ TEST_F(CameraTest, NewCamera)
   EXPECT_FLOAT_EQ(c.GetAspect(), 1.6f);
   EXPECT_EQ(c.GetCameraFlags(), 0x3f4u);
 
-  Matrix4 want;
-  want.MakePerspective(70, 1.6f, 1, 1000, 40, false);
-  EXPECT_EQ(c.GetProjMatrix(), want);
+  // Horizontal field of view: element 0 is 1 / tan(35), element 5 the
+  // aspect times that.
+  ExpectPerspective(c.GetProjMatrix(), 1.4281480f, 2.2850368f);
   EXPECT_EQ(c.GetCameraFlags(), 0x3f2u);
-  // Horizontal field of view: element 0 is 1 / tan(35).
-  EXPECT_NEAR(want[0], 1 / std::tan(35 * M_PI / 180), 1e-5);
 }
 
 TEST_F(CameraTest, AspectWithoutADeviceSizeStaysFinite)
@@ -277,10 +281,8 @@ TEST_F(CameraTest, AspectForAllCameras)
     EXPECT_EQ(b.GetAspect(), k.want);
   }
   EXPECT_EQ(a.Top(), top);  // the extents stay
-  Matrix4 want;
-  want.MakePerspective(70, 2.5f, 1, 1000, 40, false);
   cCamera::SetAllAspectRatio(2.5f);
-  EXPECT_EQ(a.GetProjMatrix(), want);
+  ExpectPerspective(a.GetProjMatrix(), 1.4281480f, 3.5703700f);
 }
 
 TEST_F(CameraTest, VerticalFlip)
@@ -356,7 +358,7 @@ TEST_F(CameraTest, ScreenFrom3D)
   cCamera* c = Add(1);
   TYN::SetCurrentCamera(c);
   TYN::SetVirtualResolutionRaw(1024, 768);
-  const float t = std::tan(35 * M_PI / 180), u = t / 1.6f;
+  const float t = kTan35, u = t / 1.6f;
   struct Case {
     Vector3 p;
     float x, y;

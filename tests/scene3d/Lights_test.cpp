@@ -10,16 +10,11 @@
 #include "core/base/Error.h"
 #include "core/base/String.h"
 #include "scene3d/Lights.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string LastError()
-{
-  char* text = TYN::GetLastErrorText();
-  std::string s = text ? text : "";
-  delete[] text;
-  return s;
-}
+using tyn_test::LastError;
 
 class LightsTest : public ::testing::Test {
  protected:

@@ -38,34 +38,14 @@ std::vector<unsigned char> Colours(size_t vertices, std::vector<unsigned char> r
   return c;
 }
 
-// The locations given to glVertexAttribPointer, passed on to GL.
-class PointerLog {
- public:
-  PointerLog()
-  {
-    Saved() = gl.VertexAttribPointer;
-    Locations().clear();
-    gl.VertexAttribPointer = [](GLuint i, GLint size, GLenum type, GLboolean n, GLsizei stride,
-                                const void* p) {
-      Locations().push_back((int)i);
-      Saved()(i, size, type, n, stride, p);
-    };
-  }
-  ~PointerLog() { gl.VertexAttribPointer = Saved(); }
-  static std::vector<int>& Locations()
-  {
-    static std::vector<int> l;
-    return l;
-  }
-
- private:
-  typedef void(APIENTRY* Pointer)(GLuint, GLint, GLenum, GLboolean, GLsizei, const void*);
-  static Pointer& Saved()
-  {
-    static Pointer p = nullptr;
-    return p;
-  }
-};
+// The locations given to glVertexAttribPointer while a recorder lived.
+std::vector<int> PointerLocations()
+{
+  std::vector<int> locations;
+  for (const tyn_test::GLCall& c : tyn_test::GLRecorder::Of("VertexAttribPointer"))
+    locations.push_back(c.target);
+  return locations;
+}
 
 class MeshDrawTest : public Scene3DGLTest {
  protected:
@@ -405,9 +385,9 @@ TEST_F(MeshDrawTest, TheDepthPassFeedsThePositionAndTheUVOnlyForAlphaTest)
   for (const Case& c : cases) {
     owner.SetFlags(c.flags);
     shader->MakeActive();
-    PointerLog log;
+    tyn_test::GLRecorder log;
     mesh.DrawShadow();
-    EXPECT_EQ(c.locations, PointerLog::Locations());
+    EXPECT_EQ(c.locations, PointerLocations());
   }
   cShader::ClearActive();
   delete shader;

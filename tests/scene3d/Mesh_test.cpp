@@ -11,21 +11,17 @@
 
 #include "core/base/Error.h"
 #include "core/base/String.h"
-#include "render/RecordingGL.h"
 #include "render/Image.h"
 #include "render/Shader.h"
 #include "scene3d/Camera.h"
 #include "scene3d/Mesh.h"
+#include "support/GLRecorder.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string LastError()
-{
-  char* text = TYN::GetLastErrorText();
-  std::string s = text ? text : "";
-  delete[] text;
-  return s;
-}
+using tyn_test::GLRecorder;
+using tyn_test::LastError;
 
 // An owner whose flags and ID a test sets.
 class TestOwner : public TYN::cMeshOwner {
@@ -43,50 +39,27 @@ struct Upload {
   std::vector<unsigned char> bytes;
 };
 
-// The buffer calls of the mesh, over the recording table: buffers get the
-// names 1, 2, 3, ...
-class BufferLog {
- public:
-  BufferLog()
+// The buffer calls of the mesh, read from the recording table, which names
+// buffers 1, 2, 3, ...
+struct BufferLog {
+  static std::vector<Upload> Uploads()
   {
-    Uploads().clear();
-    Deleted().clear();
-    Generated() = 0;
-    Bound(GL_ARRAY_BUFFER) = Bound(GL_ELEMENT_ARRAY_BUFFER) = 0;
-    gl.GenBuffers = [](GLsizei n, GLuint* names) {
-      for (GLsizei i = 0; i < n; ++i) names[i] = ++Generated();
-    };
-    gl.BindBuffer = [](GLenum target, GLuint name) { Bound(target) = name; };
-    gl.BufferData = [](GLenum target, GLsizeiptr size, const void* data, GLenum) {
-      Upload u{target, Bound(target), data != nullptr, {}};
-      if (data) u.bytes.assign((const unsigned char*)data, (const unsigned char*)data + size);
-      else u.bytes.resize(size);
-      Uploads().push_back(u);
-    };
-    gl.DeleteBuffers = [](GLsizei n, const GLuint* names) {
-      for (GLsizei i = 0; i < n; ++i) Deleted().push_back(names[i]);
-    };
+    std::vector<Upload> uploads;
+    for (const tyn_test::GLCall& c : GLRecorder::Of("BufferData")) {
+      Upload u{GLenum(c.target), GLuint(c.values[0]), c.values[2] != 0, c.bytes};
+      if (!u.withData) u.bytes.resize(size_t(c.values[1]));
+      uploads.push_back(u);
+    }
+    return uploads;
   }
-  static std::vector<Upload>& Uploads()
+  static std::vector<GLuint> Deleted()
   {
-    static std::vector<Upload> u;
-    return u;
+    std::vector<GLuint> names;
+    for (const tyn_test::GLCall& c : GLRecorder::Of("DeleteBuffers"))
+      for (float name : c.values) names.push_back(GLuint(name));
+    return names;
   }
-  static std::vector<GLuint>& Deleted()
-  {
-    static std::vector<GLuint> d;
-    return d;
-  }
-  static GLuint& Generated()
-  {
-    static GLuint g = 0;
-    return g;
-  }
-  static GLuint& Bound(GLenum target)
-  {
-    static GLuint array = 0, element = 0;
-    return target == GL_ARRAY_BUFFER ? array : element;
-  }
+  static GLuint Generated() { return GLRecorder::LastBufferName(); }
   // The uploads with data to one target.
   static std::vector<Upload> Filled(GLenum target)
   {
@@ -96,11 +69,7 @@ class BufferLog {
     }
     return found;
   }
-  static void Clear()
-  {
-    Uploads().clear();
-    Deleted().clear();
-  }
+  static void Clear() { GLRecorder::Take(); }
 };
 
 float FloatAt(const std::vector<unsigned char>& bytes, size_t offset)
@@ -138,8 +107,7 @@ class MeshTest : public ::testing::Test {
     FillPositions(mesh, positions, indices);
   }
 
-  RecordingGL recording_;
-  BufferLog buffers_;
+  GLRecorder recording_{GLRecorder::kRecordOnly};
   TestOwner owner_;
 };
 

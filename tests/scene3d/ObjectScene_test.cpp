@@ -7,24 +7,16 @@
 #include <vector>
 
 #include "core/Display.h"
-#include "core/Engine.h"
 #include "core/FrameDriver.h"
 #include "core/base/String.h"
-#include "game/App.h"
-#include "platform/windows/Entry.h"
 #include "render/Renderer.h"
 #include "scene3d/Object3D.h"
-#include "EngineWindow.h"
-
-void App::Begin() {}
-int App::Loop() { return 1; }
-void App::End() {}
+#include "support/TestEngine.h"
 
 namespace {
 
-class ObjectSceneTest : public tyn_test::EngineWindowTest {
+class ObjectSceneTest : public tyn_test::StartedEngineTest<320, 240> {
  protected:
-  static void SetUpTestSuite() { StartEngine(320, 240, "objects"); }
   void TearDown() override
   {
     while (TYN::cObject3D* object = TYN::g_Objects3D.GetFirst()) TYN::DeleteObject(object->GetID());

@@ -1,6 +1,9 @@
 #include "support/TestSupport.h"
 
 #include <cstdlib>
+#include <memory>
+
+#include "core/base/Error.h"
 
 namespace tyn_test {
 
@@ -14,6 +17,18 @@ bool HaveDisplay()
 {
   const char* display = std::getenv("DISPLAY");
   return display && *display;
+}
+
+std::string LastError()
+{
+  std::unique_ptr<char[]> text(TYN::GetLastErrorText());
+  return text ? text.get() : "";
+}
+
+void ResetFoundationState()
+{
+  TYN::ClearLastError();
+  TYN::SetErrorMode(2);
 }
 
 }  // namespace tyn_test

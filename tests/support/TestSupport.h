@@ -11,6 +11,16 @@ const std::string& TempHome();
 // True when an X display is available for tests that need a real window.
 bool HaveDisplay();
 
+// The engine's last error or warning text ("" when none was reported).
+std::string LastError();
+
+// Puts the engine state that tests change back to how a test program starts
+// it; runs before every test. A program of the foundation resets the
+// foundation's part, any other program the engine's as well.
+void ResetState();
+// The foundation's part: no last error, error mode 2.
+void ResetFoundationState();
+
 }  // namespace tyn_test
 
 // Skips the current test when there is no display to open a window on.

@@ -65,6 +65,13 @@ char* GetLastErrorText()
   return copy;
 }
 
+void ClearLastError()
+{
+  ErrorState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  state.lastError.Clear();
+}
+
 int ShowMessage(const char* text) { return PlatformMessage(text); }
 
 int GetErrorMode() { return g_errorMode.load(); }

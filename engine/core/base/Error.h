@@ -13,6 +13,8 @@ void ReportErrorText(const char* text);
 void ReportWarning(const cString& text);
 // A new array (delete[]) holding a copy of the last error text.
 char* GetLastErrorText();
+// Forgets the last error text, as at process start.
+void ClearLastError();
 void PlatformDebugOutput(const cString& text);
 int ShowMessage(const char* text);
 int PlatformMessage(const char* text);

@@ -215,7 +215,7 @@ cString::cString() = default;
 cString::cString(const char* text, unsigned int initialCapacity)
 {
   unsigned int chars = 0;
-  if (text && initialCapacity && initialCapacity <= MaxLength && Utf8IsValid(text, &chars)) {
+  if (text && initialCapacity && initialCapacity <= kMaxLength && Utf8IsValid(text, &chars)) {
     unsigned int len = (unsigned int)strlen(text);
     if (len <= initialCapacity) {
       m_pData = new char[initialCapacity + 1];
@@ -285,7 +285,7 @@ void cString::TakeBuffer(char* buffer, unsigned int capacity, unsigned int len, 
 
 void cString::AssignBytes(const char* text, unsigned int len, unsigned int chars)
 {
-  if (len > MaxLength) len = chars = 0;
+  if (len > kMaxLength) len = chars = 0;
   // A source inside this string's own buffer is copied out before the
   // buffer is replaced.
   char* copy = nullptr;
@@ -325,7 +325,7 @@ bool cString::AssignSettled(const char* text, size_t* len)
     return true;
   }
   *len = strlen(text);
-  if (*len == 0 || *len > MaxLength) {
+  if (*len == 0 || *len > kMaxLength) {
     Reserve(1, false);
     return true;
   }
@@ -348,7 +348,7 @@ void cString::SetStrN(const char* text, unsigned int numBytes)
     Release();
     return;
   }
-  if (numBytes > MaxLength) {
+  if (numBytes > kMaxLength) {
     Reserve(1, false);
     return;
   }
@@ -471,7 +471,7 @@ float cString::ToFloat() const
 void cString::AppendBytes(const char* text, unsigned int len, unsigned int chars)
 {
   unsigned long long sum = (unsigned long long)m_iLength + len;
-  if (sum == 0 || sum > MaxLength) return;
+  if (sum == 0 || sum > kMaxLength) return;
   // A source inside this string's own buffer is copied out before the
   // buffer may move.
   char* copy = nullptr;
@@ -498,7 +498,7 @@ void cString::Append(const char* text)
 {
   if (!text || text == m_pData) return;
   WithUtf8(text, [this](const char* bytes, size_t n, unsigned int chars) {
-    if (n <= MaxLength) AppendBytes(bytes, (unsigned int)n, chars);
+    if (n <= kMaxLength) AppendBytes(bytes, (unsigned int)n, chars);
   });
 }
 
@@ -559,7 +559,7 @@ void cString::AppendUnicode(int codePoint)
 void cString::PrependBytes(const char* text, unsigned int len, unsigned int chars)
 {
   unsigned long long sum = (unsigned long long)m_iLength + len;
-  if (sum == 0 || sum > MaxLength) return;
+  if (sum == 0 || sum > kMaxLength) return;
   unsigned int cap = (unsigned int)(sum > m_iBufferSize ? sum : m_iBufferSize) + 1;
   char* buffer = new char[cap];
   memcpy(buffer, text, len);
@@ -578,7 +578,7 @@ void cString::Prepend(const char* text)
 {
   if (!text || text == m_pData) return;
   WithUtf8(text, [this](const char* bytes, size_t n, unsigned int chars) {
-    if (n <= MaxLength) PrependBytes(bytes, (unsigned int)n, chars);
+    if (n <= kMaxLength) PrependBytes(bytes, (unsigned int)n, chars);
   });
 }
 
@@ -598,7 +598,7 @@ void cString::Format(const char* format, ...)
   int len = vsnprintf(nullptr, 0, format, args);
   va_end(args);
 
-  bool ok = len >= 0 && (unsigned int)len <= MaxLength;
+  bool ok = len >= 0 && (unsigned int)len <= kMaxLength;
   if (ok) {
     // The result is written into a buffer of its own, since the format or
     // an argument may be this string's own text.

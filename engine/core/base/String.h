@@ -5,7 +5,7 @@
 // byte paths, and remembers one (character index, byte offset) pair so that
 // walking a long non-ASCII text by index does not restart from the front.
 // Outside text that is not well-formed UTF-8 is read as Windows-1252.
-// No operation reports an error: one whose result would pass MaxLength bytes
+// No operation reports an error: one whose result would pass kMaxLength bytes
 // does nothing (assignments empty the string instead).
 #pragma once
 
@@ -16,7 +16,7 @@
 class cString {
  public:
   // The longest text a string holds, in bytes.
-  static constexpr unsigned int MaxLength = 100000000;
+  static constexpr unsigned int kMaxLength = 100000000;
 
   cString();
   // With a capacity above 0 and a well-formed text of at most that many

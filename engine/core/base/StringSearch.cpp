@@ -460,7 +460,7 @@ void cString::InsertUnicodeAt(int charIndex, int codePoint)
   }
   char bytes[4];
   unsigned int n = (unsigned int)Utf8Encode((unsigned int)codePoint, bytes);
-  if ((unsigned long long)m_iLength + n > MaxLength) return;
+  if ((unsigned long long)m_iLength + n > kMaxLength) return;
   unsigned int offset = GetByteOffset((unsigned int)charIndex);
   Reserve(m_iLength + n, true);
   memmove(m_pData + offset + n, m_pData + offset, m_iLength - offset + 1);
@@ -639,7 +639,7 @@ void cString::ReplaceChar(int oldCodePoint, int newCodePoint)
   unsigned long long write = 0;
   unsigned int read = 0;
   while (read < m_iLength) {
-    if (write > MaxLength) {  // the result would pass the limit
+    if (write > kMaxLength) {  // the result would pass the limit
       delete[] buffer;
       return;
     }
@@ -649,7 +649,7 @@ void cString::ReplaceChar(int oldCodePoint, int newCodePoint)
     }
     write += CopyReplacing(buffer + write, m_pData, read, oldCodePoint, newBytes, newLen);
   }
-  if (write > MaxLength) {
+  if (write > kMaxLength) {
     delete[] buffer;
     return;
   }
@@ -687,7 +687,7 @@ void cString::ReplaceStr(const char* find, const char* replacement, int limit)
   unsigned int read = 0;
   auto ensure = [&](unsigned long long needed, bool exact) {
     if (inPlace || needed <= size) return true;
-    if (needed - 1 > MaxLength) {  // the result would pass the limit
+    if (needed - 1 > kMaxLength) {  // the result would pass the limit
       delete[] out;
       return false;
     }
@@ -755,7 +755,7 @@ void cString::Lower()
     write += (unsigned int)Utf8Encode((unsigned int)code, buffer + write);
     ++chars;
   }
-  if (write > MaxLength) {  // lower-casing may lengthen a few characters
+  if (write > kMaxLength) {  // lower-casing may lengthen a few characters
     delete[] buffer;
     return;
   }

@@ -16,7 +16,7 @@
 #include "game/App.h"
 #include "platform/windows/ProcAddress.h"
 
-App theApp;
+App g_App;
 
 namespace {
 
@@ -120,7 +120,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR commandLine, i
   bool quit = false;
   try {
     engine.InitGL(window);
-    theApp.Begin();
+    g_App.Begin();
   } catch (...) {
     ShowUncaughtException();
     quit = true;
@@ -137,14 +137,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR commandLine, i
     if (quit) break;
     try {
       if (engine.IsCapturingImage()) engine.Sleep(10);
-      else if (theApp.Loop() == 1) quit = true;
+      else if (g_App.Loop() == 1) quit = true;
     } catch (...) {
       ShowUncaughtException();
       quit = true;
     }
   }
 
-  theApp.End();
+  g_App.End();
   engine.CleanUp();
   return 0;
 }
@@ -160,7 +160,7 @@ HWND CreateWin(HINSTANCE instance, int width, int height, const cString& title, 
   windowClass.lpfnWndProc = WndProc;
   windowClass.hInstance = instance;
   windowClass.hIcon = icon;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
   windowClass.lpszClassName = L"OPENGLWINDOW";
   RegisterClassExW(&windowClass);

@@ -3,9 +3,7 @@
 // DirectInput with the joystick enumeration thread, sensors.
 #include <winsock2.h>
 #include <windows.h>
-#include <dinput.h>
 #include <mmsystem.h>
-#include <process.h>
 
 #include "core/Capture.h"
 #include "core/Display.h"
@@ -14,7 +12,6 @@
 #include "core/FrameDriver.h"
 #include "core/base/IdTable.h"
 #include "core/Input.h"
-#include "core/Joystick.h"
 #include "core/base/MathCommands.h"
 #include "core/Music.h"
 #include "core/Sensors.h"
@@ -22,6 +19,7 @@
 #include "core/base/String.h"
 #include "core/TextEntry.h"
 #include "platform/windows/base/PlatformState.h"
+#include "platform/windows/PlatformJoystick.h"
 #include "platform/windows/ProcAddress.h"
 #include "render/GLFunctions.h"
 #include "render/Renderer.h"
@@ -96,22 +94,6 @@ void StopMediaFoundation()
   if (shutdown) shutdown();
   FreeLibrary(g_mediaFoundation);
   g_mediaFoundation = nullptr;
-}
-
-unsigned __stdcall JoystickThreadEntry(void* slots) { return JoystickEnumThread(slots); }
-
-void StartDirectInput()
-{
-  LPVOID directInput = nullptr;
-  HRESULT result = DirectInput8Create(GetModuleHandleW(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
-                                      &directInput, nullptr);
-  if (FAILED(result) || !directInput) {
-    ReportWarning(cString("Failed to initialise DirectInput"));
-    return;
-  }
-  PlatformState().directInput = directInput;
-  PlatformState().joystickThread =
-      reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, JoystickThreadEntry, g_pJoystick, 0, nullptr));
 }
 
 }  // namespace
@@ -197,7 +179,7 @@ void PlatformInitCommon()
           GetProcAs<IsTouchWindowFunction>(PlatformState().user32, "IsTouchWindow");
   }
 
-  StartDirectInput();
+  PlatformStartJoysticks();
   cShader::CreateDefaultShaders();
   CreateTextEntryOverlay();
   PlatformStartSensors();

@@ -9,9 +9,15 @@
 #include "core/base/Error.h"
 #include "core/base/IdTable.h"
 #include "core/base/String.h"
+#include "platform/windows/PlatformAudio.h"
 #include "platform/windows/ProcAddress.h"
-#include "platform/windows/XAudio2_7.h"
 #include "platform/windows/base/PlatformState.h"
+
+using TYN::cAudio;
+using TYN::HaveXAudio2;
+using TYN::QueuedBuffers;
+using TYN::Submit;
+using TYN::WithVoice;
 
 namespace {
 
@@ -25,18 +31,7 @@ constexpr unsigned int kMaxInstanceID = 0x7FFFFFFF;
 const char kNoRuntime[] =
     "Failed to create XAudio2, make sure you have the \"DirectX End-User Runtime\" installed.";
 
-struct cAudio {
-  int version = 0;  // 0 not started, 1 XAudio2 2.7, 2 XAudio2 2.8 or 2.9
-  XAudio2_7::IXAudio2* xaudio27 = nullptr;
-  XAudio2_7::IXAudio2MasteringVoice* master27 = nullptr;
-  IXAudio2* xaudio2 = nullptr;
-  IXAudio2MasteringVoice* master2 = nullptr;
-  HMODULE dll = nullptr;
-};
 cAudio g_audio;
-
-// The XAudio2 object of the version in use exists.
-bool HaveXAudio2() { return g_audio.version == 1 ? g_audio.xaudio27 != nullptr : g_audio.xaudio2 != nullptr; }
 
 void Warn(const char* text) { TYN::ReportWarning(cString(text)); }
 
@@ -98,45 +93,6 @@ WAVEFORMATEX ToWaveFormat(const cWaveFormat& format)
   return result;
 }
 
-// The two generations' source voices differ only in GetState.
-unsigned int QueuedBuffers(IXAudio2SourceVoice* voice)
-{
-  XAUDIO2_VOICE_STATE state = {};
-  voice->GetState(&state, XAUDIO2_VOICE_NOSAMPLESPLAYED);
-  return state.BuffersQueued;
-}
-
-unsigned int QueuedBuffers(XAudio2_7::IXAudio2SourceVoice* voice)
-{
-  XAUDIO2_VOICE_STATE state = {};
-  voice->GetState(&state);
-  return state.BuffersQueued;
-}
-
-template <class Voice>
-HRESULT Submit(Voice* voice, const cSoundBuffer& buffer)
-{
-  XAUDIO2_BUFFER descriptor = {};
-  descriptor.Flags = buffer.Flags;
-  descriptor.AudioBytes = buffer.AudioBytes;
-  descriptor.pAudioData = buffer.pAudioData;
-  descriptor.PlayBegin = buffer.PlayBegin;
-  descriptor.PlayLength = buffer.PlayLength;
-  descriptor.LoopBegin = buffer.LoopBegin;
-  descriptor.LoopLength = buffer.LoopLength;
-  descriptor.LoopCount = buffer.LoopCount;
-  descriptor.pContext = buffer.pContext;
-  return voice->SubmitSourceBuffer(&descriptor, nullptr);
-}
-
-// Calls the action with the instance's voice of either generation, if any.
-template <class Action>
-void WithVoice(cSoundInstance* instance, Action action)
-{
-  if (instance->m_pVoice2) action(instance->m_pVoice2);
-  else if (instance->m_pVoice27) action(instance->m_pVoice27);
-}
-
 float VoiceLevel(int volume) { return cSoundMgr::m_iMasterVolume / 100.0f * (volume / 100.0f); }
 
 int ClampVolume(int volume) { return volume < 0 ? 0 : (volume > 100 ? 100 : volume); }
@@ -150,6 +106,8 @@ void DeleteRecords(cSoundInstance*& head)
 }
 
 }  // namespace
+
+TYN::cAudio& TYN::PlatformAudio() { return g_audio; }
 
 // ------------------------------------------------------------ cSoundInstance
 
@@ -208,16 +166,8 @@ unsigned int cSoundMgr::PlatformPlayInstance(cSoundFile* sound, int volume, int 
   // engine starts.
   const char* failure = nullptr;
   WAVEFORMATEX format = ToWaveFormat(sound->m_fmt);
-  HRESULT created = g_audio.version == 2
-                        ? g_audio.xaudio2->CreateSourceVoice(&instance->m_pVoice2, &format, 0, kMaxRatio,
-                                                             nullptr, nullptr, nullptr)
-                        : g_audio.xaudio27->CreateSourceVoice(&instance->m_pVoice27, &format, 0, kMaxRatio,
-                                                              nullptr, nullptr, nullptr);
-  if (FAILED(created)) {
-    instance->m_pVoice2 = nullptr;
-    instance->m_pVoice27 = nullptr;
+  if (FAILED(TYN::CreateSourceVoice(format, kMaxRatio, &instance->m_pVoice2, &instance->m_pVoice27)))
     failure = "Failed to create instance";
-  }
   WithVoice(instance, [&](auto* voice) {
     if (FAILED(Submit(voice, instance->m_Buffer))) {
       failure = "Failed to submit source voice";

@@ -177,11 +177,11 @@ TEST(IdTable, HashOfNames)
   EXPECT_EQ(wide.HashString("a"), 0u);  // the first byte never counts
   EXPECT_EQ(wide.HashString("ab"), 2254u);
   EXPECT_EQ(wide.HashString("ba"), 2231u);
-  EXPECT_EQ(wide.HashString("abc"), 23u * (98 + 2 * 99));
-  // Bytes are signed: 0xFF at position 1 counts as -1.
-  EXPECT_EQ(wide.HashString("a\xff"), (0u - 23u) & ((1u << 30) - 1));
+  EXPECT_EQ(wide.HashString("abc"), 6808u);
+  // Bytes are signed: 0xFF at position 1 counts as -1, which wraps.
+  EXPECT_EQ(wide.HashString("a\xff"), 1073741801u);
   cIdTable<Item> narrow(16);
-  EXPECT_EQ(narrow.HashString("ab"), 2254u & 15u);
+  EXPECT_EQ(narrow.HashString("ab"), 14u);
 }
 
 TEST(IdTable, ClearAllResetsEverything)

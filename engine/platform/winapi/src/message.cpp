@@ -147,7 +147,7 @@ void PostSize(winapi::Window* w)
 {
   Uint32 flags = SDL_GetWindowFlags(w->sdl);
   int cw = 0, ch = 0;
-  SDL_GetWindowSize(w->sdl, &cw, &ch);
+  winapi::ClientSize(w, &cw, &ch);
   WPARAM kind = SIZE_RESTORED;
   if (flags & SDL_WINDOW_MINIMIZED) kind = SIZE_MINIMIZED, cw = 0, ch = 0;
   else if (flags & SDL_WINDOW_MAXIMIZED) kind = SIZE_MAXIMIZED;
@@ -427,6 +427,32 @@ void ClearMessageQueue()
   std::lock_guard<std::mutex> hold(q.lock);
   q.messages.clear();
   q.quit = false;
+}
+
+// SDL events pushed without a window id go to the main window when they are
+// taken off SDL's queue.
+void QueueKeyDown(int virtualKey)
+{
+  if (!winapi::EnsureVideo()) return;
+  for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = SDL_Scancode(code);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(code));
+    if (winapi::VirtualKeyFromSdl(event.key.keysym) != UINT(virtualKey)) continue;
+    SDL_PushEvent(&event);
+    return;
+  }
+}
+
+void QueueCloseClick()
+{
+  if (!winapi::EnsureVideo()) return;
+  SDL_Event event = {};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&event);
 }
 
 }  // namespace standin

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "module_internal.h"
+#include "standin/system_testing.h"
 
 namespace {
 
@@ -99,6 +100,11 @@ void SetModuleHidden(const char* name, bool hidden)
 }
 
 }  // namespace winapi
+
+void standin::AddLibrary(const char* name, const char* entryName, void (*entry)())
+{
+  winapi::RegisterModule(name, false, {{entryName, reinterpret_cast<FARPROC>(entry)}});
+}
 
 HMODULE WINAPI GetModuleHandleW(LPCWSTR name)
 {

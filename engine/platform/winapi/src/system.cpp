@@ -64,23 +64,13 @@ static LONG WINAPI RtlGetVersion(PRTL_OSVERSIONINFOW info)
 WINAPI_REGISTER_MODULE(ntdll, "ntdll.dll", true, {{"RtlGetVersion", winapi::Export(RtlGetVersion)}})
 
 namespace {
-std::atomic<int> g_comStarts{0};
-}
+// COM is started per thread, as on Windows.
+thread_local int t_comStarts = 0;
+}  // namespace
 
-HRESULT WINAPI CoInitializeEx(LPVOID, DWORD) { return g_comStarts++ == 0 ? S_OK : S_FALSE; }
+HRESULT WINAPI CoInitializeEx(LPVOID, DWORD) { return t_comStarts++ == 0 ? S_OK : S_FALSE; }
 
 void WINAPI CoUninitialize()
 {
-  int count = g_comStarts.load();
-  while (count > 0 && !g_comStarts.compare_exchange_weak(count, count - 1)) {
-  }
-}
-
-const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-
-HRESULT WINAPI CoCreateInstance(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* object)
-{
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  return REGDB_E_CLASSNOTREG;
+  if (t_comStarts > 0) --t_comStarts;
 }

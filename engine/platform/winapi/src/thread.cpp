@@ -29,7 +29,7 @@ std::unordered_set<const KernelObject*>& LiveObjects()
 std::atomic<int> g_failThreadStarts{0};
 bool g_holdNewThreads = false;  // under KernelLock()
 std::atomic<DWORD> g_nextThreadId{1};
-thread_local DWORD t_threadId = 0;
+thread_local DWORD g_threadId = 0;
 
 class Event : public KernelObject {
  public:
@@ -54,7 +54,7 @@ class Thread : public KernelObject {
   // Body of the system thread; holds a reference of its own until it ends.
   void Main(DWORD id)
   {
-    t_threadId = id;
+    g_threadId = id;
     {
       std::unique_lock<std::mutex> lock(KernelLock());
       KernelSignal().wait(lock, [] { return !g_holdNewThreads; });
@@ -301,8 +301,8 @@ DWORD WINAPI GetCurrentThreadId()
 {
   // Threads not started by _beginthreadex (the main thread among them) get an
   // id on first use.
-  if (t_threadId == 0) t_threadId = g_nextThreadId++;
-  return t_threadId;
+  if (g_threadId == 0) g_threadId = g_nextThreadId++;
+  return g_threadId;
 }
 
 void WINAPI Sleep(DWORD milliseconds)

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "standin/testing.h"
 #include "window_internal.h"
 
 namespace {
@@ -55,6 +56,8 @@ LONG WINAPI SetWindowLongW(HWND window, int index, LONG value)
   }
   const LONG old = (LONG)*word;
   *word = (DWORD)value;
+  w->style = winapi::TopLevelStyle(w->style);
+  w->exStyle = winapi::TopLevelExStyle(w->style, w->exStyle);
   winapi::ApplyStyle(w);
   return old;
 }
@@ -64,6 +67,12 @@ int WINAPI ShowCursor(BOOL show)
   g_cursorCount += show ? 1 : -1;
   if (winapi::VideoStarted()) SDL_ShowCursor(g_cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
   return g_cursorCount;
+}
+
+bool standin::IsCursorShown()
+{
+  if (winapi::VideoStarted()) return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+  return g_cursorCount >= 0;
 }
 
 SDL_Rect winapi::VirtualScreenBounds()

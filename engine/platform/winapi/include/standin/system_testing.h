@@ -17,4 +17,9 @@ void SetProcessorCount(unsigned count);
 // While set, WSAStartup fails with WSASYSNOTREADY.
 void FailWinsockStartup(bool fail);
 
+// Makes a library of that name with one entry point, as a DLL on the search
+// path that is not one of the program's imports: GetModuleHandleA finds it
+// only while LoadLibraryA holds it. The names are copied.
+void AddLibrary(const char* name, const char* entryName, void (*entry)());
+
 }  // namespace standin

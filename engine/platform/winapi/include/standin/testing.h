@@ -30,4 +30,15 @@ bool IsTouchInputOpen(HTOUCHINPUT touchInput);
 // Throws away every posted message and a pending quit.
 void ClearMessageQueue();
 
+// Input that a person gives the program, queued as the system queues it for
+// the program's main window (the first window made; it need not exist yet,
+// as the input waits for it): a key going down, and a click on the window's
+// close button.
+void QueueKeyDown(int virtualKey);
+void QueueCloseClick();
+
+// Whether the mouse cursor shows over the program's windows (the display
+// counter of ShowCursor is 0 or more).
+bool IsCursorShown();
+
 }  // namespace standin

@@ -1,6 +1,7 @@
-// COM objects: the IUnknown interface and class creation. The stand-in has
-// no registered COM classes, so CoCreateInstance finds none; the objects it
-// hands out otherwise (XAudio2) come from their own entry points.
+// COM objects: the IUnknown interface, class creation and proxy security. The
+// stand-in's only creatable class is the WMI locator (wbemidl.h); the other
+// objects it hands out (XAudio2, DirectInput) come from their own entry
+// points.
 #pragma once
 #include "winapi/base.h"
 
@@ -14,6 +15,10 @@
 #define E_POINTER ((HRESULT)0x80004003)
 #define E_INVALIDARG ((HRESULT)0x80070057)
 #define REGDB_E_CLASSNOTREG ((HRESULT)0x80040154)
+#define CLASS_E_NOAGGREGATION ((HRESULT)0x80040110)
+
+typedef WCHAR OLECHAR;
+typedef OLECHAR* LPOLESTR;
 
 struct IUnknown {
   virtual HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) = 0;
@@ -24,5 +29,22 @@ typedef IUnknown* LPUNKNOWN;
 
 extern const IID IID_IUnknown;
 
-// Fails with REGDB_E_CLASSNOTREG for every class, leaving *object null.
+// A new object of the class with the interface asked for; REGDB_E_CLASSNOTREG
+// (and *object null) for a class the stand-in does not have.
 HRESULT WINAPI CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* object);
+
+// Security of calls through a proxy. The stand-in's objects live in the
+// process, so the settings are checked for shape and otherwise not used.
+#define RPC_C_AUTHN_NONE 0
+#define RPC_C_AUTHN_WINNT 10
+#define RPC_C_AUTHN_DEFAULT 0xFFFFFFFFu
+#define RPC_C_AUTHZ_NONE 0
+#define RPC_C_AUTHN_LEVEL_DEFAULT 0
+#define RPC_C_AUTHN_LEVEL_CALL 3
+#define RPC_C_IMP_LEVEL_IMPERSONATE 3
+#define EOAC_NONE 0
+typedef void* RPC_AUTH_IDENTITY_HANDLE;
+
+HRESULT WINAPI CoSetProxyBlanket(IUnknown* proxy, DWORD authnService, DWORD authzService,
+                                 OLECHAR* serverPrincipal, DWORD authnLevel, DWORD impersonationLevel,
+                                 RPC_AUTH_IDENTITY_HANDLE authInfo, DWORD capabilities);

@@ -41,8 +41,8 @@ typedef struct _OSVERSIONINFOW {
 typedef LONG NTSTATUS;
 #define VER_PLATFORM_WIN32_NT 2
 
-// COM start-up of the calling process. The stand-in has no COM objects, so
-// only the start-up count is kept: S_OK for the first start, S_FALSE after.
+// COM start-up of the calling thread. Only the thread's start-up count is
+// kept: S_OK for its first start, S_FALSE after.
 #define COINIT_MULTITHREADED 0x0
 #define COINIT_APARTMENTTHREADED 0x2
 HRESULT WINAPI CoInitializeEx(LPVOID reserved, DWORD coInit);

@@ -1,0 +1,624 @@
+#include "core/Music.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include "core/FrameDriver.h"
+#include "core/base/Error.h"
+#include "core/base/File.h"
+#include "core/base/Folders.h"
+
+namespace {
+
+TYN::cCriticalSection g_listLock(cMusicOGG::kSpinCount);
+
+// Bytes of one frame of 16-bit PCM as the chunk arithmetic counts them.
+int FrameBytes(int channels) { return channels == 2 ? 4 : 2; }
+
+void ReportOpen(const cString& name, const char* ending)
+{
+  cString error("Could not load music file ");
+  error.Append(name);
+  error.Append(ending);
+  TYN::ReportError(error);
+}
+
+std::size_t ReadCallback(void* out, std::size_t size, std::size_t count, void* source)
+{
+  return static_cast<cOggSource*>(source)->Read(out, size, count);
+}
+
+int SeekCallback(void* source, ogg_int64_t offset, int whence)
+{
+  return static_cast<cOggSource*>(source)->Seek(offset, whence);
+}
+
+long TellCallback(void* source) { return static_cast<cOggSource*>(source)->Tell(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- cOggSource
+
+bool cOggSource::OpenFile(const char* path)
+{
+  Close();
+  m_pFile = new cFile;
+  if (m_pFile->OpenToRead(path)) return true;
+  Close();
+  return false;
+}
+
+void cOggSource::SetData(const unsigned char* data, unsigned int size)
+{
+  Close();
+  m_pData = new unsigned char[size ? size : 1];
+  if (size) std::memcpy(m_pData, data, size);
+  m_iDataSize = size;
+}
+
+void cOggSource::Close()
+{
+  delete m_pFile;
+  m_pFile = nullptr;
+  delete[] m_pData;
+  m_pData = nullptr;
+  m_iDataSize = 0;
+  m_iDataPos = 0;
+}
+
+std::size_t cOggSource::Read(void* out, std::size_t size, std::size_t count)
+{
+  if (size == 0 || count == 0) return 0;
+  std::size_t left = 0;
+  if (m_pFile) left = std::size_t(m_pFile->GetSize() - m_pFile->GetPos());
+  else left = m_iDataSize - m_iDataPos;
+  std::size_t items = count < left / size ? count : left / size;
+  if (items == 0) return 0;
+  std::size_t bytes = items * size;
+  if (m_pFile) {
+    int read = m_pFile->ReadData(out, unsigned(bytes));
+    return read > 0 ? std::size_t(read) / size : 0;
+  }
+  std::memcpy(out, m_pData + m_iDataPos, bytes);
+  m_iDataPos += unsigned(bytes);
+  return items;
+}
+
+int cOggSource::Seek(std::int64_t offset, int whence)
+{
+  std::int64_t size = m_pFile ? m_pFile->GetSize() : m_iDataSize;
+  std::int64_t base = whence == SEEK_SET ? 0 : (whence == SEEK_CUR ? Tell() : size);
+  if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+  if (offset < -base || offset > size - base) return -1;
+  std::int64_t target = base + offset;
+  if (m_pFile) m_pFile->Seek(int(target));
+  else m_iDataPos = unsigned(target);
+  return 0;
+}
+
+long cOggSource::Tell() const { return m_pFile ? long(m_pFile->GetPos()) : long(m_iDataPos); }
+
+int OpenOggStream(OggVorbis_File* decoder, cOggSource* source)
+{
+  // No close callback: the source is closed by its owner.
+  ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
+  return ov_open_callbacks(source, decoder, nullptr, 0, callbacks);
+}
+
+// ------------------------------------------------------------ cMusicOGGVoice
+
+cMusicOGGVoice::cMusicOGGVoice()
+{
+  for (unsigned char*& buffer : m_pBuffers) buffer = new unsigned char[cMusicOGG::kChunkBytes];
+}
+
+cMusicOGGVoice::~cMusicOGGVoice()
+{
+  for (unsigned char* buffer : m_pBuffers) delete[] buffer;
+}
+
+int cMusicOGGVoice::CountMarkers() const
+{
+  int count = 0;
+  for (bool marker : m_bEndMarkers) count += marker ? 1 : 0;
+  return count;
+}
+
+// ----------------------------------------------------------------- cMusicOGG
+
+cMusicOGG* cMusicOGG::m_pAllMusic = nullptr;
+bool cMusicOGG::m_bClearing = false;
+unsigned char cMusicOGG::m_DecodeBuffer[cMusicOGG::kChunkBytes];
+unsigned int cMusicOGG::m_iDecodedBytes = 0;
+
+cMusicOGG* cMusicOGG::Open(const char* path)
+{
+  cString name(path ? path : "");
+  name.ReplaceChar('\\', '/');
+  auto* music = new cMusicOGG;
+  if (!music->m_Source.OpenFile(name.GetStr())) {
+    delete music;
+    ReportOpen(name, " - Could not load file");
+    return nullptr;
+  }
+  return Finish(music, name);
+}
+
+cMusicOGG* cMusicOGG::OpenData(const unsigned char* data, unsigned int size)
+{
+  auto* music = new cMusicOGG;
+  music->m_Source.SetData(data, size);
+  return Finish(music, cString("from memory"));
+}
+
+// Opens the decoder on the music's source, reads the stream's format and
+// makes the voice; the music joins the list when all of it stands.
+cMusicOGG* cMusicOGG::Finish(cMusicOGG* music, const cString& name)
+{
+  music->m_sName = name;
+  music->m_pDecoder = new OggVorbis_File;
+  const char* failure = nullptr;
+  if (OpenOggStream(music->m_pDecoder, &music->m_Source) != 0) {
+    // A failed open has cleared the decoder already.
+    delete music->m_pDecoder;
+    music->m_pDecoder = nullptr;
+    failure = " - Not an OGG Vorbis file";
+  } else {
+    vorbis_info* info = ov_info(music->m_pDecoder, -1);
+    ogg_int64_t total = ov_pcm_total(music->m_pDecoder, -1);
+    if (!info || (info->channels != 1 && info->channels != 2)) failure = " - Only mono and stereo are played";
+    else if (total < 0 || info->rate <= 0) failure = " - Not an OGG Vorbis file";
+    else {
+      music->m_iChannels = std::uint16_t(info->channels);
+      music->m_iSampleRate = std::uint32_t(info->rate);
+      music->m_iTotalSamples = total;
+    }
+  }
+  if (failure) {
+    delete music;
+    ReportOpen(name, failure);
+    return nullptr;
+  }
+  music->m_pVoice = new cMusicOGGVoice;
+  if (!music->PlatformCreateVoice()) {
+    delete music;
+    return nullptr;
+  }
+  TYN::cCriticalSectionHold hold(g_listLock);
+  music->m_pNext = m_pAllMusic;
+  if (m_pAllMusic) m_pAllMusic->m_pPrev = music;
+  m_pAllMusic = music;
+  return music;
+}
+
+cMusicOGG::~cMusicOGG()
+{
+  {
+    TYN::cCriticalSectionHold hold(g_listLock);
+    if (!m_bClearing) {
+      if (m_pPrev) m_pPrev->m_pNext = m_pNext;
+      else if (m_pAllMusic == this) m_pAllMusic = m_pNext;
+      if (m_pNext) m_pNext->m_pPrev = m_pPrev;
+      m_pPrev = m_pNext = nullptr;
+    }
+  }
+  TYN::cCriticalSectionHold hold(m_Lock);
+  StopLocked();
+  if (m_pDecoder) ov_clear(m_pDecoder);
+  delete m_pDecoder;
+  m_pDecoder = nullptr;
+  if (m_pVoice) PlatformDeleteVoice();
+  m_Source.Close();
+}
+
+void cMusicOGG::Play(int loop)
+{
+  TYN::cCriticalSectionHold hold(m_Lock);
+  if (!m_pDecoder) return;
+  StopLocked();
+  m_iLoop = loop < 0 ? 0 : loop;
+  m_iPlays = 0;
+  m_bFinished = 0;
+  m_iFlags = kPlaying;
+  m_fPosition = float(ov_time_tell(m_pDecoder));
+  m_dLastTime = TYN::PlatformGetRawTime();
+  PlatformStartVoice();
+}
+
+void cMusicOGG::Pause()
+{
+  TYN::cCriticalSectionHold hold(m_Lock);
+  if (!(m_iFlags & kPlaying) || (m_iFlags & kPaused)) return;
+  // The position holds the time played up to the pause, and goes on from the
+  // resume.
+  double now = TYN::PlatformGetRawTime();
+  m_fPosition += float(now - m_dLastTime);
+  m_dLastTime = now;
+  m_iFlags |= kPaused;
+  PlatformPauseVoice();
+}
+
+void cMusicOGG::Resume()
+{
+  TYN::cCriticalSectionHold hold(m_Lock);
+  if (!(m_iFlags & kPaused)) return;
+  m_iFlags &= ~kPaused;
+  m_dLastTime = TYN::PlatformGetRawTime();
+  PlatformStartVoice();
+}
+
+void cMusicOGG::Stop()
+{
+  TYN::cCriticalSectionHold hold(m_Lock);
+  StopLocked();
+}
+
+void cMusicOGG::StopLocked()
+{
+  if (!(m_iFlags & kPlaying)) return;
+  m_iFlags &= ~(kPlaying | kPaused | kPassEnded);
+  PlatformStopVoice();
+  ov_time_seek_lap(m_pDecoder, 0);
+  m_fPosition = 0;
+  m_bFinished = 0;
+}
+
+void cMusicOGG::SetVolume(int volume)
+{
+  TYN::cCriticalSectionHold hold(m_Lock);
+  m_iVolume = volume < 0 ? 0 : (volume > 100 ? 100 : volume);
+  PlatformSetVolume();
+}
+
+void cMusicOGG::SetLoopTimes(float start, float end)
+{
+  TYN::cCriticalSectionHold hold(m_Lock);
+  m_fLoopStart = start;
+  m_fLoopEnd = end;
+}
+
+void cMusicOGG::Seek(float seconds)
+{
+  TYN::cCriticalSectionHold hold(m_Lock);
+  if (!m_pDecoder) return;
+  // By the sample, which reaches the very end of the stream as well.
+  double sample = seconds > 0 ? double(seconds) * m_iSampleRate : 0;
+  std::int64_t target = sample < double(m_iTotalSamples) ? std::int64_t(sample) : m_iTotalSamples;
+  bool playing = (m_iFlags & kPlaying) != 0;
+  if (playing) PlatformStopVoice();
+  ov_pcm_seek_lap(m_pDecoder, target);
+  m_iFlags &= ~kPassEnded;
+  m_fPosition = float(double(target) / m_iSampleRate);
+  if (playing && !(m_iFlags & kPaused)) PlatformStartVoice();
+}
+
+bool cMusicOGG::IsPlaying()
+{
+  TYN::cCriticalSectionHold hold(m_Lock);
+  return (m_iFlags & kPlaying) != 0;
+}
+
+bool cMusicOGG::IsPaused()
+{
+  TYN::cCriticalSectionHold hold(m_Lock);
+  return (m_iFlags & kPaused) != 0;
+}
+
+float cMusicOGG::GetPosition()
+{
+  TYN::cCriticalSectionHold hold(m_Lock);
+  return m_fPosition;
+}
+
+float cMusicOGG::GetDuration() const
+{
+  return m_iSampleRate ? float(double(m_iTotalSamples) / m_iSampleRate) : 0;
+}
+
+int cMusicOGG::GetPlays()
+{
+  TYN::cCriticalSectionHold hold(m_Lock);
+  return m_iPlays;
+}
+
+int cMusicOGG::GetVolume()
+{
+  TYN::cCriticalSectionHold hold(m_Lock);
+  return m_iVolume;
+}
+
+// The stop pass walks the list under its lock too, so that a music deleted
+// on another thread meanwhile is never reached.
+void cMusicOGG::UpdateAll()
+{
+  TYN::cCriticalSectionHold hold(g_listLock);
+  UpdateList();
+  for (cMusicOGG* music = m_pAllMusic; music; music = music->m_pNext) {
+    TYN::cCriticalSectionHold holdMusic(music->m_Lock);
+    if (music->m_bFinished) music->StopLocked();
+  }
+}
+
+void cMusicOGG::UpdateList()
+{
+  TYN::cCriticalSectionHold hold(g_listLock);
+  for (cMusicOGG* music = m_pAllMusic; music; music = music->m_pNext) music->Update();
+}
+
+void cMusicOGG::DeleteAll()
+{
+  TYN::cCriticalSectionHold hold(g_listLock);
+  m_bClearing = true;
+  while (cMusicOGG* music = m_pAllMusic) {
+    m_pAllMusic = music->m_pNext;
+    if (m_pAllMusic) m_pAllMusic->m_pPrev = nullptr;
+    delete music;
+  }
+  m_bClearing = false;
+}
+
+int cMusicOGG::PassesDecoded() const { return m_iPlays + (m_pVoice ? m_pVoice->CountMarkers() : 0); }
+
+int cMusicOGG::DecodeChunk(OggVorbis_File* decoder, int wanted, std::int64_t totalSamples)
+{
+  if (wanted > int(kChunkBytes)) wanted = int(kChunkBytes);
+  m_iDecodedBytes = 0;
+  long last = 1;
+  int bitstream = 0;
+  while (m_iDecodedBytes < unsigned(wanted > 0 ? wanted : 0)) {
+    char* at = reinterpret_cast<char*>(m_DecodeBuffer) + m_iDecodedBytes;
+    last = ov_read(decoder, at, wanted - int(m_iDecodedBytes), 0, 2, 1, &bitstream);
+    if (last <= 0) break;
+    m_iDecodedBytes += unsigned(last);
+  }
+  // A chunk that ends on the stream's last sample does not see the end; one
+  // more read, into a place of its own, finds it.
+  if (last > 0 && ov_pcm_tell(decoder) >= totalSamples) {
+    char probe[4];
+    last = ov_read(decoder, probe, sizeof(probe), 0, 2, 1, &bitstream);
+    if (last > 0) TYN::ReportWarning(cString("Something went wrong trying to trigger end of OGG file"));
+  }
+  return int(last);
+}
+
+void cMusicOGG::PrepareBuffer(bool* marker)
+{
+  cMusicOGGVoice& voice = *m_pVoice;
+  int k = voice.m_iNextBuffer;
+  *marker = voice.m_bEndMarkers[k];
+  std::memcpy(voice.m_pBuffers[k], m_DecodeBuffer, m_iDecodedBytes);
+  voice.m_bEndMarkers[k] = false;
+  voice.m_Buffer = cSoundBuffer();
+  voice.m_Buffer.AudioBytes = m_iDecodedBytes;
+  voice.m_Buffer.pAudioData = voice.m_pBuffers[k];
+  if (m_iFlags & kPassEnded) {
+    voice.m_bEndMarkers[k] = true;
+    // The pass whose end this buffer holds is the last one.
+    int decoded = m_iPlays + (*marker ? 1 : 0) + voice.CountMarkers();
+    if (m_iLoop != 1 && decoded >= m_iLoop) voice.m_Buffer.Flags = kSoundEndOfStream;
+  }
+  voice.m_iNextBuffer = (k + 1) % cMusicOGGVoice::kBuffers;
+}
+
+void cMusicOGG::Update()
+{
+  TYN::cCriticalSectionHold hold(m_Lock);
+  if (!(m_iFlags & kPlaying) || m_bFinished) return;
+  double now = TYN::PlatformGetRawTime();
+  if (!(m_iFlags & kPaused)) m_fPosition += float(now - m_dLastTime);
+  m_dLastTime = now;
+
+  int queued = PlatformGetQueuedBuffers();
+  if (queued >= cMusicOGGVoice::kBuffers) return;
+  bool more = m_iLoop == 1 || PassesDecoded() < m_iLoop;
+  if (queued == 0 && !more && (m_iFlags & kPassEnded)) {
+    // The last pass has played out: what was still marked has been heard.
+    m_iPlays = PassesDecoded();
+    for (bool& marker : m_pVoice->m_bEndMarkers) marker = false;
+    m_bFinished = 1;
+    return;
+  }
+
+  float loopStart = m_fLoopStart > 0 ? m_fLoopStart : 0;
+  for (int free = cMusicOGGVoice::kBuffers - queued; free > 0; --free) {
+    if (m_iFlags & kPassEnded) {
+      if (m_iLoop != 1 && m_iLoop <= PassesDecoded()) break;
+      ov_time_seek_lap(m_pDecoder, loopStart);
+      m_iFlags &= ~kPassEnded;
+    }
+
+    int wanted = int(kChunkBytes);
+    bool loopEndChunk = false;
+    if (m_fLoopEnd > 0) {
+      // Counted in whole frames from the decoder's sample position, so that
+      // no rounding of times loses a frame before the loop end.
+      int b = FrameBytes(m_iChannels);
+      std::int64_t left = std::int64_t(double(m_fLoopEnd) * m_iSampleRate) - ov_pcm_tell(m_pDecoder);
+      if (left * b < std::int64_t(kChunkBytes)) {
+        loopEndChunk = true;
+        // Past the loop end already (after a seek), nothing is wanted.
+        wanted = left > 0 ? int(left) * b : 0;
+      }
+    }
+
+    int last = DecodeChunk(m_pDecoder, wanted, m_iTotalSamples);
+    if (last == 0 || loopEndChunk) m_iFlags |= kPassEnded;
+
+    if (m_iDecodedBytes == 0 && (m_iFlags & kPassEnded)) {
+      // A pass that ends with nothing left to play: nothing is queued for
+      // it, and it counts as heard now.
+      ++m_iPlays;
+      m_fPosition = loopStart;
+      continue;
+    }
+    bool marker = false;
+    if (!PlatformSubmitBuffer(&marker)) {
+      m_iFlags &= ~kPlaying;
+      break;
+    }
+    if (marker) {
+      // The buffer just reused held the last chunk of a pass: that pass has
+      // been heard to its end.
+      ++m_iPlays;
+      m_fPosition = loopStart;
+    }
+  }
+}
+
+// ----------------------------------------------------------------- cMusicMgr
+
+cMusicMgr* cMusicMgr::m_pPlayers = nullptr;
+cMusicFile* cMusicMgr::m_pCurrentlyPlaying = nullptr;
+
+namespace TYN {
+cMusicMgr g_MusicMgr;
+}  // namespace TYN
+
+cMusicMgr::cMusicMgr()
+{
+  m_pNextPlayer = m_pPlayers;
+  m_pPlayers = this;
+}
+
+cMusicMgr::~cMusicMgr()
+{
+  for (cMusicMgr** at = &m_pPlayers; *at; at = &(*at)->m_pNextPlayer) {
+    if (*at == this) {
+      *at = m_pNextPlayer;
+      break;
+    }
+  }
+  for (cMusicFile*& file : m_pMusicFiles) {
+    if (file == m_pCurrentlyPlaying) m_pCurrentlyPlaying = nullptr;
+    delete file;
+    file = nullptr;
+  }
+}
+
+bool cMusicMgr::IsLive(const cMusicMgr* player)
+{
+  for (const cMusicMgr* live = m_pPlayers; live; live = live->m_pNextPlayer)
+    if (live == player) return true;
+  return false;
+}
+
+void cMusicMgr::AddFile(unsigned int id, const char* path, int volume)
+{
+  cString file(path ? path : "");
+  file.ReplaceChar('\\', '/');
+  if (id < 1 || id >= kMaxMusic) {
+    cString error("Could not add music file ");
+    error.Append(file);
+    error.Append(" - ID must be between 1 and 49");
+    return TYN::ReportError(error);
+  }
+  TYN::GetRealPath(file);
+  if (!m_pMusicFiles[id]) m_pMusicFiles[id] = new cMusicFile;
+  cMusicFile* record = m_pMusicFiles[id];
+  record->m_iID = id;
+  record->m_sFile = file;
+  record->m_iVolume = volume < 0 ? 0 : (volume > 100 ? 100 : volume);
+}
+
+void cMusicMgr::RemoveFile(unsigned int id)
+{
+  if (id < 1 || id >= kMaxMusic || !m_pMusicFiles[id]) return;
+  if (m_pCurrentlyPlaying == m_pMusicFiles[id]) m_pCurrentlyPlaying = nullptr;
+  delete m_pMusicFiles[id];
+  m_pMusicFiles[id] = nullptr;
+}
+
+long cMusicMgr::VolumeToHundredthsOfDecibel(float level)
+{
+  if (level < 1e-5f) return -10000;
+  return std::lround(2000 * std::log10(level));
+}
+
+void cMusicMgr::Play(unsigned int id, bool loop, unsigned int first, unsigned int last)
+{
+  const unsigned int highest = kMaxMusic - 1;
+  if (first == 0) first = 1;
+  if (first > highest) first = highest;
+  if (last < first) last = first;
+  if (last > highest) last = highest;
+  m_iStartID = first;
+  m_iEndID = last;
+  m_bLoop = loop;
+
+  if (id < 1 || id > highest || !m_pMusicFiles[id]) {
+    cString error("Could not play music file ");
+    error.AppendUInt(id);
+    error.Append(id < 1 || id > highest ? " - ID must be between 1 and 49" : " - ID does not exist");
+    return TYN::ReportError(error);
+  }
+  cMusicFile* record = m_pMusicFiles[id];
+  if (m_pCurrentlyPlaying && m_pCurrentlyPlaying->m_sFile.Compare(record->m_sFile) == 0) {
+    m_pCurrentlyPlaying = record;
+    PlatformRewind();
+    PlatformRun();
+    return;
+  }
+  if (!PlatformLoadFile(id)) return;
+  float level = m_iMasterVolume * record->m_iVolume / 10000.0f;
+  if (level > 1) level = 1;
+  PlatformSetVolume(VolumeToHundredthsOfDecibel(level));
+  PlatformRewind();
+  m_pCurrentlyPlaying = record;
+  if (!PlatformRun()) {
+    m_pCurrentlyPlaying = nullptr;
+    TYN::ReportError(cString("Failed to play music file"));
+  }
+}
+
+unsigned int cMusicMgr::FirstFilled(unsigned int from, unsigned int to) const
+{
+  for (unsigned int id = from; id <= to && id < kMaxMusic; ++id)
+    if (m_pMusicFiles[id]) return id;
+  return 0;
+}
+
+unsigned int cMusicMgr::NextAfter(unsigned int n, bool* rewind) const
+{
+  *rewind = false;
+  if (n < m_iEndID) {
+    unsigned int next = FirstFilled(n + 1, m_iEndID);
+    if (!next && m_bLoop) next = FirstFilled(m_iStartID, n);
+    return next;
+  }
+  if (!m_bLoop) return 0;
+  if (m_iStartID == m_iEndID) {
+    *rewind = true;
+    return n;
+  }
+  return FirstFilled(m_iStartID, m_iEndID);
+}
+
+void cMusicMgr::HandleEvents()
+{
+  bool complete = false;
+  while (PlatformNextEvent(&complete)) {
+    if (!complete || !m_pCurrentlyPlaying) continue;
+    bool rewind = false;
+    unsigned int next = NextAfter(m_pCurrentlyPlaying->m_iID, &rewind);
+    if (rewind) PlatformRewind();
+    else if (next) Play(next, m_bLoop, m_iStartID, m_iEndID);
+    else m_pCurrentlyPlaying = nullptr;
+  }
+}
+
+namespace TYN {
+
+void HandleMusicEvents(void* player)
+{
+  auto* target = player ? static_cast<cMusicMgr*>(player) : &g_MusicMgr;
+  // The parameter comes with a window message: only a player that exists is
+  // asked.
+  if (!cMusicMgr::IsLive(target)) return;
+  target->HandleEvents();
+}
+
+}  // namespace TYN

@@ -1,0 +1,3 @@
+// COM: objects, class creation, proxy security.
+#pragma once
+#include "winapi/com.h"

@@ -1,0 +1,3 @@
+// OLE automation strings and variants.
+#pragma once
+#include "winapi/oleauto.h"

@@ -1,0 +1,554 @@
+// Streamed OGG music: files made here with the Vorbis encoder stream through
+// the stand-in's XAudio2, and the mixed samples at 44100 Hz in stereo are
+// held against the stream's PCM as vorbisfile decodes it on its own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/AudioTest.h"
+#include "core/FrameDriver.h"
+#include "core/Music.h"
+#include "core/Sound.h"
+#include "core/base/Error.h"
+#include "core/OggFixture.h"
+#include "standin/audio_testing.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+using tyn_test::Bytes;
+using tyn_test::TakeReports;
+
+constexpr int kRate = 44100;
+constexpr unsigned kFrameSamples = 735;  // one frame at 60 per second
+// A seek blends the place it leaves into the first frames of the new one;
+// this many frames after a seek are not compared.
+constexpr unsigned kLap = 2048;
+
+// The clock counts mixed frames: one tick per sample frame.
+long long g_ticks = 0;
+const TYN::cClockSource kClock = {[] { return g_ticks; }, [] { return (long long)kRate; }, [](unsigned) {}};
+
+// A stream made once per program: its file and decoded PCM.
+struct Stream {
+  int channels;
+  Bytes file;
+  std::vector<std::int16_t> pcm;
+  unsigned Frames() const { return unsigned(pcm.size() / channels); }
+};
+
+Stream MakeStream(unsigned frames, int channels)
+{
+  Stream s{channels, tyn_test::EncodeOgg(tyn_test::OggTone(frames, channels, kRate), channels, kRate), {}};
+  s.pcm = tyn_test::DecodeOgg(s.file);
+  return s;
+}
+
+// 1.5 s of stereo: more than three chunks to a pass.
+const Stream& Long()
+{
+  static const Stream s = MakeStream(66150, 2);
+  return s;
+}
+
+// 0.2 s of stereo: a pass of one chunk.
+const Stream& Short()
+{
+  static const Stream s = MakeStream(8820, 2);
+  return s;
+}
+
+// 0.5 s of mono.
+const Stream& Mono()
+{
+  static const Stream s = MakeStream(22050, 1);
+  return s;
+}
+
+// Exactly two chunks of stereo: the last chunk ends on the stream's last
+// sample.
+const Stream& TwoChunks()
+{
+  static const Stream s = MakeStream(2 * 16384, 2);
+  return s;
+}
+
+struct Range {
+  unsigned begin, end;  // frames of the stream
+};
+
+// What the mixer plays for these ranges of the stream, then `silence`
+// silent frames, in stereo (mono on both sides), at the level.
+std::vector<float> Expected(const Stream& s, const std::vector<Range>& ranges, unsigned silence = 0,
+                            float level = 1)
+{
+  std::vector<float> out;
+  for (const Range& r : ranges) {
+    for (unsigned f = r.begin; f < r.end; ++f) {
+      float left = s.pcm[std::size_t(f) * s.channels] / 32768.0f * level;
+      float right = s.pcm[std::size_t(f) * s.channels + s.channels - 1] / 32768.0f * level;
+      out.insert(out.end(), {left, right});
+    }
+  }
+  out.resize(out.size() + 2 * std::size_t(silence), 0.0f);
+  return out;
+}
+
+// Frames that differ, outside the frames that follow each seam (where a seek
+// with crosslap blends the old place into the new); the first one is named.
+::testing::AssertionResult SameFrames(const std::vector<float>& actual, const std::vector<float>& expected,
+                                      const std::vector<unsigned>& seams = {}, unsigned lap = 0)
+{
+  if (actual.size() < expected.size())
+    return ::testing::AssertionFailure()
+           << "only " << actual.size() / 2 << " of " << expected.size() / 2 << " frames";
+  unsigned differing = 0, first = 0;
+  for (std::size_t f = 0; f < expected.size() / 2; ++f) {
+    bool lapped = false;
+    for (unsigned seam : seams) lapped = lapped || (f >= seam && f < seam + lap);
+    if (lapped) continue;
+    if (actual[2 * f] != expected[2 * f] || actual[2 * f + 1] != expected[2 * f + 1]) {
+      if (differing++ == 0) first = unsigned(f);
+    }
+  }
+  if (differing == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differing << " frames differ, the first at " << first << ": "
+                                       << actual[2 * first] << " for " << expected[2 * first];
+}
+
+// The frames from the first until the last that is not silent.
+unsigned HeardFrames(const std::vector<float>& out)
+{
+  std::size_t last = out.size();
+  while (last > 0 && out[last - 1] == 0) --last;
+  return unsigned((last + 1) / 2);
+}
+
+class Music : public tyn_test::AudioTest {
+ protected:
+  void SetUp() override
+  {
+    g_ticks = 0;
+    TYN::SetClockSource(&kClock);
+    TYN::PlatformStartTimer();
+    AudioTest::SetUp();
+  }
+  void TearDown() override
+  {
+    cMusicOGG::DeleteAll();
+    EXPECT_EQ(cMusicOGG::m_pAllMusic, nullptr);
+    AudioTest::TearDown();
+    TYN::SetClockSource(nullptr);
+  }
+
+  cMusicOGG* Open(const Stream& s)
+  {
+    cMusicOGG* music = cMusicOGG::OpenData(s.file.data(), unsigned(s.file.size()));
+    EXPECT_NE(music, nullptr);
+    return music;
+  }
+
+  // Frames of the engine: the per-frame step, then one frame's mixing while
+  // the clock runs on.
+  std::vector<float> Frames(unsigned count)
+  {
+    std::vector<float> out;
+    for (unsigned i = 0; i < count; ++i) {
+      cMusicOGG::UpdateAll();
+      std::vector<float> frame(2 * kFrameSamples);
+      EXPECT_TRUE(standin::MixAudio(frame.data(), kFrameSamples));
+      out.insert(out.end(), frame.begin(), frame.end());
+      g_ticks += kFrameSamples;
+    }
+    return out;
+  }
+
+  // Frames enough for this many sample frames, and a second more.
+  std::vector<float> FramesFor(unsigned samples) { return Frames(samples / kFrameSamples + 61); }
+};
+
+TEST_F(Music, AStreamPlaysWholeWithItsSamplesAndThenStops)
+{
+  std::string path = "raw:" + tyn_test::WriteTempFile("long.ogg", Long().file);
+  struct Case {
+    const char* name;
+    const Stream& stream;
+    bool fromFile;
+  } cases[] = {
+      {"stereo from memory", Long(), false},
+      {"stereo from a file", Long(), true},
+      {"mono", Mono(), false},
+      {"a stream of whole chunks", TwoChunks(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cMusicOGG* music = c.fromFile ? cMusicOGG::Open(path.c_str()) : Open(c.stream);
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->m_iChannels, c.stream.channels);
+    EXPECT_EQ(music->m_iSampleRate, unsigned(kRate));
+    EXPECT_EQ(music->m_iTotalSamples, c.stream.Frames());
+    music->Play(0);
+    std::vector<float> out = FramesFor(c.stream.Frames());
+    EXPECT_TRUE(SameFrames(out, Expected(c.stream, {{0, c.stream.Frames()}}, 60 * kFrameSamples)));
+    // The last buffer ended the stream; the music has stopped and rewound.
+    EXPECT_EQ(music->m_pVoice->m_Buffer.Flags, kSoundEndOfStream);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(music->GetPlays(), 1);
+    EXPECT_EQ(music->GetPosition(), 0.0f);
+    EXPECT_TRUE(TakeReports().empty());
+    delete music;
+  }
+}
+
+TEST_F(Music, LoopsPlayTheirPassesBetweenTheLoopPoints)
+{
+  const unsigned L = Long().Frames(), S = Short().Frames(), M = Mono().Frames(), T = TwoChunks().Frames();
+  struct Case {
+    const char* name;
+    const Stream& stream;
+    int loop;
+    float start, end;
+    std::vector<Range> passes;
+  } cases[] = {
+      {"loop 3", Long(), 3, 0, 0, {{0, L}, {0, L}, {0, L}}},
+      {"loop 3 on passes shorter than the ring", Short(), 3, 0, 0, {{0, S}, {0, S}, {0, S}}},
+      {"loop 2 of mono", Mono(), 2, 0, 0, {{0, M}, {0, M}}},
+      {"loop 2 of whole chunks", TwoChunks(), 2, 0, 0, {{0, T}, {0, T}}},
+      {"a loop start", Long(), 3, 1.0f, 0, {{0, L}, {44100, L}, {44100, L}}},
+      {"a loop start and end", Long(), 2, 0.5f, 1.0f, {{0, 44100}, {22050, 44100}}},
+      {"a loop end below the first chunk's end",
+       Long(),
+       2,
+       0.25f,
+       0.25f + 0.0625f,
+       {{0, 13781}, {11025, 13781}}},
+      {"a negative loop start", Long(), 2, -1, 0.75f, {{0, 33075}, {0, 33075}}},
+      {"a loop end past the stream", Short(), 2, 0, 5, {{0, S}, {0, S}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cMusicOGG* music = Open(c.stream);
+    music->SetLoopTimes(c.start, c.end);
+    music->Play(c.loop);
+    unsigned total = 0;
+    std::vector<unsigned> seams;
+    for (const Range& r : c.passes) {
+      if (total) seams.push_back(total);
+      total += r.end - r.begin;
+    }
+    std::vector<float> out = FramesFor(total);
+    EXPECT_EQ(HeardFrames(out), total);
+    EXPECT_TRUE(SameFrames(out, Expected(c.stream, c.passes), seams, kLap));
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(music->GetPlays(), c.loop);
+    EXPECT_TRUE(TakeReports().empty());
+    delete music;
+  }
+}
+
+TEST_F(Music, LoopOnePlaysUntilStopped)
+{
+  cMusicOGG* music = Open(Short());
+  music->Play(1);
+  std::vector<float> out = Frames(60);  // five passes and more
+  EXPECT_EQ(HeardFrames(out), 60 * kFrameSamples);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_GE(music->GetPlays(), 4);
+  music->Stop();
+  EXPECT_FALSE(music->IsPlaying());
+  EXPECT_EQ(music->GetPosition(), 0.0f);
+  EXPECT_EQ(HeardFrames(Frames(2)), 0u);
+  // Played again, it starts from the beginning, lapped with where it stopped.
+  music->Play(0);
+  EXPECT_TRUE(SameFrames(Frames(2), Expected(Short(), {{0, 2 * kFrameSamples}}), {0}, kLap));
+}
+
+TEST_F(Music, TheClockMovesThePositionAndAPassEndMovesItBack)
+{
+  cMusicOGG* music = Open(Long());
+  music->SetLoopTimes(0.5f, 0);
+  music->Play(2);
+  Frames(61);  // the updates run at 0 to 60 frames of the clock
+  EXPECT_NEAR(music->GetPosition(), 1.0f, 1e-5);
+  // The first pass is heard to its end at 1.5 s; when its last buffer is
+  // reused, the position goes back to the loop start.
+  Frames(30);
+  EXPECT_EQ(music->GetPlays(), 1);
+  EXPECT_GE(music->GetPosition(), 0.5f);
+  EXPECT_LT(music->GetPosition(), 0.6f);
+}
+
+TEST_F(Music, PausedMusicKeepsItsPlaceAndItsQueue)
+{
+  cMusicOGG* music = Open(Long());
+  music->Play(0);
+  std::vector<float> out = Frames(5);
+  music->Pause();
+  // Played up to the pause: five frames of the clock.
+  float position = music->GetPosition();
+  EXPECT_NEAR(position, 5 * kFrameSamples / float(kRate), 1e-5);
+  EXPECT_TRUE(music->IsPaused());
+  std::vector<float> paused = Frames(10);
+  EXPECT_EQ(HeardFrames(paused), 0u);
+  EXPECT_EQ(music->GetPosition(), position);
+  EXPECT_EQ(music->PlatformGetQueuedBuffers(), 3);
+  music->Resume();
+  std::vector<float> rest = Frames(2);
+  EXPECT_NEAR(music->GetPosition(), position + kFrameSamples / float(kRate), 1e-5);
+  std::vector<float> end = FramesFor(Long().Frames());
+  rest.insert(rest.end(), end.begin(), end.end());
+  out.insert(out.end(), rest.begin(), rest.end());
+  EXPECT_TRUE(SameFrames(out, Expected(Long(), {{0, Long().Frames()}}, kFrameSamples)));
+  // Stop clears the pause.
+  music->Play(0);
+  music->Pause();
+  music->Stop();
+  EXPECT_FALSE(music->IsPaused());
+}
+
+TEST_F(Music, TheVolumeScalesTheSamples)
+{
+  cMusicOGG* music = Open(Long());
+  struct Case {
+    int volume;
+    float level;
+  } cases[] = {{50, 0.5f}, {150, 1}, {-5, 0}, {25, 0.25f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.volume);
+    music->SetVolume(c.volume);
+    music->Play(0);
+    EXPECT_TRUE(SameFrames(Frames(3), Expected(Long(), {{0, 3 * kFrameSamples}}, 0, c.level), {0}, kLap));
+  }
+}
+
+TEST_F(Music, ASeekIsHeardAtOnce)
+{
+  const unsigned L = Long().Frames();
+  const unsigned early = 10 * kFrameSamples;
+  struct Case {
+    const char* name;
+    int loop;
+    float start, end, to;
+    std::vector<Range> heard;  // after the first ten frames
+    int plays;
+  } cases[] = {
+      {"to one second", 0, 0, 0, 1.0f, {{44100, L}}, 1},
+      {"back to the start", 0, 0, 0, -3, {{0, L}}, 1},
+      {"past the end", 0, 0, 0, 5, {}, 1},
+      {"past the loop end", 2, 0.25f, 0.5f, 1.0f, {{11025, 22050}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cMusicOGG* music = Open(Long());
+    music->SetLoopTimes(c.start, c.end);
+    music->Play(c.loop);
+    std::vector<float> out = Frames(10);
+    music->Seek(c.to);
+    std::vector<float> rest = FramesFor(L);
+    out.insert(out.end(), rest.begin(), rest.end());
+    std::vector<Range> ranges = {{0, early}};
+    ranges.insert(ranges.end(), c.heard.begin(), c.heard.end());
+    unsigned total = 0;
+    for (const Range& r : ranges) total += r.end - r.begin;
+    EXPECT_EQ(HeardFrames(out), total);
+    EXPECT_TRUE(SameFrames(out, Expected(Long(), ranges), {early}, kLap));
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(music->GetPlays(), c.plays);
+    EXPECT_TRUE(TakeReports().empty());
+    delete music;
+  }
+  // A seek while stopped sets where the next play begins.
+  cMusicOGG* music = Open(Long());
+  music->Seek(1.0f);
+  EXPECT_EQ(music->GetPosition(), 1.0f);
+  music->Play(0);
+  EXPECT_TRUE(SameFrames(Frames(2), Expected(Long(), {{44100, 44100 + 2 * kFrameSamples}}), {0}, kLap));
+}
+
+TEST_F(Music, WhatCannotPlayIsReported)
+{
+  Bytes threeChannels = tyn_test::EncodeOgg(tyn_test::OggTone(4410, 3, kRate), 3, kRate);
+  Bytes cut(Long().file.begin(), Long().file.begin() + 40);
+  Bytes none;
+  Bytes wav = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
+  std::string missing = "raw:" + tyn_test::TempHome() + "/missing.ogg";
+  struct Case {
+    const char* name;
+    const Bytes* data;  // null: the missing file
+    int failing;        // a standin::XAudio2Call, or -1
+    std::vector<std::string> reports;
+  } cases[] = {
+      {"a missing file",
+       nullptr,
+       -1,
+       {"Could not find file " + missing, "Could not load music file " + missing + " - Could not load file"}},
+      {"no bytes", &none, -1, {"Could not load music file from memory - Not an OGG Vorbis file"}},
+      {"a WAV file", &wav, -1, {"Could not load music file from memory - Not an OGG Vorbis file"}},
+      {"the first page only", &cut, -1, {"Could not load music file from memory - Not an OGG Vorbis file"}},
+      {"three channels",
+       &threeChannels,
+       -1,
+       {"Could not load music file from memory - Only mono and stereo are played"}},
+      {"no voice",
+       &Long().file,
+       int(standin::XAudio2Call::SourceVoice),
+       {"Failed to create music source voice"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.failing >= 0) standin::FailNextXAudio2Call(standin::XAudio2Call(c.failing));
+    cMusicOGG* music = c.data ? cMusicOGG::OpenData(c.data->data(), unsigned(c.data->size()))
+                              : cMusicOGG::Open(missing.c_str());
+    EXPECT_EQ(music, nullptr);
+    EXPECT_EQ(TakeReports(), c.reports);
+    EXPECT_EQ(cMusicOGG::m_pAllMusic, nullptr);
+    EXPECT_EQ(standin::GetSourceVoiceCount(), 0);
+  }
+}
+
+// A page that claims a place past the stream's end makes the decoder believe
+// it is at the end while data follows: the read that looks for the end finds
+// data, after a chunk that has filled the whole decode buffer.
+TEST_F(Music, AStreamThatMisstatesItsEndIsWarnedAboutAndPlaysOn)
+{
+  Bytes file = tyn_test::EncodeOgg(tyn_test::OggTone(66150, 2, kRate), 2, kRate, 0.6f, 20);
+  cMusicOGG* music = cMusicOGG::OpenData(file.data(), unsigned(file.size()));
+  ASSERT_NE(music, nullptr);
+  music->Play(0);
+  std::vector<float> out = Frames(10);
+  std::vector<std::string> reports = TakeReports();
+  ASSERT_FALSE(reports.empty());
+  for (const std::string& report : reports)
+    EXPECT_EQ(report, "Something went wrong trying to trigger end of OGG file");
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_EQ(HeardFrames(out), 10 * kFrameSamples);
+  // The last look for the end came after a full chunk.
+  EXPECT_EQ(cMusicOGG::m_iDecodedBytes, cMusicOGG::kChunkBytes);
+}
+
+TEST_F(Music, AFailedSubmissionStopsTheMusic)
+{
+  cMusicOGG* music = Open(Long());
+  music->Play(1);
+  standin::FailNextXAudio2Call(standin::XAudio2Call::Submit);
+  Frames(1);
+  EXPECT_EQ(TakeReports(), std::vector<std::string>{"Failed to submit music source voice"});
+  EXPECT_FALSE(music->IsPlaying());
+  EXPECT_EQ(HeardFrames(Frames(2)), 0u);
+}
+
+TEST_F(Music, WithoutXAudio2AMusicOpensButNeverQueues)
+{
+  cSoundMgr::PlatformCleanUp();
+  standin::HideXAudio2(true);
+  cSoundMgr::Init();
+  TakeReports();
+  cMusicOGG* music = Open(Long());
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->m_pVoice->m_pVoice2, nullptr);
+  music->Play(1);
+  cMusicOGG::UpdateAll();
+  EXPECT_FALSE(music->IsPlaying());
+  EXPECT_EQ(music->PlatformGetQueuedBuffers(), 0);
+  EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(Music, DeletingAMusicLeavesTheOthersStreaming)
+{
+  cMusicOGG* first = Open(Long());
+  cMusicOGG* second = Open(Mono());
+  cMusicOGG* third = Open(Short());
+  first->Play(1);
+  second->SetVolume(0);
+  second->Play(1);
+  third->Play(1);
+  Frames(3);
+  delete third;   // the head of the list
+  delete second;  // between the others
+  EXPECT_EQ(cMusicOGG::m_pAllMusic, first);
+  EXPECT_EQ(first->m_pNext, nullptr);
+  EXPECT_EQ(standin::GetSourceVoiceCount(), 1);
+  // What is heard now is the first alone.
+  EXPECT_TRUE(SameFrames(Frames(2), Expected(Long(), {{3 * kFrameSamples, 5 * kFrameSamples}})));
+
+  Open(Short())->Play(0);
+  cMusicOGG::DeleteAll();
+  EXPECT_EQ(cMusicOGG::m_pAllMusic, nullptr);
+  EXPECT_EQ(standin::GetSourceVoiceCount(), 0);
+  cMusicOGG::UpdateAll();  // finds nothing
+}
+
+// Musics are played, paused, sought, stopped and deleted on the main thread
+// while the mixer plays their buffers on its own, and while another thread
+// deletes musics of its own; under ThreadSanitizer and AddressSanitizer this
+// shows any unguarded access or buffer freed too early.
+TEST_F(Music, MusicsChangeAndGoWhileTheMixerPlaysThem)
+{
+  struct Case {
+    const char* name;
+    bool device;  // the mixer is SDL's audio thread; else a thread of the test
+  } cases[] = {{"the test's mixer thread", false}, {"the audio device's thread", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cSoundMgr::PlatformCleanUp();
+    standin::SetAudioWithoutDevice(!c.device);
+    if (c.device) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    cSoundMgr::Init();
+    ASSERT_TRUE(TakeReports().empty());
+
+    std::atomic<bool> done{false};
+    std::thread mixer([&] {
+      std::vector<float> out(2 * 256);
+      while (!done && !c.device) standin::MixAudio(out.data(), 256);
+    });
+    std::thread deleter([&] {
+      for (int i = 0; i < 20; ++i) {
+        cMusicOGG* music = Open(Short());
+        music->Play(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        delete music;
+      }
+    });
+    for (int round = 0; round < 30; ++round) {
+      cMusicOGG* music = Open(round % 2 ? Short() : Mono());
+      music->SetLoopTimes(0.05f, 0.15f);
+      music->Play(round % 3);
+      for (int step = 0; step < 12; ++step) {
+        cMusicOGG::UpdateAll();
+        switch ((round + step) % 6) {
+          case 1:
+            music->Pause();
+            break;
+          case 2:
+            music->Resume();
+            break;
+          case 3:
+            music->Seek(0.1f * step);
+            break;
+          case 4:
+            music->SetVolume(step * 10);
+            break;
+          case 5:
+            if (round % 4 == 0) music->Stop();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+      }
+      delete music;
+    }
+    deleter.join();
+    done = true;
+    mixer.join();
+    cMusicOGG::DeleteAll();
+    EXPECT_EQ(standin::GetSourceVoiceCount(), 0);
+    EXPECT_TRUE(TakeReports().empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The application hooks on a running engine: the display settings of the
+// game's start, the settings applied from "config.txt" in the write folder,
+// and the state handler and engine frame of each pass.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/Display.h"
+#include "core/Engine.h"
+#include "core/FrameDriver.h"
+#include "core/Input.h"
+#include "core/WindowMode.h"
+#include "core/base/Error.h"
+#include "core/base/Folders.h"
+#include "game/App.h"
+#include "game/Game.h"
+#include "render/GLFunctions.h"
+#include "render/Renderer.h"
+#include "support/TestSupport.h"
+#include "support/TestWindow.h"
+
+namespace {
+
+constexpr unsigned int kEscape = 27;
+
+class AppHooks : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite()
+  {
+    if (!tyn_test::HaveDisplay()) return;
+    TYN::SetCompanyName("Kelvane");
+    HWND window = tyn_test::MakeTestWindow(L"OPENGLWINDOW", L"Orvane", WS_OVERLAPPEDWINDOW, 320, 240);
+    ShowWindow(window, SW_SHOW);
+    TYN::SetErrorMode(2);
+    TYN::InitGL(window);
+  }
+
+  void SetUp() override
+  {
+    TYN_REQUIRE_DISPLAY();
+    WriteConfig(nullptr);
+    g_Game.settings = SettingsFile("config");
+  }
+
+  void TearDown() override
+  {
+    TYN::ClearKeyStates();
+    TYN::ResetFramePasses();
+    if (TYN::IsFullDesktop()) TYN::SetWindowSize(320, 240, 0);
+    while (CursorCount() < 0) ShowCursor(TRUE);
+    g_Game.state = kStateWarmup;
+  }
+
+  // Writes "config.txt" into the write folder; null removes it.
+  static void WriteConfig(const char* text)
+  {
+    std::string path = std::string(TYN::g_WriteFolder.GetStr()) + "config.txt";
+    std::filesystem::remove(path);
+    if (text) std::ofstream(path, std::ios::binary) << text;
+  }
+
+  // The cursor display counter: the cursor shows while it is 0 or more.
+  static int CursorCount()
+  {
+    int count = ShowCursor(TRUE) - 1;
+    ShowCursor(FALSE);
+    return count;
+  }
+
+  static bool Multisampling() { return gl.IsEnabled(GL_MULTISAMPLE) == GL_TRUE; }
+
+  // The sync mode that vsync gives here: 2 where the swap interval or the
+  // compositor paces frames, else the limiter's mode 0.
+  static int VSyncMode() { return TYN::GetVSyncActive() ? 2 : 0; }
+
+  static std::string Value(const char* key)
+  {
+    int index = g_Game.settings.Find(key);
+    return index < 0 ? "(missing)" : g_Game.settings.entries[size_t(index)].value;
+  }
+};
+
+TEST_F(AppHooks, BeginSetsTheGameDisplayAndAppliesTheDefaults)
+{
+  g_Game.SetHoloLightRange(100);
+  g_Assets.fromFiles = true;
+  cRenderer::SetMultisample(0);
+  TYN::SetClearColor(10, 20, 30);
+  TYN::SetScissor(1, 2, 3, 4);
+  TYN::SetFolder("media");
+
+  g_App.Begin();
+
+  EXPECT_EQ(TYN::GetVirtualWidth(), 1024);
+  EXPECT_EQ(TYN::GetVirtualHeight(), 768);
+  EXPECT_FLOAT_EQ(TYN::GetFramePeriod(), 1 / 60.0f);
+  EXPECT_EQ(TYN::GetSyncMode(), VSyncMode());  // VSync is on by default
+  int x, y, w, h;
+  TYN::GetDeviceScissor(&x, &y, &w, &h);
+  EXPECT_EQ(x + y + w + h, 0);
+  EXPECT_STREQ(TYN::g_CurrentFolder.GetStr(), "");
+  EXPECT_TRUE(TYN::IsPrintSizeSet());
+  EXPECT_EQ(TYN::GetClearColor(), 0u);
+  EXPECT_FALSE(g_Assets.fromFiles);
+  EXPECT_FLOAT_EQ(g_Game.GetHoloLightRange(), 300);
+  EXPECT_EQ(g_Game.GetState(), kStateWarmup);
+
+  // Without a settings file: the start-up window with its cursor, and
+  // multisampling on; the defaults that are added when missing are there.
+  EXPECT_FALSE(TYN::IsFullDesktop());
+  EXPECT_GE(CursorCount(), 0);
+  EXPECT_TRUE(Multisampling());
+  EXPECT_FALSE(g_Game.showDebug);
+  EXPECT_FALSE(g_InputLayer.smartPause);
+  EXPECT_EQ(Value("Fullscreen"), "0");
+  EXPECT_EQ(Value("VSync"), "1");
+  EXPECT_EQ(Value("Antialias"), "1");
+  EXPECT_EQ(Value("Volume"), "50");
+  EXPECT_EQ(Value("ShowDebug"), "(missing)");
+  EXPECT_EQ(Value("SmartPause"), "(missing)");
+}
+
+TEST_F(AppHooks, SettingsFromTheWriteFolderAreApplied)
+{
+  struct Case {
+    const char* config;
+    bool fullDesktop;
+    bool vsync;
+    bool multisampling;
+    bool debug;
+    bool smartPause;
+  };
+  const Case cases[] = {
+      {"fullscreen = YES\nVSync=true\nAntialias=0\nShowDebug=1\nSmartPause=-1\nVolume = 150\n", true, false,
+       false, true, true},
+      {"Fullscreen=1 // on\nVSync=0\nAntialias=y\nShowDebug=true\nSmartPause=Yes\n", false, false, true,
+       false, true},
+      {"// nothing set\nVOLUME=75.9\n", false, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    WriteConfig(c.config);
+    g_Game.settings = SettingsFile("config");
+    g_Game.showDebug = !c.debug;
+    g_InputLayer.smartPause = !c.smartPause;
+    TYN::SetFrameRateLimit(60, 1);
+    cRenderer::SetMultisample(0);
+
+    g_Game.ApplySettings();
+
+    EXPECT_EQ(TYN::IsFullDesktop(), c.fullDesktop);
+    if (c.fullDesktop) {
+      RECT desktop, client;
+      GetWindowRect(GetDesktopWindow(), &desktop);
+      GetClientRect(TYN::PlatformGetWindow(), &client);
+      EXPECT_EQ(client.right, desktop.right - desktop.left);
+      EXPECT_EQ(client.bottom, desktop.bottom - desktop.top);
+    }
+    EXPECT_EQ(CursorCount() < 0, c.fullDesktop);
+    EXPECT_EQ(TYN::GetSyncMode(), c.vsync ? VSyncMode() : 1);
+    EXPECT_FLOAT_EQ(TYN::GetFramePeriod(), 1 / 60.0f);
+    EXPECT_EQ(Multisampling(), c.multisampling);
+    EXPECT_EQ(g_Game.showDebug, c.debug);
+    EXPECT_EQ(g_InputLayer.smartPause, c.smartPause);
+
+    if (TYN::IsFullDesktop()) TYN::SetWindowSize(320, 240, 0);
+    while (CursorCount() < 0) ShowCursor(TRUE);
+  }
+}
+
+int g_frames = 0;
+
+TEST_F(AppHooks, EachPassRunsTheStateHandlerThenAFrame)
+{
+  struct Case {
+    const char* what;
+    int state;
+    bool escape;
+    int result;
+    int frames;
+    int stateAfter;
+  };
+  const Case cases[] = {
+      {"the warm-up ends in the playing state", 7, false, 0, 1, 2},
+      {"Escape as the warm-up ends: no frame", 7, true, 1, 0, 2},
+      {"playing", 2, false, 0, 1, 2},
+      {"Escape while playing", 2, true, 1, 0, 2},
+      {"paused", 3, false, 0, 1, 3},
+      {"Escape while paused", 3, true, 1, 0, 3},
+      {"restart goes on playing; Escape is not looked at", 5, true, 0, 1, 2},
+      {"idle state 4", 4, true, 0, 1, 4},
+      {"idle state 6", 6, true, 0, 1, 6},
+      {"idle state 0", 0, true, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_Game.state = c.state;
+    TYN::FramePasses().Notifications = [] { ++g_frames; };
+    g_frames = 0;
+    if (c.escape) TYN::KeyDown(kEscape);
+    EXPECT_EQ(g_App.Loop(), c.result);
+    EXPECT_EQ(g_frames, c.frames);
+    EXPECT_EQ(g_Game.GetState(), c.stateAfter);
+    TYN::ClearKeyStates();
+  }
+}
+
+}  // namespace

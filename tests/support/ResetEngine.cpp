@@ -1,0 +1,18 @@
+// The state reset of the engine's test programs.
+#include "core/Display.h"
+#include "scene3d/Camera.h"
+#include "support/TestSupport.h"
+
+void tyn_test::ResetState()
+{
+  ResetFoundationState();
+  TYN::ResetDisplayMapping();
+  // Camera 1 is there once the engine has started: it starts over as the
+  // start made it.
+  if (TYN::cCamera* camera = TYN::g_Cameras.RemoveItem(1)) {
+    delete camera;
+    TYN::CreateDefaultCamera();
+  } else {
+    TYN::SetCurrentCamera(nullptr);
+  }
+}

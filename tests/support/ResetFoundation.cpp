@@ -1,0 +1,4 @@
+// The state reset of the foundation's test programs.
+#include "support/TestSupport.h"
+
+void tyn_test::ResetState() { ResetFoundationState(); }
