@@ -285,7 +285,9 @@ TEST_F(Object3DTest, TheDrawShowsColourAndEmissiveAndSetsTheRenderState)
     EXPECT_EQ(e.depthWrite, Integer(GL_DEPTH_WRITEMASK));
     EXPECT_EQ(e.depthFunc, Integer(GL_DEPTH_FUNC));
     EXPECT_EQ(e.cull != 0, gl.IsEnabled(GL_CULL_FACE) != 0);
-    if (e.cull) EXPECT_EQ(e.cull, Integer(GL_CULL_FACE_MODE));
+    if (e.cull) {
+      EXPECT_EQ(e.cull, Integer(GL_CULL_FACE_MODE));
+    }
   }
 
   // Hidden: nothing drawn.

@@ -46,7 +46,6 @@ class ObjectSceneTest : public tyn_test::StartedEngineTest<320, 240> {
     TYN::SetObjectLightMode(id, 0);
     TYN::SetObjectColor(id, red, green, blue, alpha);
   }
-
 };
 
 TEST_F(ObjectSceneTest, OpaqueFirstThenTransparentFarToNearEveryFrame)
