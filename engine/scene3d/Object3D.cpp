@@ -193,13 +193,29 @@ void cObject3D::Update(float frameTime)
 
 void cObject3D::Draw()
 {
+  PrepareDraw();
+  DrawPrepared();
+}
+
+void cObject3D::PrepareDraw()
+{
   UpdateLights();
   for (cMesh* mesh : m_Meshes) mesh->ChooseShader();
+  m_InView.assign(m_Meshes.size(), 0);
   if (!(m_iFlags & kVisible)) return;
-  for (cMesh* mesh : m_Meshes) {
-    cShader* shader = mesh->GetActiveShader();
-    if (!mesh->IsVisible() || !shader || !mesh->InFrustum()) continue;
-    shader->MakeActive();
+  for (size_t i = 0; i < m_Meshes.size(); ++i) {
+    cMesh* mesh = m_Meshes[i];
+    m_InView[i] = mesh->IsVisible() && mesh->GetActiveShader() && mesh->InFrustum() ? 1 : 0;
+  }
+}
+
+void cObject3D::DrawPrepared()
+{
+  if (!(m_iFlags & kVisible)) return;
+  for (size_t i = 0; i < m_Meshes.size() && i < m_InView.size(); ++i) {
+    if (!m_InView[i]) continue;
+    cMesh* mesh = m_Meshes[i];
+    mesh->GetActiveShader()->MakeActive();
     SetShaderValues();
     mesh->Draw();
   }

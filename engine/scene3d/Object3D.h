@@ -77,7 +77,14 @@ class cObject3D : public cMeshOwner {
   // --- per frame and drawing ---
 
   void Update(float frameTime);
+  // PrepareDraw, then DrawPrepared.
   void Draw();
+  // The draw in two halves, so that the object manager can run the first
+  // over a run of objects before it draws them: the light choice, the
+  // shader choice and the view test of every mesh; then the draws of the
+  // meshes found in view.
+  void PrepareDraw();
+  void DrawPrepared();
   void DrawShadow();
   void UpdateLights();
   void SetShaderValues();
@@ -158,6 +165,7 @@ class cObject3D : public cMeshOwner {
 
   // What the draw reads comes first; the names of a loaded model last.
   std::vector<cMesh*> m_Meshes;
+  std::vector<uint8_t> m_InView;  // per mesh, from PrepareDraw
   cObject3D* m_pInstanceSource = nullptr;
   float m_fColor[4] = {1, 1, 1, 1};
   float m_fEmissive[3] = {0, 0, 0};

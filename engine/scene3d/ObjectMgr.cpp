@@ -118,16 +118,46 @@ void cObjectMgr::DrawShadows()
   }
 }
 
+namespace {
+
+// Objects are drawn in runs: each run is prepared (lights, shaders, view
+// tests), then drawn, so that neither half's code pushes the other's out of
+// the processor's caches between two objects. The draws keep their order.
+const int kRun = 16;
+
+class cDrawRun {
+ public:
+  void Add(cObject3D* object)
+  {
+    m_pObjects[m_iCount++] = object;
+    if (m_iCount == kRun) Flush();
+  }
+  void Flush()
+  {
+    for (int i = 0; i < m_iCount; ++i) m_pObjects[i]->PrepareDraw();
+    for (int i = 0; i < m_iCount; ++i) m_pObjects[i]->DrawPrepared();
+    m_iCount = 0;
+  }
+
+ private:
+  cObject3D* m_pObjects[kRun];
+  int m_iCount = 0;
+};
+
+}  // namespace
+
 void cObjectMgr::DrawAll()
 {
   ResortTransparent();
+  cDrawRun run;
   for (cObjectEntry* e = m_pOpaqueHead; e; e = e->m_pNext) {
-    if (e->m_iKind == cObjectEntry::kObject3D) e->m_pObject->Draw();
+    if (e->m_iKind == cObjectEntry::kObject3D) run.Add(e->m_pObject);
   }
   for (unsigned int i = 0; i < m_iSortedCount; ++i) {
     cObjectEntry* e = EntryOf(m_Sorted[i]);
-    if (e && e->m_iKind == cObjectEntry::kObject3D) e->m_pObject->Draw();
+    if (e && e->m_iKind == cObjectEntry::kObject3D) run.Add(e->m_pObject);
   }
+  run.Flush();
 }
 
 void cObjectMgr::ResortTransparent()

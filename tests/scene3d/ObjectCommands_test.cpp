@@ -329,6 +329,37 @@ TEST_F(ObjectCommandsTest, AnInstanceOutlivesItsDeletedSource)
   TYN::DeleteObject(3);
 }
 
+TEST_F(ObjectCommandsTest, TheManagerDrawsEveryObjectOnceInItsOrder)
+{
+  // More objects than one run of the manager's draw: 30 opaque boxes, then
+  // 20 transparent ones farther and farther away, each with a red of its
+  // own. The reds reach the shader in draw order (each differs from the one
+  // before, so each is set).
+  for (unsigned int id = 1; id <= 50; ++id) {
+    TYN::CreateObjectBox(id, 1, 1, 1);
+    TYN::SetObjectColor(id, (int)id, 0, 0, 255);
+    if (id > 30) {
+      TYN::SetObjectTransparency(id, 1);
+      TYN::SetObjectPosition(id, 0, 0, float(id - 30));
+    }
+  }
+  TYN::g_ObjectMgr.DrawAll();  // the transparent ones change lists
+  const GLint diffuse = gl.GetUniformLocation(
+      TYN::g_Objects3D.GetItem(1)->GetMesh(0)->GetActiveShader()->GetProgram(), "tyn_MeshDiffuse");
+  ASSERT_GE(diffuse, 0);
+  tyn_test::GLRecorder recorder;
+  TYN::g_ObjectMgr.DrawAll();
+  std::vector<int> reds;
+  for (const tyn_test::GLCall& c : tyn_test::GLRecorder::Of("Uniform4f", diffuse)) {
+    reds.push_back((int)std::lround(c.values[0] * 255));
+  }
+  std::vector<int> expected;
+  for (int id = 1; id <= 30; ++id) expected.push_back(id);
+  for (int id = 50; id > 30; --id) expected.push_back(id);
+  EXPECT_EQ(expected, reds);
+  EXPECT_EQ(50u, tyn_test::GLRecorder::Of("DrawElements").size());
+}
+
 TEST_F(ObjectCommandsTest, ImagesAndShadersReachEveryMesh)
 {
   TYN::CreateObjectBox(1, 1, 1, 1);
