@@ -329,8 +329,23 @@ class cMesh {
     uint32_t m_iIndexBuffer = 0;
   };
 
+  // One attribute pointer of the main-pass draw.
+  struct cBinding {
+    int8_t m_iLocation;
+    uint8_t m_iComponents;
+    uint8_t m_iType;
+    uint8_t m_iNormalise;
+    uint8_t m_iOffset;
+  };
+  static const int kMaxBindings = 8;
+
   // The mesh whose attributes and buffers are drawn.
   const cMesh* DataMesh() const { return m_pSharedSource ? m_pSharedSource : this; }
+  // The main-pass attribute pointers, from the attributes' locations and
+  // offsets: false when the mesh has more of them than are kept.
+  bool KeepBindings();
+  void SetAttribPointer(cShader& shader, int location, int type, int components, bool normalise,
+                        uint32_t offset) const;
   void DeleteChunks();
   void ClearSubstitutes();
   // The attribute of a slot of the data mesh, or null.
@@ -363,4 +378,8 @@ class cMesh {
   float m_fNormalScaleU = 1, m_fNormalScaleV = 1;
   uint32_t m_iStride = 0;
   uint8_t m_iSlots[kSlotCount];
+  // Kept main-pass attribute pointers; -1 when they are to be read again
+  // from the attributes (after the attributes or their locations change).
+  int m_iNumBindings = -1;
+  cBinding m_Bindings[kMaxBindings];
 };

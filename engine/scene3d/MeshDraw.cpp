@@ -72,6 +72,14 @@ bool SphereInsidePlanes(TYN::cNode& node, float radius, const Vector3 normals[6]
   return true;
 }
 
+// Whether an attribute lies inside the buffers' layout: one whose data was
+// refused since they were built would be read past each vertex.
+bool InLayout(const cVertexAttrib& a, uint32_t stride)
+{
+  const uint32_t bytes = a.m_iType == cVertexAttrib::kFloat ? 4u * a.m_iComponents : 4u;
+  return a.m_iOffset != 0xFF && a.m_iOffset + bytes <= stride;
+}
+
 }  // namespace
 
 // ----------------------------------------------------------- shader choice
@@ -136,6 +144,7 @@ void cMesh::ChooseShader()
 void cMesh::BindShaderAttributes(cShader* shader)
 {
   if (!shader || m_pSharedSource) return;
+  m_iNumBindings = -1;
   for (cVertexAttrib* a : m_Attribs) a->m_iShaderLoc = (int8_t)shader->GetAttribLocation(a->m_sName.GetStr());
   ClearSubstitutes();
 
@@ -253,6 +262,32 @@ void cMesh::DrawShadow()
   DrawBuffers(true, alphaTest);
 }
 
+bool cMesh::KeepBindings()
+{
+  if (m_iNumBindings >= 0) return m_iNumBindings <= kMaxBindings;
+  m_iNumBindings = 0;
+  for (const cVertexAttrib* a : m_Attribs) {
+    if (a->m_iShaderLoc < 0 || !InLayout(*a, m_iStride)) continue;
+    if (m_iNumBindings == kMaxBindings) {
+      m_iNumBindings = kMaxBindings + 1;
+      return false;
+    }
+    m_Bindings[m_iNumBindings++] = cBinding{a->m_iShaderLoc, a->m_iComponents, a->m_iType,
+                                            (uint8_t)(a->m_iNormalise != 0), a->m_iOffset};
+  }
+  return true;
+}
+
+void cMesh::SetAttribPointer(cShader& shader, int location, int type, int components, bool normalise,
+                             uint32_t offset) const
+{
+  if (type == cVertexAttrib::kUByte) {
+    shader.SetAttribUByte(location, components, (int)DataMesh()->m_iStride, normalise, BufferOffset(offset));
+  } else {
+    shader.SetAttribFloat(location, components, (int)DataMesh()->m_iStride, BufferOffset(offset));
+  }
+}
+
 void cMesh::DrawBuffers(bool depthPass, bool withUV)
 {
   cShader* shader = cRenderer::GetActiveShader();
@@ -267,23 +302,25 @@ void cMesh::DrawBuffers(bool depthPass, bool withUV)
   if (!shader) return;
   const bool shared = m_pSharedSource != nullptr;
 
+  // The main pass of a mesh with data of its own feeds the pointers it kept.
+  const bool kept = !shared && !depthPass && KeepBindings();
+
   for (size_t chunk = 0; chunk < d->m_Chunks.size(); ++chunk) {
     const cChunk& c = d->m_Chunks[chunk];
     cRenderer::BindVertexBuffer(c.m_iVertexBuffer);
-    for (const cVertexAttrib* a : d->m_Attribs) {
-      const char* name = a->m_sName.GetStr();
-      int location = shared ? shader->GetAttribLocation(name) : a->m_iShaderLoc;
-      if (depthPass) location = DepthPassAttrib(name, withUV) ? shader->GetAttribLocation(name) : -1;
-      if (location < 0) continue;
-      // An attribute outside the buffers' layout (data refused since they
-      // were built) would be read past each vertex.
-      const uint32_t bytes = a->m_iType == cVertexAttrib::kFloat ? 4u * a->m_iComponents : 4u;
-      if (a->m_iOffset == 0xFF || a->m_iOffset + bytes > d->m_iStride) continue;
-      if (a->m_iType == cVertexAttrib::kUByte) {
-        shader->SetAttribUByte(location, a->m_iComponents, (int)d->m_iStride, a->m_iNormalise != 0,
-                               BufferOffset(a->m_iOffset));
-      } else {
-        shader->SetAttribFloat(location, a->m_iComponents, (int)d->m_iStride, BufferOffset(a->m_iOffset));
+    if (kept) {
+      for (int i = 0; i < m_iNumBindings; ++i) {
+        const cBinding& b = m_Bindings[i];
+        SetAttribPointer(*shader, b.m_iLocation, b.m_iType, b.m_iComponents, b.m_iNormalise != 0,
+                         b.m_iOffset);
+      }
+    } else {
+      for (const cVertexAttrib* a : d->m_Attribs) {
+        const char* name = a->m_sName.GetStr();
+        int location = shared ? shader->GetAttribLocation(name) : a->m_iShaderLoc;
+        if (depthPass) location = DepthPassAttrib(name, withUV) ? shader->GetAttribLocation(name) : -1;
+        if (location < 0 || !InLayout(*a, d->m_iStride)) continue;
+        SetAttribPointer(*shader, location, a->m_iType, a->m_iComponents, a->m_iNormalise != 0, a->m_iOffset);
       }
     }
 

@@ -11,6 +11,7 @@
 #include "render/Shader.h"
 #include "scene3d/Camera.h"
 #include "scene3d/Lights.h"
+#include "scene3d/ObjectMgr.h"
 
 namespace TYN {
 
@@ -201,20 +202,26 @@ void cObject3D::PrepareDraw()
 {
   UpdateLights();
   for (cMesh* mesh : m_Meshes) mesh->ChooseShader();
-  m_InView.assign(m_Meshes.size(), 0);
+  m_iInView = 0;
   if (!(m_iFlags & kVisible)) return;
-  for (size_t i = 0; i < m_Meshes.size(); ++i) {
-    cMesh* mesh = m_Meshes[i];
-    m_InView[i] = mesh->IsVisible() && mesh->GetActiveShader() && mesh->InFrustum() ? 1 : 0;
+  const size_t marked = std::min(m_Meshes.size(), size_t(32));
+  for (size_t i = 0; i < marked; ++i) {
+    if (MeshInView(*m_Meshes[i])) m_iInView |= 1u << i;
   }
+}
+
+bool cObject3D::MeshInView(cMesh& mesh)
+{
+  return mesh.IsVisible() && mesh.GetActiveShader() && mesh.InFrustum();
 }
 
 void cObject3D::DrawPrepared()
 {
   if (!(m_iFlags & kVisible)) return;
-  for (size_t i = 0; i < m_Meshes.size() && i < m_InView.size(); ++i) {
-    if (!m_InView[i]) continue;
+  for (size_t i = 0; i < m_Meshes.size(); ++i) {
     cMesh* mesh = m_Meshes[i];
+    // Meshes past the first 32 are tested here.
+    if (i < 32 ? !(m_iInView & (1u << i)) : !MeshInView(*mesh)) continue;
     mesh->GetActiveShader()->MakeActive();
     SetShaderValues();
     mesh->Draw();
@@ -468,7 +475,10 @@ void cObject3D::SetColorEmissive(int red, int green, int blue)
 void cObject3D::SetTransparency(unsigned int mode)
 {
   mode = std::min(mode, 3u);
-  if (mode != m_iTransparency) m_iFlags |= kTransparencyChanged;
+  if (mode != m_iTransparency) {
+    m_iFlags |= kTransparencyChanged;
+    cObjectMgr::NoteTransparencyChange();
+  }
   m_iTransparency = (uint8_t)mode;
   SetFlag(kDepthWrite, mode == 0);
 }

@@ -157,6 +157,8 @@ class cObject3D : public cMeshOwner {
   void SetShader(cShader* shader);
 
  private:
+  // Visible, with a chosen shader, and in the current camera's view.
+  static bool MeshInView(cMesh& mesh);
   void SetFlag(uint32_t flag, bool on)
   {
     if (on) m_iFlags |= flag;
@@ -165,7 +167,7 @@ class cObject3D : public cMeshOwner {
 
   // What the draw reads comes first; the names of a loaded model last.
   std::vector<cMesh*> m_Meshes;
-  std::vector<uint8_t> m_InView;  // per mesh, from PrepareDraw
+  uint32_t m_iInView = 0;  // of the first 32 meshes, from PrepareDraw
   cObject3D* m_pInstanceSource = nullptr;
   float m_fColor[4] = {1, 1, 1, 1};
   float m_fEmissive[3] = {0, 0, 0};

@@ -2,6 +2,7 @@
 // changed, the far-to-near sort of the transparent ones, and the passes.
 #include "scene3d/ObjectMgr.h"
 
+#include "scene3d/Mesh.h"
 #include "scene3d/Node.h"
 #include "scene3d/Object3D.h"
 
@@ -64,6 +65,7 @@ void cObjectMgr::AddObject(cObject3D* object)
   cObjectEntry* entry = new cObjectEntry();
   entry->m_pObject = object;
   object->SetManaged(true);
+  if (object->GetFlags() & cObject3D::kTransparencyChanged) NoteTransparencyChange();
   FileEntry(entry);
 }
 
@@ -125,15 +127,27 @@ namespace {
 // the processor's caches between two objects. The draws keep their order.
 const int kRun = 16;
 
+// Asks for the first lines of 64 bytes of a block, for a read to come.
+void Prefetch(const void* block, int lines)
+{
+  if (!block) return;
+  for (int line = 0; line < lines; ++line) __builtin_prefetch(static_cast<const char*>(block) + 64 * line);
+}
+
 class cDrawRun {
  public:
+  // The memory of the run's objects, and then of their first meshes, is
+  // asked for ahead of its use: objects live apart in memory, and a scene
+  // of thousands does not stay in the processor's caches between frames.
   void Add(cObject3D* object)
   {
+    Prefetch(object, 4);
     m_pObjects[m_iCount++] = object;
     if (m_iCount == kRun) Flush();
   }
   void Flush()
   {
+    for (int i = 0; i < m_iCount; ++i) Prefetch(m_pObjects[i]->GetMesh(0), 8);
     for (int i = 0; i < m_iCount; ++i) m_pObjects[i]->PrepareDraw();
     for (int i = 0; i < m_iCount; ++i) m_pObjects[i]->DrawPrepared();
     m_iCount = 0;
@@ -160,10 +174,8 @@ void cObjectMgr::DrawAll()
   run.Flush();
 }
 
-void cObjectMgr::ResortTransparent()
+void cObjectMgr::RefileChanged()
 {
-  // Entries whose object changed its transparency are taken out of both
-  // lists, in list order, then filed again.
   cObjectEntry* movedHead = nullptr;
   cObjectEntry* movedTail = nullptr;
   auto changed = [](cObjectEntry* e) { return e->m_pObject->TakeTransparencyChanged(); };
@@ -180,6 +192,15 @@ void cObjectMgr::ResortTransparent()
     FileEntry(movedHead);
     movedHead = next;
   }
+}
+
+void cObjectMgr::ResortTransparent()
+{
+  // Entries whose object changed its transparency are taken out of both
+  // lists, in list order, then filed again; without a change since the last
+  // draw no object needs a look.
+  if (m_iChangesSeen != s_iTransparencyChanges) RefileChanged();
+  m_iChangesSeen = s_iTransparencyChanges;
 
   unsigned int count = 0;
   for (cObjectEntry* e = m_pTransparentHead; e; e = e->m_pNext) ++count;

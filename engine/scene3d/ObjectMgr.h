@@ -52,6 +52,9 @@ class cObjectMgr {
   // orders them as filed.
   static void SetCurrentCamera(cNode* camera);
   static cNode* GetCurrentCamera();
+  // An object's transparency mode changed: the next draw of every manager
+  // looks for the objects to re-file (until then no draw needs to).
+  static void NoteTransparencyChange() { ++s_iTransparencyChanges; }
 
   // The lists as the last draw left them, and its sorted transparent
   // entries (a removed object leaves a null entry until the next sort).
@@ -67,6 +70,9 @@ class cObjectMgr {
   // To the head of the transparent list for a transparency mode, else to
   // the tail of the opaque list.
   void FileEntry(cObjectEntry* entry);
+  // Takes the entries whose object's transparency changed out of both lists,
+  // in list order, and files them again.
+  void RefileChanged();
   void ResortTransparent();
 
   cObjectEntry* m_pOpaqueHead = nullptr;
@@ -77,6 +83,9 @@ class cObjectMgr {
   std::vector<SortEntry> m_Sorted;
   std::vector<SortEntry> m_SortScratch;
   unsigned int m_iSortedCount = 0;
+  // The count of transparency changes as of this manager's last re-filing.
+  unsigned int m_iChangesSeen = 0;
+  static inline unsigned int s_iTransparencyChanges = 0;
 };
 
 // The single object manager.
