@@ -127,11 +127,12 @@ namespace {
 // the processor's caches between two objects. The draws keep their order.
 const int kRun = 16;
 
-// Asks for the first lines of 64 bytes of a block, for a read to come.
+// Asks for the first lines of 64 bytes of a block, for a read to come (a
+// prefetch never faults, not even for null).
 void Prefetch(const void* block, int lines)
 {
-  if (!block) return;
-  for (int line = 0; line < lines; ++line) __builtin_prefetch(static_cast<const char*>(block) + 64 * line);
+  const char* bytes = static_cast<const char*>(block);
+  for (int line = 0; line < lines; ++line) __builtin_prefetch(bytes + 64 * line);
 }
 
 class cDrawRun {
