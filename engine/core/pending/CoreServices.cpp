@@ -1,13 +1,10 @@
 // Empty bodies of engine services that are not built yet.
 #include "core/Advert.h"
-#include "core/Memblock.h"
 #include "core/Capture.h"
 #include "core/Sensors.h"
 #include "core/TextEntry.h"
 
 namespace TYN {
-
-bool GetMemblockBytes(unsigned int, const unsigned char**, unsigned int*) { return false; }
 
 void CreateTextEntryOverlay() {}
 void UpdateTextEntry() {}
@@ -28,8 +25,4 @@ cSprite* GetAdvertSprite() { return nullptr; }
 void PlatformStartSensors() {}
 void PlatformReleaseSensors() {}
 
-}  // namespace TYN
-
-namespace TYN {
-cIdTable<cMemblock> g_Memblocks(cIdBuckets::kMemblocks);
 }  // namespace TYN
