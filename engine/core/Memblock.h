@@ -71,6 +71,9 @@ int GetMeshMemblockVertexAlpha(unsigned int id, unsigned int vertex);
 void SetMeshMemblockVertexColor(unsigned int id, unsigned int vertex, int red, int green, int blue,
                                 int alpha);
 void SetMeshMemblockVertexUV(unsigned int id, unsigned int vertex, float u, float v);
+// Whether a name field of length bytes, read as a text that ends at its
+// first zero or at its end, is the name.
+bool NameFieldIs(const unsigned char* field, uint32_t length, const char* name);
 
 // The memblock's bytes as a file of the write folder or a "raw:" path
 // (replaced when it exists).

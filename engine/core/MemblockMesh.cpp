@@ -30,15 +30,6 @@ int32_t ReadInt32(const unsigned char* p)
   return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
-// Whether the field of at most length bytes, read as a text that ends at its
-// first zero, is the name.
-bool FieldIs(const unsigned char* field, uint32_t length, const char* name)
-{
-  const uint32_t nameLength = uint32_t(std::strlen(name));
-  if (nameLength > length || std::memcmp(field, name, nameLength) != 0) return false;
-  return nameLength == length || field[nameLength] == 0;
-}
-
 // The attribute's offset within one vertex in words, or kNotFound. The
 // cached location serves while its name still starts with the name's two
 // letters; otherwise the descriptors are walked, none of them past the data.
@@ -60,7 +51,7 @@ uint32_t FindAttrib(cMemblock& memblock, const cMeshAttrib& attrib)
     if (at + 4 > size) return kNotFound;
     const unsigned char type = data[at], components = data[at + 1], field = data[at + 3];
     if (at + 4 + field > size) return kNotFound;
-    if (field > 0 && FieldIs(data + at + 4, field - 1u, attrib.name)) {
+    if (field > 0 && NameFieldIs(data + at + 4, field - 1u, attrib.name)) {
       // A name beyond 16 bits of offset is found again each time.
       if (at + 4 < 0xFFFF) location = words << 16 | uint32_t(at + 4);
       return words;
@@ -120,6 +111,13 @@ int ColorAt(unsigned int id, unsigned int vertex, const char* word, int channel)
 unsigned char ColorByte(int value) { return (unsigned char)(value < 0 ? 0 : value > 255 ? 255 : value); }
 
 }  // namespace
+
+bool NameFieldIs(const unsigned char* field, uint32_t length, const char* name)
+{
+  const size_t nameLength = std::strlen(name);
+  if (nameLength > length || std::memcmp(field, name, nameLength) != 0) return false;
+  return nameLength == length || field[nameLength] == 0;
+}
 
 float GetMeshMemblockVertexX(unsigned int id, unsigned int vertex)
 {

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "core/Memblock.h"
 #include "core/base/Error.h"
 #include "render/Shader.h"
 #include "scene3d/Mesh.h"
@@ -133,15 +134,19 @@ void cMesh::SetFromMemblock(uint32_t size, const unsigned char* data)
       return TYN::ReportErrorText(
           "Failed to set mesh from memblock data, vertex attribute component count must be between 1 and 4");
     }
-    if (!changed) {
-      const cVertexAttrib* a = m_Attribs[size_t(k)];
-      changed = a->m_iType != d.type || a->m_iComponents != d.components;
-    }
     if (d.nameField % 4 != 0) {
       return TYN::ReportErrorText(
           "Failed to set mesh from memblock data, vertex attribute name length must be a multiple of 4");
     }
     if (uint64_t(d.nameOffset) + d.nameField > size) return TYN::ReportErrorText(kTooSmall);
+    // Attributes that keep their records must keep their meaning too: a
+    // renamed or differently normalised attribute makes the layout new.
+    if (!changed) {
+      const cVertexAttrib* a = m_Attribs[size_t(k)];
+      changed = a->m_iType != d.type || a->m_iComponents != d.components ||
+                (a->m_iNormalise != 0) != (d.normalise != 0) ||
+                !TYN::NameFieldIs(data + d.nameOffset, d.nameField, a->m_sName.GetStr());
+    }
     static const char kBoneIndices[] = "boneindices";
     if (d.nameField >= sizeof(kBoneIndices) - 1 &&
         std::memcmp(data + d.nameOffset, kBoneIndices, sizeof(kBoneIndices) - 1) == 0) {

@@ -16,13 +16,16 @@
 #include "core/Memblock.h"
 #include "core/Sound.h"
 #include "core/base/Error.h"
+#include "support/MeshMemblocks.h"
 #include "support/TempFolders.h"
 #include "support/TestEngine.h"
 
 namespace {
 
+using tyn_test::Bytes;
+using tyn_test::PutDescriptor;
+using tyn_test::PutFloat;
 using tyn_test::TakeReports;
-typedef std::vector<unsigned char> Bytes;
 typedef std::vector<std::string> Reports;
 
 class Memblock : public ::testing::Test {
@@ -284,33 +287,13 @@ TEST_F(Memblock, ASoundIsMadeFromASoundMemblock)
 
 // ------------------------------------------------------ mesh memblocks
 
-void Put32(Bytes& out, uint32_t value)
-{
-  for (int i = 0; i < 4; ++i) out.push_back((unsigned char)(value >> (8 * i)));
-}
-
-void PutFloat(Bytes& out, float value)
-{
-  uint32_t bits;
-  std::memcpy(&bits, &value, 4);
-  Put32(out, bits);
-}
-
-void PutDescriptor(Bytes& out, int type, int components, const std::string& name, int field)
-{
-  out.insert(out.end(), {(unsigned char)type, (unsigned char)components, 0, (unsigned char)field});
-  Bytes padded(size_t(field), 0);
-  std::memcpy(padded.data(), name.data(), name.size());
-  out.insert(out.end(), padded.begin(), padded.end());
-}
-
 // Two vertices of "position" (3 floats), "color" (4 bytes) and "uv" (2
 // floats): a vertex of 24 bytes from byte 60.
 const unsigned kVertexStart = 60;
 Bytes TwoVertexMesh()
 {
   Bytes out;
-  for (uint32_t word : {2u, 0u, 3u, 24u, kVertexStart, 0u}) Put32(out, word);
+  tyn_test::PutHeader(out, 2, 0, 3, 24, kVertexStart, 0);
   PutDescriptor(out, 0, 3, "position", 12);
   PutDescriptor(out, 1, 4, "color", 8);
   PutDescriptor(out, 0, 2, "uv", 4);
@@ -457,7 +440,7 @@ TEST_F(Memblock, ACachedLocationServesOnlyWhileItsNameStillMatches)
   TYN::SetMemblockByte(1, colorName + 1, 'o');
   EXPECT_EQ(TYN::GetMeshMemblockVertexX(1, 1), -4);
   Bytes rewritten;
-  for (uint32_t word : {2u, 0u, 2u, 16u, 56u, 0u}) Put32(rewritten, word);
+  tyn_test::PutHeader(rewritten, 2, 0, 2, 16, 56, 0);
   PutDescriptor(rewritten, 1, 4, "color", 12);
   PutDescriptor(rewritten, 0, 3, "position", 12);
   for (float f : {7.f, 8.f}) {
