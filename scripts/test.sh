@@ -2,7 +2,7 @@
 # Installs what is needed, checks the formatting, builds everything and runs
 # every test, then every test program once more with its tests shuffled. Tests
 # that open a window run on Mesa's software OpenGL under Xvfb when no display
-# is set.
+# is set. Then the Windows programs are built and, under Wine, tested.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,3 +19,4 @@ with_display() {
 }
 with_display ctest --test-dir build/tests --output-on-failure -j "$(nproc)" "$@"
 with_display scripts/run-shuffled.sh build/tests
+scripts/test-windows.sh

@@ -69,16 +69,12 @@ void CreatePrintText()
   SetPrintSizeSet(false);
 }
 
-// The print text's letters: the built-in font images, the first clamped in
-// both directions.
+// The print text's letters: the built-in font images ("ascii.png" and
+// "asciiExt.png", clamped in both directions), which the first text loaded.
 void CreateDefaultFontImages(cText* text)
 {
-  cImage* font = new cImage("ascii.png");
-  font->SetWrapU(0);
-  font->SetWrapV(0);
-  cImage* extended = new cImage("asciiExt.png");
-  text->SetFontImage(font);
-  text->SetExtendedFontImage(extended);
+  text->SetFontImage(cText::GetDefaultFontImage());
+  text->SetExtendedFontImage(cText::GetDefaultExtendedFontImage());
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "core/base/String.h"
 #include "platform/windows/Entry.h"
 #include "render/Renderer.h"
+#ifndef _WIN32
 #include "standin/testing.h"
+#endif
 #include "support/TestWindow.h"
 
 namespace tyn_test {
@@ -61,7 +63,13 @@ bool StartEngine(int width, int height)
 
 void StopEngine() { TYN::CleanUp(); }
 
-void CatchMessageBoxes(bool catching) { standin::SetMessageBoxHook(catching ? CatchBox : nullptr); }
+// On Windows there is no hook: boxes and reports go to the system.
+void CatchMessageBoxes(bool catching)
+{
+#ifndef _WIN32
+  standin::SetMessageBoxHook(catching ? CatchBox : nullptr);
+#endif
+}
 
 namespace {
 std::string g_reports;
@@ -71,7 +79,9 @@ void CollectReport(const char* text) { g_reports += text; }
 void CaptureReports(bool on)
 {
   g_reports.clear();
+#ifndef _WIN32
   standin::SetDebugOutputHook(on ? CollectReport : nullptr);
+#endif
 }
 
 std::vector<std::string> TakeReports()

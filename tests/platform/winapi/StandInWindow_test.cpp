@@ -151,8 +151,9 @@ TEST_F(StandInWindow, TextBecomesOneCharPerCodePoint)
 
 TEST_F(StandInWindow, IllFormedTextBecomesReplacementCharacters)
 {
-  // An overlong "/" and an encoded surrogate are no characters: each gives
-  // U+FFFD, as MultiByteToWideChar decodes them.
+  // An overlong "/" and an encoded surrogate are no characters: they give
+  // U+FFFD as MultiByteToWideChar decodes them, the overlong form's two
+  // bytes one each, the surrogate's first two bytes one and its last one.
   SDL_Event e = {};
   e.type = SDL_TEXTINPUT;
   std::snprintf(e.text.text, sizeof e.text.text,
@@ -163,7 +164,7 @@ TEST_F(StandInWindow, IllFormedTextBecomesReplacementCharacters)
   std::vector<WPARAM> chars;
   for (const MSG& m : Drain())
     if (m.message == WM_CHAR) chars.push_back(m.wParam);
-  EXPECT_EQ(chars, (std::vector<WPARAM>{0xFFFD, 0xFFFD, 'x', 0xFFFD}));
+  EXPECT_EQ(chars, (std::vector<WPARAM>{0xFFFD, 0xFFFD, 'x', 0xFFFD, 0xFFFD}));
 }
 
 TEST_F(StandInWindow, MouseBecomesClientMessages)
@@ -394,7 +395,7 @@ TEST(StandInIcons, LoadedFromIconFilesOnly)
   EXPECT_EQ(LoadImageA(nullptr, (folder + "/missing.ico").c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE),
             nullptr);
   EXPECT_EQ(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(0x68)), nullptr);  // no resources here
-  EXPECT_NE(LoadCursorW(nullptr, IDC_ARROW), nullptr);
+  EXPECT_NE(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)), nullptr);                 // IDC_ARROW
 }
 
 TEST(StandInDebugOutput, GoesToStandardError)

@@ -1,0 +1,157 @@
+# Third-party sources that the build compiles itself come from Debian's source
+# packages: apt downloads them at configure time with a sources list, lists
+# folder and cache of its own (the machine's apt settings are read for the
+# archive's address only and left as they are), every file is checked
+# against the package's .dsc, and dpkg-source unpacks them with Debian's
+# patches. The downloads stay in the cache folder, so a later configure
+# unpacks again without fetching.
+#
+#   tyn_debian_source(<package> VERSION <debian version> ORIG_SHA256 <hash>
+#                     [PATCHES <file>...] OUT <variable>)
+#
+# sets <variable> to the unpacked tree, with the project's own patches
+# applied in the order given (patch -p1). The tree is made again whenever the
+# version or a patch changes.
+
+set(TYN_DEPS_CACHE "${CMAKE_BINARY_DIR}/deps" CACHE PATH
+  "Where Debian source packages are downloaded and unpacked")
+set(TYN_DEBIAN_SUITE "bookworm" CACHE STRING "The Debian release whose source packages are fetched")
+set(TYN_DEBIAN_ARCHIVE "" CACHE STRING
+  "The Debian archive to fetch sources from; empty takes the one the machine's apt uses for the suite")
+
+function(tyn_debian_source_fail package message output)
+  message(FATAL_ERROR "Could not fetch Debian's source package ${package}: ${message}\n${output}\n"
+    "The build needs apt to reach the Debian archive (set TYN_DEBIAN_ARCHIVE to use another one).")
+endfunction()
+
+# The archive that the machine's apt takes the suite's binary packages from.
+function(tyn_debian_archive out)
+  if(TYN_DEBIAN_ARCHIVE)
+    set(${out} "${TYN_DEBIAN_ARCHIVE}" PARENT_SCOPE)
+    return()
+  endif()
+  execute_process(
+    COMMAND apt-get indextargets --no-release-info --format "$(TARGET_OF) $(RELEASE) $(COMPONENT) $(REPO_URI)"
+    OUTPUT_VARIABLE targets ERROR_VARIABLE errors RESULT_VARIABLE result)
+  string(REPLACE "\n" ";" targets "${targets}")
+  foreach(target ${targets})
+    if(target MATCHES "^deb ${TYN_DEBIAN_SUITE} main ([^ ]+)$")
+      set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  tyn_debian_source_fail(archive
+    "apt has no source for the main component of ${TYN_DEBIAN_SUITE}" "${errors}")
+endfunction()
+
+# Checks every file that the .dsc lists against its SHA-256 there.
+function(tyn_debian_check_dsc package dsc)
+  get_filename_component(folder "${dsc}" DIRECTORY)
+  file(STRINGS "${dsc}" lines)
+  set(in_sums FALSE)
+  set(checked 0)
+  foreach(line ${lines})
+    if(line MATCHES "^Checksums-Sha256:")
+      set(in_sums TRUE)
+    elseif(in_sums AND line MATCHES "^ ([0-9a-f]+) [0-9]+ ([^ ]+)$")
+      set(expected "${CMAKE_MATCH_1}")
+      set(name "${CMAKE_MATCH_2}")
+      if(NOT EXISTS "${folder}/${name}")
+        tyn_debian_source_fail(${package} "${name} is missing" "")
+      endif()
+      file(SHA256 "${folder}/${name}" actual)
+      if(NOT actual STREQUAL expected)
+        tyn_debian_source_fail(${package} "${name} does not match its checksum in ${dsc}" "")
+      endif()
+      math(EXPR checked "${checked} + 1")
+    else()
+      set(in_sums FALSE)
+    endif()
+  endforeach()
+  if(checked EQUAL 0)
+    tyn_debian_source_fail(${package} "${dsc} lists no SHA-256 checksums" "")
+  endif()
+endfunction()
+
+function(tyn_debian_source package)
+  cmake_parse_arguments(SRC "" "VERSION;ORIG_SHA256;OUT" "PATCHES" ${ARGN})
+  string(REGEX REPLACE "-[^-]*$" "" upstream_version "${SRC_VERSION}")
+  set(root "${TYN_DEPS_CACHE}/${package}")
+  set(downloads "${root}/downloads")
+  set(dsc "${downloads}/${package}_${SRC_VERSION}.dsc")
+  set(orig "${downloads}/${package}_${upstream_version}.orig.tar.gz")
+  set(tree "${root}/source")
+
+  if(NOT EXISTS "${dsc}" OR NOT EXISTS "${orig}")
+    message(STATUS "Fetching Debian's source package ${package} ${SRC_VERSION}")
+    tyn_debian_archive(archive)
+    set(apt "${root}/apt")
+    file(REMOVE_RECURSE "${apt}" "${downloads}")
+    file(MAKE_DIRECTORY "${apt}/lists/partial" "${apt}/cache/archives/partial" "${apt}/sources.list.d"
+      "${downloads}")
+    file(WRITE "${apt}/sources.list" "deb-src ${archive} ${TYN_DEBIAN_SUITE} main\n")
+    set(apt_options
+      -o "Dir::Etc::SourceList=${apt}/sources.list"
+      -o "Dir::Etc::SourceParts=${apt}/sources.list.d"
+      -o "Dir::State::Lists=${apt}/lists"
+      -o "Dir::Cache=${apt}/cache"
+      -o "APT::Get::List-Cleanup=false")
+    # apt-get update may end well with indexes it could not fetch; its words
+    # go with the error of the download that follows.
+    execute_process(COMMAND apt-get -q ${apt_options} update
+      OUTPUT_VARIABLE update_output ERROR_VARIABLE update_output RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      tyn_debian_source_fail(${package} "apt-get update failed" "${update_output}")
+    endif()
+    execute_process(COMMAND apt-get -q ${apt_options} source --download-only "${package}=${SRC_VERSION}"
+      WORKING_DIRECTORY "${downloads}"
+      OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+    if(NOT result EQUAL 0 OR NOT EXISTS "${dsc}" OR NOT EXISTS "${orig}")
+      file(REMOVE_RECURSE "${downloads}")
+      tyn_debian_source_fail(${package} "apt-get source failed" "${update_output}${output}")
+    endif()
+    # The package lists are only needed for the download.
+    file(REMOVE_RECURSE "${apt}")
+  endif()
+
+  # Every use checks the files again, so a damaged cache is never built.
+  file(SHA256 "${orig}" orig_hash)
+  if(NOT orig_hash STREQUAL SRC_ORIG_SHA256)
+    file(REMOVE_RECURSE "${downloads}")
+    tyn_debian_source_fail(${package} "${orig} is not the expected release" "")
+  endif()
+  tyn_debian_check_dsc(${package} "${dsc}")
+
+  set(stamp_text "${SRC_VERSION}")
+  foreach(patch ${SRC_PATCHES})
+    file(SHA256 "${patch}" patch_hash)
+    string(APPEND stamp_text " ${patch_hash}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch}")
+  endforeach()
+  set(stamp "${root}/source.stamp")
+  set(old_stamp "")
+  if(EXISTS "${stamp}")
+    file(READ "${stamp}" old_stamp)
+  endif()
+  if(NOT old_stamp STREQUAL stamp_text OR NOT EXISTS "${tree}")
+    file(REMOVE_RECURSE "${tree}" "${stamp}")
+    execute_process(COMMAND dpkg-source --no-copy -x "${dsc}" "${tree}"
+      WORKING_DIRECTORY "${downloads}"
+      OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      file(REMOVE_RECURSE "${tree}")
+      tyn_debian_source_fail(${package} "dpkg-source could not unpack ${dsc}" "${output}")
+    endif()
+    foreach(patch ${SRC_PATCHES})
+      execute_process(COMMAND patch -p1 -N -s --no-backup-if-mismatch -i "${patch}"
+        WORKING_DIRECTORY "${tree}"
+        OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+      if(NOT result EQUAL 0)
+        file(REMOVE_RECURSE "${tree}")
+        message(FATAL_ERROR "The patch ${patch} does not apply to ${package} ${SRC_VERSION}:\n${output}")
+      endif()
+    endforeach()
+    file(WRITE "${stamp}" "${stamp_text}")
+  endif()
+  set(${SRC_OUT} "${tree}" PARENT_SCOPE)
+endfunction()
