@@ -7,8 +7,11 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libvorbis-dev libfreetype-dev
+  libminizip-dev
   libgtest-dev libgmock-dev googletest doctest-dev
+  libssl-dev
   dpkg-dev
+  clang libclang-rt-14-dev
   xvfb xauth
   clang-format
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xdotool

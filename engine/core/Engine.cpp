@@ -5,6 +5,7 @@
 #include "core/base/File.h"
 #include "core/base/Folders.h"
 #include "core/FrameDriver.h"
+#include "core/HTTP.h"
 #include "core/base/IdTable.h"
 #include "core/Input.h"
 #include "core/base/MathCommands.h"
@@ -145,6 +146,8 @@ void ShowSplash(cSprite* splash)
 void CleanUp()
 {
   CloseAllFiles();
+  // Before WinSock's clean-up.
+  ReleaseSockets();
   PlatformCleanUp();
 }
 

@@ -198,15 +198,17 @@ void CharTyped(unsigned int codePoint)
   g_lastChar = codePoint;
 }
 
+// Window positions far outside the window (touch records) would overflow
+// an int when scaled.
 float DeviceToVirtualX(int x)
 {
-  const float device = (float)(x * GetDeviceWidth()) / (float)GetWindowWidth();
+  const float device = (float)((long long)x * GetDeviceWidth()) / (float)GetWindowWidth();
   return (device - GetViewportX()) / GetViewportWidth() * (float)GetVirtualWidth();
 }
 
 float DeviceToVirtualY(int y)
 {
-  const float device = (float)(y * GetDeviceHeight()) / (float)GetWindowHeight();
+  const float device = (float)((long long)y * GetDeviceHeight()) / (float)GetWindowHeight();
   return (device - GetViewportY()) / GetViewportHeight() * (float)GetVirtualHeight();
 }
 

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <mutex>
+#include <string>
+
 #ifndef _WIN32
 #include <dlfcn.h>
 #endif
@@ -72,12 +75,19 @@ void CatchMessageBoxes(bool catching)
 }
 
 namespace {
+// Reports come from worker threads too.
+std::mutex g_reportsLock;
 std::string g_reports;
-void CollectReport(const char* text) { g_reports += text; }
+void CollectReport(const char* text)
+{
+  std::lock_guard<std::mutex> guard(g_reportsLock);
+  g_reports += text;
+}
 }  // namespace
 
 void CaptureReports(bool on)
 {
+  std::lock_guard<std::mutex> guard(g_reportsLock);
   g_reports.clear();
 #ifndef _WIN32
   standin::SetDebugOutputHook(on ? CollectReport : nullptr);
@@ -86,6 +96,7 @@ void CaptureReports(bool on)
 
 std::vector<std::string> TakeReports()
 {
+  std::lock_guard<std::mutex> guard(g_reportsLock);
   std::vector<std::string> reports;
   std::size_t start = 0, end;
   while ((end = g_reports.find('\n', start)) != std::string::npos) {

@@ -1,5 +1,4 @@
 // Empty bodies of engine services that are not built yet.
-#include "core/Advert.h"
 #include "core/Capture.h"
 #include "core/Sensors.h"
 #include "core/TextEntry.h"
@@ -18,9 +17,6 @@ void UpdateVideo() {}
 void UpdateCameraImage() {}
 bool PlatformHasVideo() { return false; }
 void PlatformDeleteVideo() {}
-
-void UpdateAdvert() {}
-cSprite* GetAdvertSprite() { return nullptr; }
 
 void PlatformStartSensors() {}
 void PlatformReleaseSensors() {}

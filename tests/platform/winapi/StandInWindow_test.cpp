@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -391,7 +393,18 @@ TEST(StandInIcons, LoadedFromIconFilesOnly)
     std::fclose(f);
     HANDLE icon = LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE);
     EXPECT_EQ(icon != nullptr, c.loads) << c.name;
+    if (icon) {
+      EXPECT_TRUE(DestroyIcon(static_cast<HICON>(icon)));
+      EXPECT_FALSE(DestroyIcon(static_cast<HICON>(icon)));
+      EXPECT_EQ(GetLastError(), 1402u);  // ERROR_INVALID_CURSOR_HANDLE
+    }
   }
+
+  // A good icon followed by more bytes than any icon file needs is not read.
+  std::string huge = folder + "/huge.ico";
+  std::ofstream(huge, std::ios::binary) << IconFile(32);
+  std::filesystem::resize_file(huge, (16u << 20) + 1);
+  EXPECT_EQ(LoadImageA(nullptr, huge.c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE), nullptr);
   EXPECT_EQ(LoadImageA(nullptr, (folder + "/missing.ico").c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE),
             nullptr);
   EXPECT_EQ(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(0x68)), nullptr);  // no resources here

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +23,11 @@ constexpr DWORD kErrorCannotFindClass = 1407;
 constexpr DWORD kErrorClassAlreadyExists = 1410;
 constexpr DWORD kErrorResourceNotFound = 1814;
 constexpr DWORD kErrorFileNotFound = 2;
+constexpr DWORD kErrorInvalidIconHandle = 1402;
+
+// Larger files are not read: an icon of every size up to 256 x 256 at 32 bits
+// takes a small part of this.
+constexpr size_t kMaxIconFileBytes = 16u << 20;
 
 // Frame metrics of a desktop at 96 dots per inch.
 constexpr LONG kSizingFrame = 8;  // sizing border plus padding
@@ -40,6 +46,7 @@ struct WindowClass {
 
 struct Icon : HICON__ {
   SDL_Surface* surface = nullptr;
+  ~Icon() { SDL_FreeSurface(surface); }
 };
 
 struct HWND__ g_desktop;
@@ -127,12 +134,21 @@ SDL_Surface* ReadIconFile(const char* path, int wanted)
 {
   FILE* file = std::fopen(path, "rb");
   if (!file) return nullptr;
+  struct stat info;
+  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && size_t(info.st_size) > kMaxIconFileBytes) {
+    std::fclose(file);
+    return nullptr;
+  }
+  // Streams that tell no size stop at the limit too.
   std::vector<unsigned char> data;
   unsigned char buffer[4096];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.insert(data.end(), buffer, buffer + n);
+  while (data.size() <= kMaxIconFileBytes && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    data.insert(data.end(), buffer, buffer + n);
   std::fclose(file);
-  if (data.size() < 6 || ReadLE(&data[0], 2) != 0 || ReadLE(&data[2], 2) != 1) return nullptr;
+  if (data.size() > kMaxIconFileBytes || data.size() < 6 || ReadLE(&data[0], 2) != 0 ||
+      ReadLE(&data[2], 2) != 1)
+    return nullptr;
   unsigned count = ReadLE(&data[4], 2);
   if (data.size() < 6 + size_t(count) * 16) return nullptr;
   int best = -1, bestDistance = 1 << 30;
@@ -640,6 +656,18 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int
   icon->surface = surface;
   Icons().push_back(std::move(icon));
   return static_cast<HICON>(Icons().back().get());
+}
+
+BOOL WINAPI DestroyIcon(HICON icon)
+{
+  auto& icons = Icons();
+  auto found = std::find_if(icons.begin(), icons.end(), [icon](const auto& i) { return i.get() == icon; });
+  if (found == icons.end()) {
+    SetLastError(kErrorInvalidIconHandle);
+    return FALSE;
+  }
+  icons.erase(found);
+  return TRUE;
 }
 
 HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name)

@@ -414,6 +414,7 @@ HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName);
 int WINAPI GetClassNameW(HWND window, LPWSTR className, int maxCount);
 int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount);
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
+BOOL WINAPI DestroyIcon(HICON icon);
 HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name);
 HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name);
 
