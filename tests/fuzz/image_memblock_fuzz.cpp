@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/Memblock.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -12,12 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   int width = 0, height = 0;
   const TYN::cImageMemblockCheck check = TYN::ReadImageMemblock(data, uint32_t(size), &width, &height);
   if (check != TYN::cImageMemblockCheck::kOk) {
-    if (check == TYN::cImageMemblockCheck::kNoSize && width > 0 && height > 0) __builtin_trap();
+    if (check == TYN::cImageMemblockCheck::kNoSize) FUZZ_CHECK(width <= 0 || height <= 0);
     return 0;
   }
-  if (width <= 0 || height <= 0) __builtin_trap();
+  FUZZ_CHECK(width > 0 && height > 0);
   const uint64_t end = 12 + uint64_t(width) * uint64_t(height) * 4;
-  if (end > size) __builtin_trap();
+  FUZZ_CHECK(end <= size);
   // The last pixel byte is there to read.
   volatile uint8_t last = data[end - 1];
   (void)last;

@@ -10,6 +10,7 @@
 
 #include "core/Memblock.h"
 #include "core/base/Error.h"
+#include "fuzz/FuzzSupport.h"
 #include "render/GLFunctions.h"
 #include "scene3d/Mesh.h"
 
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       mesh.WriteToMemblock(&written, &block);
       cMesh copy(&owner);
       copy.SetFromMemblock(written, block);
-      if (Contents(copy) != Contents(mesh)) __builtin_trap();
+      FUZZ_CHECK(Contents(copy) == Contents(mesh));
       delete[] block;
     }
   }
