@@ -86,6 +86,13 @@ void CreateMemblockFromFile(unsigned int memblockID, const char* path);
 void CreateImageFromMemblock(unsigned int imageID, unsigned int memblockID);
 void CreateImageFromPNGMemblock(unsigned int imageID, unsigned int memblockID);
 
+// A new mesh memblock of one mesh of an object (mesh index from 1).
+void CreateMemblockFromObjectMesh(unsigned int memblockID, unsigned int objectID, unsigned int meshIndex);
+// A new object with one mesh read from a mesh memblock, in the object table
+// and the object manager; made even when the mesh refuses the memblock. The
+// ID 0 is accepted.
+void CreateObjectFromMeshMemblock(unsigned int objectID, unsigned int memblockID);
+
 // What an image memblock's header says of its data.
 enum class cImageMemblockCheck { kOk, kNoSize, kShort };
 // Reads the header of an image memblock: kOk with the size when the block
