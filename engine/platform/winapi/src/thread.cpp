@@ -20,10 +20,11 @@ namespace standin {
 
 namespace {
 
+// Kept through the process's exit, like the kernel lock below.
 std::unordered_set<const KernelObject*>& LiveObjects()
 {
-  static std::unordered_set<const KernelObject*> live;
-  return live;
+  static auto* live = new std::unordered_set<const KernelObject*>;
+  return *live;
 }
 
 std::atomic<int> g_failThreadStarts{0};
@@ -128,16 +129,19 @@ void KernelObject::Release()
   delete this;
 }
 
+// Threads may still wait on kernel objects while the process exits, as on
+// Windows, so the lock and the signal are never destroyed: destroying a
+// condition variable blocks while threads wait on it.
 std::mutex& KernelLock()
 {
-  static std::mutex lock;
-  return lock;
+  static std::mutex* lock = new std::mutex;
+  return *lock;
 }
 
 std::condition_variable& KernelSignal()
 {
-  static std::condition_variable signal;
-  return signal;
+  static std::condition_variable* signal = new std::condition_variable;
+  return *signal;
 }
 
 KernelObject* AcquireObject(HANDLE handle)
