@@ -1,9 +1,9 @@
 // The contacts that the world's time-of-impact phase searches for the next
 // impact, in the order of the world's contact list. The first search walks
-// the whole list and marks the contacts that can have no impact in the step
-// (b2Contact::e_noTOIFlag); later searches walk the contacts made since then,
-// which the list holds at its head, and then only the unmarked ones of the
-// first search. The phase makes contacts but destroys none.
+// the whole list, marking the contacts that can have no impact in the step
+// (b2Contact::e_noTOIFlag) and keeping the others; later searches walk the
+// contacts made since, which the list holds at its head, and then the kept
+// ones. The phase makes contacts but destroys none.
 #ifndef B2_TOI_CONTACTS_H
 #define B2_TOI_CONTACTS_H
 
@@ -12,29 +12,29 @@
 
 class b2TOIContacts {
  public:
-  b2TOIContacts()
-      : m_known(nullptr), m_kept(nullptr), m_keptCount(0), m_index(0), m_haveKept(false), m_mode(e_list)
+  // The kept contacts come from the allocator.
+  explicit b2TOIContacts(b2Allocator* allocator)
+      : m_allocator(allocator),
+        m_known(nullptr),
+        m_kept(nullptr),
+        m_keptCount(0),
+        m_keptCapacity(0),
+        m_index(0),
+        m_haveKept(false),
+        m_mode(e_list)
   {
   }
 
-  // After a search over the whole list: keeps the unmarked contacts of the
-  // list of count contacts from head, from the allocator. Only the first
-  // call keeps anything.
-  void Keep(b2Contact* head, int32 count, b2Allocator* allocator)
-  {
-    if (m_haveKept) return;
-    m_haveKept = true;
-    m_known = head;
-    m_kept = static_cast<b2Contact**>(allocator->Allocate(count * sizeof(b2Contact*)));
-    for (b2Contact* c = head; c && m_keptCount < count; c = c->GetNext()) {
-      if ((c->m_flags & b2Contact::e_noTOIFlag) == 0) m_kept[m_keptCount++] = c;
-    }
-  }
-
-  b2Contact* First(b2Contact* head)
+  // The first contact of a search; count is the number of contacts in the
+  // list from head.
+  b2Contact* First(b2Contact* head, int32 count)
   {
     if (!m_haveKept) {
+      // The first search keeps what it passes by unmarked.
       m_mode = e_list;
+      m_known = head;
+      m_keptCapacity = count;
+      m_kept = static_cast<b2Contact**>(m_allocator->Allocate(count * sizeof(b2Contact*)));
       return head;
     }
     if (head != m_known) {
@@ -47,8 +47,13 @@ class b2TOIContacts {
   b2Contact* Next(b2Contact* c)
   {
     switch (m_mode) {
-      case e_list:
-        return c->GetNext();
+      case e_list: {
+        if ((c->m_flags & b2Contact::e_noTOIFlag) == 0 && m_keptCount < m_keptCapacity)
+          m_kept[m_keptCount++] = c;
+        b2Contact* next = c->GetNext();
+        if (!next) m_haveKept = true;
+        return next;
+      }
       case e_new: {
         b2Contact* next = c->GetNext();
         return next != m_known ? next : FirstKept();
@@ -69,9 +74,11 @@ class b2TOIContacts {
 
   enum Mode { e_list, e_new, e_kept };
 
-  b2Contact* m_known;  // the list's head when the contacts were kept
+  b2Allocator* m_allocator;
+  b2Contact* m_known;  // the list's head when the first search began
   b2Contact** m_kept;
   int32 m_keptCount;
+  int32 m_keptCapacity;
   int32 m_index;
   bool m_haveKept;
   Mode m_mode;
