@@ -34,13 +34,19 @@ IslandWorkItem* b2IslandQueue::Take()
 
 IslandWorkItem* b2IslandQueue::TakeNext(EventBarrier& done)
 {
-  TYN::cCriticalSectionHold hold(m_lock);
-  IslandWorkItem* item = m_head;
-  if (item) {
-    m_head = item->next;
-    return item;
+  bool last;
+  {
+    TYN::cCriticalSectionHold hold(m_lock);
+    IslandWorkItem* item = m_head;
+    if (item) {
+      m_head = item->next;
+      return item;
+    }
+    last = --m_busyWorkers == 0;
   }
-  if (--m_busyWorkers == 0) {
+  // Nothing is queued until the islands are done, so the other workers need
+  // not wait for the queue while this one wakes the step.
+  if (last) {
     done.Lock();
     m_islandsDone = true;
     done.Broadcast();
