@@ -6,13 +6,17 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
-  libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libvorbis-dev
+  libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libvorbis-dev libfreetype-dev
+  libminizip-dev
   libgtest-dev libgmock-dev googletest doctest-dev
   libbox2d-dev
+  libssl-dev
   dpkg-dev
+  clang libclang-rt-14-dev
   xvfb xauth
   clang-format
-  unicode-data fonts-dejavu-core python3-pil
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xdotool
+  unicode-data fonts-dejavu-core python3-pil python3-fonttools
 )
 
 missing=()

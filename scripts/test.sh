@@ -1,21 +1,159 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks the formatting, builds everything and runs
-# every test, then every test program once more with its tests shuffled. Tests
-# that open a window run on Mesa's software OpenGL under Xvfb when no display
-# is set.
+# Installs what is needed, checks the formatting, then builds and runs every
+# test in these steps, side by side where the cores allow:
+#   tests  the suite, built with the system compiler           build/tests
+#          (then every test program once more, its tests shuffled)
+#   asan   the suite under AddressSanitizer and UBSan (clang)  build/asan
+#   fuzz   every fuzz target for a short fixed time, from the asan build
+#   tsan   the thread tests under ThreadSanitizer (clang)      build/tsan
+#   windows  the Windows programs (mingw-w64), tested under Wine  build/windows
+# Tests that open a window run on Mesa's software OpenGL, under one Xvfb
+# server (a 1280 x 800, 24-bit screen) when no display is set. Each step
+# writes build/logs/<step>.log; the summary at the end names the steps that
+# failed and shows the end of their logs. Arguments go to the suite's ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/check-format.sh
-cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=ON
-cmake --build build/tests
+
+cores=$(nproc)
+logs=build/logs
+mkdir -p "$logs"
+rm -f "$logs"/*.status
 export LIBGL_ALWAYS_SOFTWARE=1
-with_display() {
-  if [ -n "${DISPLAY:-}" ]; then
-    "$@"
-  else
-    xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$@"
+# Mesa's shader cache would be written into the user's own cache folder (it
+# takes no notice of the tests' HOME), by a thread that is still stopping
+# while LeakSanitizer looks through the threads at exit.
+export MESA_SHADER_CACHE_DISABLE=true
+exec 5>&1 # the steps report their progress here, while their output goes to their logs
+started=$SECONDS
+
+xvfb_pid=""
+stop_xvfb() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
   fi
 }
-with_display ctest --test-dir build/tests --output-on-failure -j "$(nproc)" "$@"
-with_display scripts/run-shuffled.sh build/tests
+trap stop_xvfb EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  # Xvfb picks a free display number itself and writes it once it is ready.
+  : >"$logs/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$logs/xvfb.display" >"$logs/xvfb.log" 2>&1 5>&- &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$logs/xvfb.display" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$logs/xvfb.display" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$logs/xvfb.log" >&2
+    exit 1
+  fi
+  export DISPLAY=":$(head -n 1 "$logs/xvfb.display")"
+fi
+
+configure() { # build folder, then cmake options
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=ON "$@"
+}
+clang_options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+
+step_tests() {
+  configure build/tests
+  cmake --build build/tests -j "$cores"
+  ctest --test-dir build/tests --output-on-failure -j "$cores" "$@"
+  scripts/run-shuffled.sh build/tests
+}
+
+# The sanitizer build serves both the suite and the fuzz targets; once it is
+# built, the fuzz runs start beside the suite.
+step_asan() {
+  configure build/asan "${clang_options[@]}" -DORVANE_SANITIZE=address,undefined -DORVANE_FUZZ=ON
+  cmake --build build/asan -j "$cores"
+  run_step fuzz step_fuzz &
+  local fuzz=$! status=0
+  ctest --test-dir build/asan --output-on-failure -j "$cores" -LE fuzz || status=$?
+  wait "$fuzz"
+  return "$status"
+}
+
+step_fuzz() {
+  ctest --test-dir build/asan/tests/fuzz --output-on-failure -j "$cores"
+}
+
+step_windows() {
+  scripts/test-windows.sh
+}
+
+step_tsan() {
+  configure build/tsan "${clang_options[@]}" -DORVANE_SANITIZE=thread
+  cmake --build build/tsan -j "$cores" --target thread_tests
+  ctest --test-dir build/tsan --output-on-failure -j "$cores" -L threads
+}
+
+# Runs a step with its output in its log, stopping it at its first failing
+# command, and notes how it ended and how long it took.
+run_step() { # name, function, arguments
+  local name=$1 start=$SECONDS status
+  shift
+  echo "[$name] started" >&5
+  set +e
+  (
+    set -e
+    "$@"
+  ) >"$logs/$name.log" 2>&1
+  status=$?
+  set -e
+  echo "$status $((SECONDS - start))" >"$logs/$name.status"
+  if [ "$status" -eq 0 ]; then echo "[$name] passed" >&5; else echo "[$name] FAILED" >&5; fi
+}
+
+steps=(tests asan fuzz tsan windows)
+pids=()
+run_step tests step_tests "$@" &
+pids+=($!)
+run_step asan step_asan &
+pids+=($!)
+run_step tsan step_tsan &
+pids+=($!)
+run_step windows step_windows &
+pids+=($!)
+wait "${pids[@]}"
+
+echo
+echo "Summary:"
+failed=()
+passed_tests=0
+failed_tests=0
+for name in "${steps[@]}"; do
+  status="not run" seconds=0
+  if [ -f "$logs/$name.status" ]; then read -r status seconds <"$logs/$name.status"; fi
+  counts=$(grep -E "^[0-9]+% tests passed" "$logs/$name.log" 2>/dev/null | tail -n 1 || true)
+  # A step that ran no tests says why on its last line.
+  [ -n "$counts" ] || counts=$(tail -n 1 "$logs/$name.log" 2>/dev/null || true)
+  if [[ $counts =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+    failed_tests=$((failed_tests + BASH_REMATCH[1]))
+    passed_tests=$((passed_tests + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  fi
+  if [ "$status" = 0 ]; then
+    result=passed
+  else
+    result=FAILED
+    failed+=("$name")
+  fi
+  printf '  %-7s %-7s %5s s  %s\n' "$name" "$result" "$seconds" "${counts:-no output}"
+done
+for name in "${failed[@]}"; do
+  echo
+  echo "=== $name: the end of $logs/$name.log"
+  tail -n 80 "$logs/$name.log" 2>/dev/null || true
+done
+echo
+echo "Wall time: $((SECONDS - started)) s on $cores cores"
+echo "total: $passed_tests passed, $failed_tests failed"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Failed steps: ${failed[*]}"
+  exit 1
+fi

@@ -5,6 +5,7 @@
 #include "core/base/File.h"
 #include "core/base/Folders.h"
 #include "core/FrameDriver.h"
+#include "core/HTTP.h"
 #include "core/base/IdTable.h"
 #include "core/Input.h"
 #include "core/base/MathCommands.h"
@@ -53,16 +54,12 @@ void CreatePrintText()
   SetPrintSizeSet(false);
 }
 
-// The print text's letters: the built-in font images, the first clamped in
-// both directions.
+// The print text's letters: the built-in font images ("ascii.png" and
+// "asciiExt.png", clamped in both directions), which the first text loaded.
 void CreateDefaultFontImages(cText* text)
 {
-  cImage* font = new cImage("ascii.png");
-  font->SetWrapU(0);
-  font->SetWrapV(0);
-  cImage* extended = new cImage("asciiExt.png");
-  text->SetFontImage(font);
-  text->SetExtendedFontImage(extended);
+  text->SetFontImage(cText::GetDefaultFontImage());
+  text->SetExtendedFontImage(cText::GetDefaultExtendedFontImage());
 }
 
 }  // namespace
@@ -133,6 +130,8 @@ void ShowSplash(cSprite* splash)
 void CleanUp()
 {
   CloseAllFiles();
+  // Before WinSock's clean-up.
+  ReleaseSockets();
   PlatformCleanUp();
 }
 

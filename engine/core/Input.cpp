@@ -134,17 +134,7 @@ bool EditBoxesTakeTouchPress(float wx, float wy)
     }
     if (!focused && box->m_bHasFocus) focused = box;
   }
-  if (focused && focused->m_iID > 0) {
-    cEditBox* box = TYN::g_EditBoxes.GetItem((unsigned int)focused->m_iID);
-    if (box) {
-      box->SetFocus(false);
-    } else {
-      cString text("Edit box ");
-      text.AppendInt(focused->m_iID);
-      text.Append(" does not exist");
-      TYN::ReportError(text);
-    }
-  }
+  if (focused && focused->m_iID > 0) TYN::FocusEditBox((unsigned int)focused->m_iID, 0);
   return false;
 }
 
@@ -198,15 +188,17 @@ void CharTyped(unsigned int codePoint)
   g_lastChar = codePoint;
 }
 
+// Window positions far outside the window (touch records) would overflow
+// an int when scaled.
 float DeviceToVirtualX(int x)
 {
-  const float device = (float)(x * GetDeviceWidth()) / (float)GetWindowWidth();
+  const float device = (float)((long long)x * GetDeviceWidth()) / (float)GetWindowWidth();
   return (device - GetViewportX()) / GetViewportWidth() * (float)GetVirtualWidth();
 }
 
 float DeviceToVirtualY(int y)
 {
-  const float device = (float)(y * GetDeviceHeight()) / (float)GetWindowHeight();
+  const float device = (float)((long long)y * GetDeviceHeight()) / (float)GetWindowHeight();
   return (device - GetViewportY()) / GetViewportHeight() * (float)GetVirtualHeight();
 }
 

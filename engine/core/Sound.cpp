@@ -228,7 +228,8 @@ void cSoundMgr::SweepFreeList()
   cSoundInstance* instance = m_pSoundsFree;
   while (instance) {
     cSoundInstance* next = instance->m_pNext;
-    if (instance->m_iRetireTime < now - kFreeRecordSeconds) {
+    // In 64 bits, so that no reading of the clock overflows the difference.
+    if ((long long)now - instance->m_iRetireTime > kFreeRecordSeconds) {
       Unlink(instance, m_pSoundsFree);
       delete instance;
     }

@@ -88,6 +88,7 @@ cString& GetPrintBuffer() { return g_printBuffer; }
 cText* GetPrintText() { return g_printText; }
 void SetPrintText(cText* text) { g_printText = text; }
 bool IsPrintSizeSet() { return g_printSizeSet; }
+bool IsTrueTypeDefaultFont() { return g_trueTypeDefault != 0; }
 void SetPrintSizeSet(bool set) { g_printSizeSet = set; }
 
 }  // namespace TYN

@@ -35,6 +35,8 @@ cString& GetPrintBuffer();
 cText* GetPrintText();
 void SetPrintText(cText* text);
 bool IsPrintSizeSet();
+// Whether new texts start with the built-in TrueType font.
+bool IsTrueTypeDefaultFont();
 void SetPrintSizeSet(bool set);
 
 }  // namespace TYN

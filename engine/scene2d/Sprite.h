@@ -168,6 +168,10 @@ class cSprite {
   void SetImageUserTracking(int mode);
   // Called by the destructor of an image this sprite is registered with.
   void OnImageDeleted(cImage* image);
+  // Shows a font glyph, holding a reference on it, at its pixel size times
+  // the scale in virtual units; null drops the glyph (size 0).
+  void SetGlyph(cFontImage* glyph, float scale);
+  cFontImage* GetGlyph() const { return m_pGlyph; }
 
   // --- drawing ---
 

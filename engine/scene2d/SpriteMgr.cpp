@@ -42,6 +42,19 @@ void ApplyScissor(const int* scissor)
 
 }  // namespace
 
+void WriteQuadIndices(unsigned short* out, unsigned int count)
+{
+  for (unsigned int k = 0; k < count; ++k, out += 6) {
+    const unsigned short v = (unsigned short)(4 * k);
+    out[0] = v;
+    out[1] = (unsigned short)(v + 1);
+    out[2] = (unsigned short)(v + 2);
+    out[3] = (unsigned short)(v + 2);
+    out[4] = (unsigned short)(v + 1);
+    out[5] = (unsigned short)(v + 3);
+  }
+}
+
 // --- entries ------------------------------------------------------------------
 
 int DrawListEntry::GetDepth() const
@@ -179,15 +192,30 @@ void cSpriteMgrEx::RemoveSprite(cSprite* sprite)
   while (entry) {
     DrawListEntry* next = entry->next;
     if (entry->type == DrawListEntry::kSprite && entry->object == sprite) {
-      if (entry->prev) entry->prev->next = entry->next;
-      else m_pHead = entry->next;
-      if (entry->next) entry->next->prev = entry->prev;
-      else m_pTail = entry->prev;
-      delete entry;
+      Unlink(entry);
       if (onlyTail) break;
     }
     entry = next;
   }
+}
+
+void cSpriteMgrEx::RemoveText(cText* text)
+{
+  if (!text) return;
+  for (DrawListEntry* entry = m_pHead; entry;) {
+    DrawListEntry* next = entry->next;
+    if (entry->type == DrawListEntry::kText && entry->object == text) Unlink(entry);
+    entry = next;
+  }
+}
+
+void cSpriteMgrEx::Unlink(DrawListEntry* entry)
+{
+  if (entry->prev) entry->prev->next = entry->next;
+  else m_pHead = entry->next;
+  if (entry->next) entry->next->prev = entry->prev;
+  else m_pTail = entry->prev;
+  delete entry;
 }
 
 void cSpriteMgrEx::UpdateAll(float dt)
@@ -225,16 +253,7 @@ void cSpriteMgrEx::FitArrays(unsigned int entries, unsigned int sprites)
     m_pIndices = new unsigned short[sprites * 6];
     // Every batch starts at slot 0, so only the first kBatchLimit + 1 slots'
     // indices are ever drawn.
-    for (unsigned int s = 0; s < sprites; ++s) {
-      const unsigned short v = (unsigned short)(4 * s);
-      unsigned short* out = m_pIndices + 6 * s;
-      out[0] = v;
-      out[1] = (unsigned short)(v + 1);
-      out[2] = (unsigned short)(v + 2);
-      out[3] = (unsigned short)(v + 2);
-      out[4] = (unsigned short)(v + 1);
-      out[5] = (unsigned short)(v + 3);
-    }
+    WriteQuadIndices(m_pIndices, sprites);
     m_iBatchCapacity = m;
   }
 }

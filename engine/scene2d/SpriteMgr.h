@@ -15,6 +15,11 @@ class cText;
 
 namespace TYN {
 
+// The indices of quads 0 to count - 1, each two triangles of its four
+// vertices (top-left, bottom-left, top-right, bottom-right): 4k, 4k+1, 4k+2,
+// 4k+2, 4k+1, 4k+3. The values wrap above 16383 quads.
+void WriteQuadIndices(unsigned short* out, unsigned int count);
+
 // One entry of the draw list; it does not own its object.
 struct DrawListEntry {
   enum : unsigned int { kSprite = 1, kParticles = 2, kText = 3, kEditBox = 4, kSkeleton = 5 };
@@ -59,6 +64,7 @@ class cSpriteMgrEx {
   // other kind at the head.
   bool AddEntry(DrawListEntry* entry);
   void RemoveSprite(cSprite* sprite);
+  void RemoveText(cText* text);
 
   DrawListEntry* GetFirstEntry() const { return m_pHead; }
   int GetSpritesDrawn() const { return m_iSpritesDrawn; }
@@ -68,6 +74,8 @@ class cSpriteMgrEx {
   static unsigned int GetDrawCallCounter() { return g_iDrawCalls; }
 
  private:
+  // Takes the entry out of the list and frees it.
+  void Unlink(DrawListEntry* entry);
   // Arrays for n sort entries and for m sprites; see DrawAll.
   void FitArrays(unsigned int entries, unsigned int sprites);
   void FeedArrays(cShader* shader);

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The tangent of half the default 70 degree field of view.
+constexpr double kTan35 = 0.7002075382097097;
+
 using TYN::cCamera;
 
 // The engine in a 640 x 400 window.
@@ -40,7 +43,7 @@ TEST_F(CameraEngineTest, ScreenFrom3DSpansTheBorders)
   TYN::SetCameraPosition(1, 0, 0, 0);
   TYN::SetCameraRotation(1, 0, 0, 0);
   cCamera* c = TYN::g_Cameras.GetItem(1);
-  const float t = std::tan(35 * M_PI / 180), u = t / c->GetAspect();
+  const float t = kTan35, u = t / c->GetAspect();
   struct Case {
     Vector3 p;
     float x, y;

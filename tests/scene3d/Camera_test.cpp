@@ -17,6 +17,9 @@ using TYN::cCamera;
 
 namespace {
 
+// The tangent of half the default 70 degree field of view.
+constexpr double kTan35 = 0.7002075382097097;
+
 using tyn_test::LastError;
 
 // A camera whose construction-time settings can be chosen, for the
@@ -355,7 +358,7 @@ TEST_F(CameraTest, ScreenFrom3D)
   cCamera* c = Add(1);
   TYN::SetCurrentCamera(c);
   TYN::SetVirtualResolutionRaw(1024, 768);
-  const float t = std::tan(35 * M_PI / 180), u = t / 1.6f;
+  const float t = kTan35, u = t / 1.6f;
   struct Case {
     Vector3 p;
     float x, y;

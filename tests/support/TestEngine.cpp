@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <mutex>
+#include <string>
+
 #ifndef _WIN32
 #include <dlfcn.h>
 #endif
@@ -10,7 +13,9 @@
 #include "core/base/String.h"
 #include "platform/windows/Entry.h"
 #include "render/Renderer.h"
+#ifndef _WIN32
 #include "standin/testing.h"
+#endif
 #include "support/TestWindow.h"
 
 namespace tyn_test {
@@ -61,21 +66,37 @@ bool StartEngine(int width, int height)
 
 void StopEngine() { TYN::CleanUp(); }
 
-void CatchMessageBoxes(bool catching) { standin::SetMessageBoxHook(catching ? CatchBox : nullptr); }
+// On Windows there is no hook: boxes and reports go to the system.
+void CatchMessageBoxes(bool catching)
+{
+#ifndef _WIN32
+  standin::SetMessageBoxHook(catching ? CatchBox : nullptr);
+#endif
+}
 
 namespace {
+// Reports come from worker threads too.
+std::mutex g_reportsLock;
 std::string g_reports;
-void CollectReport(const char* text) { g_reports += text; }
+void CollectReport(const char* text)
+{
+  std::lock_guard<std::mutex> guard(g_reportsLock);
+  g_reports += text;
+}
 }  // namespace
 
 void CaptureReports(bool on)
 {
+  std::lock_guard<std::mutex> guard(g_reportsLock);
   g_reports.clear();
+#ifndef _WIN32
   standin::SetDebugOutputHook(on ? CollectReport : nullptr);
+#endif
 }
 
 std::vector<std::string> TakeReports()
 {
+  std::lock_guard<std::mutex> guard(g_reportsLock);
   std::vector<std::string> reports;
   std::size_t start = 0, end;
   while ((end = g_reports.find('\n', start)) != std::string::npos) {

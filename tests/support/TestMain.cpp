@@ -1,13 +1,17 @@
-// Test entry: every test program runs with HOME and XDG_DATA_HOME in a fresh
-// temporary folder, with dialogs that never wait for a person, and with the
-// engine state that tests change put back before each test, so that the
-// tests pass in any order.
+// Test entry: every test program runs with its own fresh temporary folder
+// (on Linux HOME and XDG_DATA_HOME point into it), with dialogs that never
+// wait for a person, and with the engine state that tests change put back
+// before each test, so that the tests pass in any order.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "support/TestSupport.h"
 
@@ -21,13 +25,36 @@ class StateReset : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override { tyn_test::ResetState(); }
 };
 
+// A new folder of this run's own, with "/" separators; empty when none
+// could be made.
+std::string MakeTempFolder()
+{
+#ifdef _WIN32
+  std::error_code error;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  if (error) return std::string();
+  const std::string prefix = "tyn_test_" + std::to_string(_getpid()) + "_";
+  for (int n = 0; n < 100; ++n) {
+    const std::filesystem::path folder = base / (prefix + std::to_string(n));
+    if (std::filesystem::create_directory(folder, error)) return folder.generic_string();
+  }
+  return std::string();
+#else
+  char pattern[] = "/tmp/tyn_test_XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  return dir ? dir : std::string();
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  char pattern[] = "/tmp/tyn_test_XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  std::string home = dir ? dir : "/tmp";
+  const std::string made = MakeTempFolder();
+  const std::string home = !made.empty() ? made : std::filesystem::temp_directory_path().generic_string();
+#ifndef _WIN32
+  // The stand-in takes the per-user data folder from these, and keeps its
+  // message boxes on standard error.
   std::string data = home + "/.local/share";
   std::filesystem::create_directories(data);
   setenv("HOME", home.c_str(), 1);
@@ -35,6 +62,7 @@ int main(int argc, char** argv)
   setenv("TYN_HEADLESS", "1", 1);
   // No sound card is needed, and none plays: SDL's audio runs on its silent driver.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+#endif
   tyn_test::SetTempHome(home);
 
   ::testing::InitGoogleTest(&argc, argv);
@@ -42,6 +70,6 @@ int main(int argc, char** argv)
   int result = RUN_ALL_TESTS();
 
   std::error_code ignored;
-  if (dir) std::filesystem::remove_all(home, ignored);
+  if (!made.empty()) std::filesystem::remove_all(made, ignored);
   return result;
 }

@@ -20,4 +20,11 @@ inline HWND MakeTestWindow(const wchar_t* className, const wchar_t* title, DWORD
                          GetModuleHandleW(nullptr), nullptr);
 }
 
+// True when the program runs under Wine, for what Wine does not offer.
+inline bool UnderWine()
+{
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
 }  // namespace tyn_test

@@ -518,11 +518,10 @@ static void RemoveSetChars(char* data, unsigned int& length, unsigned int& chars
                            bool trimOnly)
 {
   const bool ascii = chars == length;
-  std::vector<int> codes;
-  if (!ascii) codes = DecodeSet(set);
+  // Decoded for ASCII text too: a set that is not UTF-8 may read as ASCII.
+  const std::vector<int> codes = DecodeSet(set);
   auto inSet = [&](unsigned int offset) {
-    if (ascii) return strchr(set, data[offset]) != nullptr;
-    return InSet(codes, Utf8Decode(data + offset));
+    return InSet(codes, ascii ? (unsigned char)data[offset] : Utf8Decode(data + offset));
   };
 
   unsigned int read = 0, write = 0, kept = 0;
@@ -531,13 +530,14 @@ static void RemoveSetChars(char* data, unsigned int& length, unsigned int& chars
   while (read < length) {
     unsigned int n = ascii ? 1 : CharLen((unsigned char)data[read]);
     if (n > length - read) n = length - read;
-    bool drop = inSet(read) && (!trimOnly || front);
-    if (!drop) {
+    // Tested before the move, which may overwrite the bytes at read.
+    const bool member = inSet(read);
+    if (!member || (trimOnly && !front)) {
       front = false;
       memmove(data + write, data + read, n);
       write += n;
       ++kept;
-      if (!trimOnly || !inSet(read)) {
+      if (!trimOnly || !member) {
         lastKeptEnd = write;
         lastKeptChars = kept;
       }

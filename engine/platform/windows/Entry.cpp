@@ -160,7 +160,7 @@ HWND CreateWin(HINSTANCE instance, int width, int height, const cString& title, 
   windowClass.lpfnWndProc = WndProc;
   windowClass.hInstance = instance;
   windowClass.hIcon = icon;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
   windowClass.lpszClassName = L"OPENGLWINDOW";
   RegisterClassExW(&windowClass);

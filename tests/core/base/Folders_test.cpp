@@ -2,17 +2,35 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "core/base/FolderFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The program's own path and the per-user data folder, with "/" separators,
+// as the system tells them.
+std::string ProgramPath()
+{
+#ifdef _WIN32
+  return fs::path(_wpgmptr).generic_u8string();
+#else
+  return fs::read_symlink("/proc/self/exe").string();
+#endif
+}
+
+std::string PerUserDataFolder()
+{
+#ifdef _WIN32
+  return fs::path(std::getenv("LOCALAPPDATA")).generic_u8string();
+#else
+  return std::getenv("XDG_DATA_HOME");
+#endif
+}
 
 std::string Resolved(void (*resolve)(cString&), const char* path)
 {
@@ -23,9 +41,9 @@ std::string Resolved(void (*resolve)(cString&), const char* path)
 
 TEST_F(FolderTest, BuildsTheFoldersOfThisProgram)
 {
-  std::string exe = fs::read_symlink("/proc/self/exe").string();
+  std::string exe = ProgramPath();
   std::string exeFolder = exe.substr(0, exe.rfind('/') + 1);
-  std::string data = std::getenv("XDG_DATA_HOME");
+  std::string data = PerUserDataFolder();
 
   struct Case {
     const char* company;
@@ -40,10 +58,8 @@ TEST_F(FolderTest, BuildsTheFoldersOfThisProgram)
     TYN::InitWriteFolder();
     EXPECT_EQ(std::string(TYN::g_ReadFolder.GetStr()), exeFolder);
     EXPECT_EQ(std::string(TYN::g_WriteFolder.GetStr()), c.write);
-    EXPECT_TRUE(fs::is_directory(c.write)) << c.write;
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    EXPECT_EQ(std::string(cwd) + "/", exeFolder);
+    EXPECT_TRUE(fs::is_directory(fs::u8path(c.write))) << c.write;
+    EXPECT_EQ(fs::current_path().generic_u8string() + "/", exeFolder);
   }
   TYN::SetCompanyName("");
 }
@@ -293,10 +309,13 @@ TEST_F(FolderTest, CreatePath)
       {base + "/f//g/", 0,
        "Invalid path \"" + base + "/f//g/\", folder names must have at least one character"},
       {"relative/x/", 0, "Invalid path \"relative/x/\", must be absolute"},
-      {"/proc/tyn_no_such_folder/x", 0,
-       "Failed to create path \"/proc/tyn_no_such_folder\", the app may not have permission to "
-       "create it"},
+#ifdef _WIN32
+      {"/rooted/x/", 0, "Invalid path \"/rooted/x/\", must be absolute"},  // no drive
+#endif
+      {root + "/plain.txt/sub/x", 0,
+       "Failed to create path \"" + root + "/plain.txt/sub\", the app may not have permission to create it"},
   };
+  WriteText(root + "/plain.txt", "a file, not a folder");
   for (const Case& c : cases) {
     MarkLastError();
     EXPECT_EQ(TYN::PlatformCreatePath(c.path.c_str()), c.result) << c.path;

@@ -390,6 +390,13 @@ TEST(StringSearch, TrimRemoveAndStrip)
        "b",
        "ab"},
       {"\xC3\xA9 a \xC3\xA9", "\xC3\xA9 ", "a", "a"},
+      // A multi-byte set character at the end, after a shorter one was dropped.
+      {" a\xC2\xA0", " \xC2\xA0", "a", "a"},
+      {"\xC2\xA0x \xE2\x82\xAC", " \xC2\xA0\xE2\x82\xAC", "x", "x"},
+      // A set that is not UTF-8 is read as Windows-1252, where 0x81 is "?",
+      // whether the text is ASCII or not.
+      {"?a?", "\x81", "a", "a"},
+      {"?\xC3\xA9?", "\x81", "\xC3\xA9", "\xC3\xA9"},
       {"abc", "", "abc", "abc"},
   };
   for (const Case& c : cases) {

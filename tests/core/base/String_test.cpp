@@ -395,11 +395,14 @@ TEST(String, FormatResults)
   EXPECT_EQ(s.GetLength(), 0u);
   EXPECT_GT(s.GetCapacity(), 0u);
 
-  // A wide character the C locale cannot convert makes the C library fail.
+#ifndef _WIN32
+  // A wide character the C locale cannot convert makes the C library fail
+  // (glibc's; the Windows runtime writes such characters as bytes instead).
   cString failed("text");
   failed.Format("%ls", L"\u00e9");
   EXPECT_EQ(failed.GetCapacity(), 0u);
   EXPECT_EQ(failed.GetLength(), 0u);
+#endif
 }
 
 TEST(String, CompareBytes)

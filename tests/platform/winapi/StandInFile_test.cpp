@@ -40,18 +40,24 @@ TEST(WinapiFile, Utf8Conversions)
     std::wstring wide;
   };
   const Case cases[] = {
-      {"plain", L"plain"},
-      {"\xC3\xA9t\xC3\xA9", std::wstring{0xE9, 't', 0xE9}},
-      {"\xE2\x82\xAC", std::wstring{0x20AC}},
-      {"\xF0\x9F\x9A\x80!", std::wstring{(wchar_t)0x1F680, '!'}},
-      {"", L""},
+    {"plain", L"plain"},
+    {"\xC3\xA9t\xC3\xA9", std::wstring{0xE9, 't', 0xE9}},
+    {"\xE2\x82\xAC", std::wstring{0x20AC}},
+#if WCHAR_MAX > 0xFFFF
+    {"\xF0\x9F\x9A\x80!", std::wstring{(wchar_t)0x1F680, '!'}},  // one unit of UTF-32
+#else
+    {"\xF0\x9F\x9A\x80!", std::wstring{0xD83D, 0xDE80, '!'}},  // a surrogate pair of UTF-16
+#endif
+    {"", L""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Wide(c.utf8), c.wide) << c.utf8;
     EXPECT_EQ(Narrow(c.wide), c.utf8) << c.utf8;
   }
 
-  // Ill-formed input becomes U+FFFD, one per fault.
+  // Ill-formed input becomes U+FFFD, one per fault. A lead byte takes the
+  // second byte of its sequence before that is judged; what follows a
+  // refused second byte counts as strays.
   struct Bad {
     const char* utf8;
     std::wstring wide;
@@ -63,11 +69,21 @@ TEST(WinapiFile, Utf8Conversions)
       {"\xC3", std::wstring{0xFFFD}},  // cut short
       {"\xE2\x82"
        "x",
-       std::wstring{0xFFFD, 'x'}},                 // missing last byte
-      {"\xC0\xAF", std::wstring{0xFFFD, 0xFFFD}},  // overlong
-      {"\xED\xA0\x80", std::wstring{0xFFFD}},      // surrogate
+       std::wstring{0xFFFD, 'x'}},  // missing last byte
+      {"\xF0\x9F\x9A"
+       "x",
+       std::wstring{0xFFFD, 'x'}},
+      {"\x80\x81", std::wstring{0xFFFD, 0xFFFD}},                  // strays
+      {"\xC0\xAF", std::wstring{0xFFFD, 0xFFFD}},                  // overlong, a lead that never starts one
+      {"\xE0\x80\x80", std::wstring{0xFFFD, 0xFFFD}},              // overlong
+      {"\xF0\x8F\xBF\xBF", std::wstring{0xFFFD, 0xFFFD, 0xFFFD}},  // overlong
+      {"\xED\xA0\x80", std::wstring{0xFFFD, 0xFFFD}},              // surrogate
+      {"\xF4\x90\x80\x80", std::wstring{0xFFFD, 0xFFFD, 0xFFFD}},  // above U+10FFFF
+      {"\xF5\x80", std::wstring{0xFFFD, 0xFFFD}},                  // no such lead
+      {"\xEF\xBF\xBF", std::wstring{0xFFFF}},                      // a noncharacter is well formed
   };
   for (const Bad& b : bad) EXPECT_EQ(Wide(b.utf8), b.wide) << b.utf8;
+  EXPECT_EQ(Narrow(std::wstring{0xD800, 'x'}), "\xEF\xBF\xBDx");  // a lone surrogate is written as U+FFFD
 
   // An explicit length converts exactly that many bytes; a short buffer fails.
   EXPECT_EQ(Wide("abcdef", 3), L"abc");
@@ -80,18 +96,37 @@ TEST(WinapiFile, ModuleFileName)
 {
   wchar_t path[MAX_PATH];
   DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+#ifdef _WIN32
+  std::string exe = Narrow(_wpgmptr);  // the C runtime's own record of it
+#else
   std::string exe = fs::read_symlink("/proc/self/exe").string();
+#endif
   ASSERT_GT(length, 0u);
   EXPECT_EQ(Narrow(path), exe);
   EXPECT_EQ(length, (DWORD)exe.size());
   EXPECT_EQ(GetModuleFileNameW(GetModuleHandleW(nullptr), path, MAX_PATH), length);
 
-  wchar_t tiny[4];
-  EXPECT_EQ(GetModuleFileNameW(nullptr, tiny, 4), 4u);
-  EXPECT_EQ(GetLastError(), (DWORD)ERROR_INSUFFICIENT_BUFFER);
-  EXPECT_EQ(tiny[3], L'\0');
+  // Too small a buffer gets as many characters as it holds, and no NUL;
+  // so does one that has no room left for the NUL.
+  for (DWORD size : {DWORD(4), length}) {
+    std::wstring got(size + 1, L'#');
+    EXPECT_EQ(GetModuleFileNameW(nullptr, &got[0], size), size);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(got, std::wstring(path, size) + L"#");
+  }
 }
 
+#ifdef _WIN32
+TEST(WinapiFile, LocalAppDataFolder)
+{
+  // The shell's folder, which the system also names in LOCALAPPDATA.
+  const char* local = std::getenv("LOCALAPPDATA");
+  ASSERT_NE(local, nullptr);
+  wchar_t path[MAX_PATH];
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
+  EXPECT_EQ(Narrow(path), local);
+}
+#else
 TEST(WinapiFile, LocalAppDataFolder)
 {
   std::string saved = std::getenv("XDG_DATA_HOME");
@@ -125,6 +160,7 @@ TEST(WinapiFile, LocalAppDataFolder)
   EXPECT_TRUE(fs::is_directory(fresh));
   setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
+#endif
 
 TEST(WinapiFile, FilesAndFolders)
 {
@@ -145,7 +181,7 @@ TEST(WinapiFile, FilesAndFolders)
   ASSERT_NE(f, nullptr);
   std::fputs("hi", f);
   std::fclose(f);
-  EXPECT_TRUE(fs::exists(base + "/f.bin"));
+  EXPECT_TRUE(fs::exists(fs::u8path(base + "/f.bin")));
   EXPECT_FALSE(GetFileAttributesW(wfile.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
 
   EXPECT_FALSE(DeleteFileW(wbase.c_str()));  // folders are not deleted
@@ -154,7 +190,7 @@ TEST(WinapiFile, FilesAndFolders)
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
 
   EXPECT_TRUE(SetCurrentDirectoryW(wbase.c_str()));
-  EXPECT_EQ(fs::current_path().string(), base);
+  EXPECT_EQ(fs::current_path(), fs::u8path(base));
   EXPECT_FALSE(SetCurrentDirectoryW(L"/no/such/folder"));
 }
 

@@ -3,10 +3,15 @@
 
 #include "standin/system_testing.h"
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -184,6 +189,78 @@ TEST(StandInThread, FailedThreadStartsAndProcessorCount)
   GetSystemInfo(&info);
   EXPECT_EQ(info.dwNumberOfProcessors, 3u);
   standin::SetProcessorCount(0);
+}
+
+// The process exits while threads still use kernel objects: one is stopped
+// by an exit handler set up before the first kernel object (as a global
+// object's destructor would stop its thread), another keeps creating and
+// closing events through the exit. The exit must neither crash nor hang (the
+// alarm ends a hung child).
+HANDLE g_stopWorker;
+HANDLE g_worker;
+
+unsigned __stdcall WaitForStop(void*)
+{
+  WaitForSingleObject(g_stopWorker, INFINITE);
+  return 0;
+}
+
+unsigned __stdcall ChurnEvents(void*)
+{
+  for (;;) {
+    HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    SetEvent(event);
+    WaitForSingleObject(event, 0);
+    CloseHandle(event);
+  }
+}
+
+// Ends the process with 3 when the worker cannot be stopped.
+void StopWorkerAtExit()
+{
+  if (!SetEvent(g_stopWorker) || WaitForSingleObject(g_worker, INFINITE) != WAIT_OBJECT_0 ||
+      !CloseHandle(g_worker) || !CloseHandle(g_stopWorker))
+    _exit(3);
+}
+
+TEST(StandInThreadDeathTest, ExitWhileThreadsUseKernelObjects)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        atexit(StopWorkerAtExit);
+        g_stopWorker = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        g_worker = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, WaitForStop, nullptr, 0, nullptr));
+        _beginthreadex(nullptr, 0, ChurnEvents, nullptr, 0, nullptr);
+        Sleep(20);
+        exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// SDL keeps an error text for each thread that sets one; a stand-in thread
+// gives it back when it ends (the leak check of the sanitizer build, when
+// the program exits, finds it otherwise). Errors stay with their thread.
+TEST(StandInThread, ThreadsLeaveNothingOfSDLBehind)
+{
+  SDL_SetError("main thread");
+  struct Body {
+    static unsigned __stdcall Run(void*)
+    {
+      SDL_SetError("worker thread");
+      return std::string(SDL_GetError()) == "worker thread" ? 1 : 0;
+    }
+  };
+  for (int i = 0; i < 3; ++i) {
+    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Body::Run, nullptr, 0, nullptr));
+    ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_EQ(code, 1u);
+    CloseHandle(thread);
+  }
+  EXPECT_STREQ(SDL_GetError(), "main thread");
 }
 
 TEST(StandInThread, SleepWaitsAtLeastItsTime)

@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -151,8 +153,9 @@ TEST_F(StandInWindow, TextBecomesOneCharPerCodePoint)
 
 TEST_F(StandInWindow, IllFormedTextBecomesReplacementCharacters)
 {
-  // An overlong "/" and an encoded surrogate are no characters: each gives
-  // U+FFFD, as MultiByteToWideChar decodes them.
+  // An overlong "/" and an encoded surrogate are no characters: they give
+  // U+FFFD as MultiByteToWideChar decodes them, the overlong form's two
+  // bytes one each, the surrogate's first two bytes one and its last one.
   SDL_Event e = {};
   e.type = SDL_TEXTINPUT;
   std::snprintf(e.text.text, sizeof e.text.text,
@@ -163,7 +166,7 @@ TEST_F(StandInWindow, IllFormedTextBecomesReplacementCharacters)
   std::vector<WPARAM> chars;
   for (const MSG& m : Drain())
     if (m.message == WM_CHAR) chars.push_back(m.wParam);
-  EXPECT_EQ(chars, (std::vector<WPARAM>{0xFFFD, 0xFFFD, 'x', 0xFFFD}));
+  EXPECT_EQ(chars, (std::vector<WPARAM>{0xFFFD, 0xFFFD, 'x', 0xFFFD, 0xFFFD}));
 }
 
 TEST_F(StandInWindow, MouseBecomesClientMessages)
@@ -390,11 +393,22 @@ TEST(StandInIcons, LoadedFromIconFilesOnly)
     std::fclose(f);
     HANDLE icon = LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE);
     EXPECT_EQ(icon != nullptr, c.loads) << c.name;
+    if (icon) {
+      EXPECT_TRUE(DestroyIcon(static_cast<HICON>(icon)));
+      EXPECT_FALSE(DestroyIcon(static_cast<HICON>(icon)));
+      EXPECT_EQ(GetLastError(), 1402u);  // ERROR_INVALID_CURSOR_HANDLE
+    }
   }
+
+  // A good icon followed by more bytes than any icon file needs is not read.
+  std::string huge = folder + "/huge.ico";
+  std::ofstream(huge, std::ios::binary) << IconFile(32);
+  std::filesystem::resize_file(huge, (16u << 20) + 1);
+  EXPECT_EQ(LoadImageA(nullptr, huge.c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE), nullptr);
   EXPECT_EQ(LoadImageA(nullptr, (folder + "/missing.ico").c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE),
             nullptr);
   EXPECT_EQ(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(0x68)), nullptr);  // no resources here
-  EXPECT_NE(LoadCursorW(nullptr, IDC_ARROW), nullptr);
+  EXPECT_NE(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)), nullptr);                 // IDC_ARROW
 }
 
 TEST(StandInDebugOutput, GoesToStandardError)

@@ -3,12 +3,14 @@
 // follows maximising and activation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "core/base/String.h"
 #include "platform/windows/Entry.h"
 #include "support/TestSupport.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -62,10 +64,18 @@ TEST_P(CreateWinTest, ClientAreaAndPlaceOnTheDesktop)
   HWND window =
       CreateWin(GetModuleHandleW(nullptr), r.width, r.height, cString("ignored"), r.x, r.y, r.fullscreen);
   ASSERT_NE(window, nullptr);
+  // The system keeps a framed window no smaller than its tracking minimum.
+  int minW = 0, minH = 0;
+  if (!r.fullscreen) {
+    RECT edges = {0, 0, 0, 0};
+    AdjustWindowRectEx(&edges, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+    minW = GetSystemMetrics(SM_CXMINTRACK) - (edges.right - edges.left);
+    minH = GetSystemMetrics(SM_CYMINTRACK) - (edges.bottom - edges.top);
+  }
   RECT client, frame;
   ASSERT_TRUE(GetClientRect(window, &client));
-  EXPECT_EQ(client.right, r.clientW);
-  EXPECT_EQ(client.bottom, r.clientH);
+  EXPECT_EQ(client.right, std::max(r.clientW, minW));
+  EXPECT_EQ(client.bottom, std::max(r.clientH, minH));
   ASSERT_TRUE(GetWindowRect(window, &frame));
   EXPECT_EQ(frame.left, r.frameX);
   EXPECT_EQ(frame.top, r.frameY);
@@ -74,9 +84,14 @@ TEST_P(CreateWinTest, ClientAreaAndPlaceOnTheDesktop)
   EXPECT_EQ(Title(window), L"Orvane");
   const DWORD style = DWORD(GetWindowLongW(window, GWL_STYLE));
   EXPECT_TRUE(style & WS_VISIBLE);
+  // A top-level window always clips its siblings.
   if (r.fullscreen) EXPECT_EQ(style & ~WS_VISIBLE, DWORD(WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
-  else EXPECT_EQ(style & ~WS_VISIBLE, DWORD(WS_OVERLAPPEDWINDOW));
-  EXPECT_TRUE(IsTouchWindow(window, nullptr));
+  else EXPECT_EQ(style & ~WS_VISIBLE, DWORD(WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS));
+  const DWORD exStyle = DWORD(GetWindowLongW(window, GWL_EXSTYLE));
+  EXPECT_EQ(exStyle, r.fullscreen ? DWORD(0) : DWORD(WS_EX_WINDOWEDGE));  // the edge comes with the frame
+  if (!tyn_test::UnderWine()) {                                           // Wine has no touch input
+    EXPECT_TRUE(IsTouchWindow(window, nullptr));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Entry, CreateWinTest, ::testing::ValuesIn(kRequests),

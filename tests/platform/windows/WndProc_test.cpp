@@ -206,6 +206,29 @@ TEST_F(WndProcTouch, RecordsBecomeTouchEventsAndTheHandleIsClosed)
   EXPECT_FLOAT_EQ(TYN::FindTouch(5)->GetCurrentX(), TYN::DeviceToVirtualX(20));
 }
 
+TEST_F(WndProcTouch, RecordsFarOutsideTheWindowAndHandlesWithoutRecords)
+{
+  // 20 million pixels either side: the scaling must not overflow.
+  TOUCHINPUT far = {};
+  far.x = 2000000000;
+  far.y = -2000000000;
+  far.dwID = 4;
+  far.dwFlags = TOUCHEVENTF_DOWN;
+  WndProc(nullptr, WM_TOUCH, 1, reinterpret_cast<LPARAM>(standin::CreateTouchInput(&far, 1)));
+  ASSERT_NE(TYN::FindTouch(4), nullptr);
+  EXPECT_FLOAT_EQ(TYN::FindTouch(4)->GetCurrentX(), 20000000.0f);
+  EXPECT_FLOAT_EQ(TYN::FindTouch(4)->GetCurrentY(), -20000000.0f);
+
+  // A handle of no records gives nothing to read and is still closed.
+  HTOUCHINPUT empty = standin::CreateTouchInput(nullptr, 0);
+  TOUCHINPUT out = {};
+  out.dwID = 99;
+  EXPECT_TRUE(GetTouchInputInfo(empty, 1, &out, int(sizeof(out))));
+  EXPECT_EQ(out.dwID, 99u);
+  WndProc(nullptr, WM_TOUCH, 1, reinterpret_cast<LPARAM>(empty));
+  EXPECT_FALSE(standin::IsTouchInputOpen(empty));
+}
+
 TEST_F(WndProcTouch, ACountOfZeroOrABadHandleIsDropped)
 {
   TOUCHINPUT record = {};

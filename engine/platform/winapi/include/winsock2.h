@@ -13,6 +13,7 @@
 #define WSAVERNOTSUPPORTED 10092
 #define WSASYSNOTREADY 10091
 #define WSANOTINITIALISED 10093
+#define WSAENOTSOCK 10038
 #define WSAAPI
 
 typedef struct WSAData {
@@ -27,3 +28,13 @@ typedef struct WSAData {
 
 int WSAAPI WSAStartup(WORD versionRequested, LPWSADATA data);
 int WSAAPI WSACleanup();
+
+// Sockets are the system's descriptors, held in Windows' wider type.
+typedef UINT_PTR SOCKET;
+#define INVALID_SOCKET ((SOCKET)(~0))
+#define SOCKET_ERROR (-1)
+#define SD_RECEIVE 0
+#define SD_SEND 1
+#define SD_BOTH 2
+int WSAAPI shutdown(SOCKET s, int how);
+int WSAAPI closesocket(SOCKET s);

@@ -17,8 +17,10 @@ namespace {
 const wchar_t kReplacement = 0xFFFD;
 
 // Decodes one UTF-8 sequence of at most `left` bytes; ill-formed input
-// (also overlong forms, surrogates and values above 0x10FFFF) gives U+FFFD
-// and consumes the bytes accepted before the fault, at least one.
+// gives U+FFFD and consumes the bytes accepted before the fault, at least
+// one. As on Windows, the second byte of a longer sequence is accepted and
+// then judged: when it makes an overlong form, a surrogate or a value above
+// 0x10FFFF, those two bytes give one U+FFFD and the rest are strays.
 wchar_t DecodeOne(const unsigned char* s, int left, int* used)
 {
   unsigned char lead = s[0];
@@ -43,8 +45,13 @@ wchar_t DecodeOne(const unsigned char* s, int left, int* used)
     if (k >= left || (s[k] & 0xC0) != 0x80) return kReplacement;
     value = value << 6 | (s[k] & 0x3F);
     *used = k + 1;
+    if (k == 1 && extra > 1) {
+      // The leading bits known so far, against the limits shifted alike.
+      const int rest = 6 * (extra - 1);
+      if (value < (min >> rest) || value > (0x10FFFFu >> rest)) return kReplacement;
+      if (extra == 2 && value >= (0xD800u >> rest) && value <= (0xDFFFu >> rest)) return kReplacement;
+    }
   }
-  if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return kReplacement;
   return (wchar_t)value;
 }
 
@@ -201,8 +208,7 @@ DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR out, DWORD size)
   MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &wide[0], needed);
   DWORD length = (DWORD)(needed - 1);
   if (length >= size) {
-    std::wmemcpy(out, wide.c_str(), size - 1);
-    out[size - 1] = 0;
+    std::wmemcpy(out, wide.c_str(), size);
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return size;
   }

@@ -153,6 +153,7 @@ const EntrySource kEntrySources[] = {
     {"glDeleteRenderbuffersEXT", 0, "GL_EXT_framebuffer_object", nullptr},
     {"glGenRenderbuffersEXT", 0, "GL_EXT_framebuffer_object", nullptr},
     {"glRenderbufferStorageEXT", 0, "GL_EXT_framebuffer_object", nullptr},
+    {"glGetRenderbufferParameterivEXT", 0, "GL_EXT_framebuffer_object", nullptr},
     {"glGenerateMipmapEXT", 0, "GL_EXT_framebuffer_object", nullptr},
     {"glGenerateMipmap", 30, "GL_ARB_framebuffer_object", nullptr},
     {"glShaderSourceARB", 0, "GL_ARB_shader_objects", nullptr},

@@ -147,7 +147,7 @@ void PostSize(winapi::Window* w)
 {
   Uint32 flags = SDL_GetWindowFlags(w->sdl);
   int cw = 0, ch = 0;
-  SDL_GetWindowSize(w->sdl, &cw, &ch);
+  winapi::ClientSize(w, &cw, &ch);
   WPARAM kind = SIZE_RESTORED;
   if (flags & SDL_WINDOW_MINIMIZED) kind = SIZE_MINIMIZED, cw = 0, ch = 0;
   else if (flags & SDL_WINDOW_MAXIMIZED) kind = SIZE_MAXIMIZED;

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 std::atomic<int> g_startups{0};
@@ -41,6 +43,26 @@ int WSAAPI WSACleanup()
   if (count <= 0) {
     SetLastError(WSANOTINITIALISED);
     return -1;
+  }
+  return 0;
+}
+
+// The stand-in's sockets are descriptors of the system.
+int WSAAPI shutdown(SOCKET s, int how)
+{
+  int mode = how == SD_RECEIVE ? SHUT_RD : how == SD_SEND ? SHUT_WR : SHUT_RDWR;
+  if (s == INVALID_SOCKET || ::shutdown(int(s), mode) != 0) {
+    SetLastError(WSAENOTSOCK);
+    return SOCKET_ERROR;
+  }
+  return 0;
+}
+
+int WSAAPI closesocket(SOCKET s)
+{
+  if (s == INVALID_SOCKET || ::close(int(s)) != 0) {
+    SetLastError(WSAENOTSOCK);
+    return SOCKET_ERROR;
   }
   return 0;
 }

@@ -1,6 +1,8 @@
-// Events, threads, waits and critical sections of the stand-in, on the C++
-// standard library's threads and POSIX.
+// Events, threads, waits and critical sections of the stand-in, on SDL's
+// threads, the C++ standard library and POSIX.
 #include "kernel_object.h"
+
+#include <SDL.h>
 
 #include <process.h>
 #include "standin/system_testing.h"
@@ -10,7 +12,6 @@
 #include <chrono>
 #include <pthread.h>
 #include <sched.h>
-#include <thread>
 #include <time.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -20,7 +21,9 @@ namespace standin {
 
 namespace {
 
-// Kept through the process's exit, like the kernel lock below.
+// The live-object set, its lock and its signal are never destroyed: threads
+// still running, and exit handlers that stop them, use them while the process
+// exits.
 std::unordered_set<const KernelObject*>& LiveObjects()
 {
   static auto* live = new std::unordered_set<const KernelObject*>;
@@ -49,13 +52,23 @@ class Event : public KernelObject {
 
 class Thread : public KernelObject {
  public:
-  Thread(unsigned(__stdcall* start)(void*), void* argument) : m_start(start), m_argument(argument) {}
+  Thread(unsigned(__stdcall* start)(void*), void* argument, DWORD id)
+      : m_start(start), m_argument(argument), m_id(id)
+  {
+  }
   bool IsSignalled() const override { return m_finished; }
 
   // Body of the system thread; holds a reference of its own until it ends.
-  void Main(DWORD id)
+  static int SDLCALL Main(void* object)
   {
-    g_threadId = id;
+    static_cast<Thread*>(object)->Run();
+    return 0;
+  }
+
+ private:
+  void Run()
+  {
+    g_threadId = m_id;
     {
       std::unique_lock<std::mutex> lock(KernelLock());
       KernelSignal().wait(lock, [] { return !g_holdNewThreads; });
@@ -70,11 +83,13 @@ class Thread : public KernelObject {
     Release();
   }
 
+ public:
   DWORD ExitCode() const { return m_finished ? m_exitCode : STILL_ACTIVE; }
 
  private:
   unsigned(__stdcall* m_start)(void*);
   void* m_argument;
+  DWORD m_id;
   bool m_finished = false;
   DWORD m_exitCode = 0;
 };
@@ -129,18 +144,15 @@ void KernelObject::Release()
   delete this;
 }
 
-// Threads may still wait on kernel objects while the process exits, as on
-// Windows, so the lock and the signal are never destroyed: destroying a
-// condition variable blocks while threads wait on it.
 std::mutex& KernelLock()
 {
-  static std::mutex* lock = new std::mutex;
+  static auto* lock = new std::mutex;
   return *lock;
 }
 
 std::condition_variable& KernelSignal()
 {
-  static std::condition_variable* signal = new std::condition_variable;
+  static auto* signal = new std::condition_variable;
   return *signal;
 }
 
@@ -284,17 +296,19 @@ uintptr_t __cdecl _beginthreadex(void*, unsigned stackSize, unsigned(__stdcall* 
     return 0;
   }
 
-  auto* thread = new Thread(start, arglist);
-  thread->AddRef();  // held by the running thread
   DWORD id = g_nextThreadId++;
-  try {
-    std::thread([thread, id] { thread->Main(id); }).detach();
-  } catch (...) {
+  auto* thread = new Thread(start, arglist, id);
+  thread->AddRef();  // held by the running thread
+  // An SDL thread, since SDL frees what it keeps for a thread (its error
+  // text among them) only in threads it started.
+  SDL_Thread* system = SDL_CreateThread(Thread::Main, nullptr, thread);
+  if (!system) {
     thread->Release();
     thread->Release();
     errno = EAGAIN;
     return 0;
   }
+  SDL_DetachThread(system);
   (void)stackSize;
   if (threadId) *threadId = id;
   KernelObject* object = thread;

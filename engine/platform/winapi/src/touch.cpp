@@ -64,8 +64,9 @@ BOOL WINAPI GetTouchInputInfo(HTOUCHINPUT touchInput, UINT count, PTOUCHINPUT in
     SetLastError(kErrorInvalidHandle);
     return FALSE;
   }
+  // A handle of no records has no storage to copy from.
   size_t n = it->second.size() < count ? it->second.size() : count;
-  std::memcpy(inputs, it->second.data(), n * sizeof(TOUCHINPUT));
+  if (n > 0) std::memcpy(inputs, it->second.data(), n * sizeof(TOUCHINPUT));
   return TRUE;
 }
 

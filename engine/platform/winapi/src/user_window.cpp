@@ -56,6 +56,8 @@ LONG WINAPI SetWindowLongW(HWND window, int index, LONG value)
   }
   const LONG old = (LONG)*word;
   *word = (DWORD)value;
+  w->style = winapi::TopLevelStyle(w->style);
+  w->exStyle = winapi::TopLevelExStyle(w->style, w->exStyle);
   winapi::ApplyStyle(w);
   return old;
 }

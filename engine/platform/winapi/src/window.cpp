@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +23,11 @@ constexpr DWORD kErrorCannotFindClass = 1407;
 constexpr DWORD kErrorClassAlreadyExists = 1410;
 constexpr DWORD kErrorResourceNotFound = 1814;
 constexpr DWORD kErrorFileNotFound = 2;
+constexpr DWORD kErrorInvalidIconHandle = 1402;
+
+// Larger files are not read: an icon of every size up to 256 x 256 at 32 bits
+// takes a small part of this.
+constexpr size_t kMaxIconFileBytes = 16u << 20;
 
 // Frame metrics of a desktop at 96 dots per inch.
 constexpr LONG kSizingFrame = 8;  // sizing border plus padding
@@ -30,6 +36,8 @@ constexpr LONG kThinBorder = 1;
 constexpr LONG kCaption = 23;
 constexpr LONG kMenuBar = 20;
 constexpr LONG kClientEdge = 2;
+// The narrowest window with a caption bar: room for its buttons.
+constexpr LONG kMinTrackWidth = 136;
 
 struct WindowClass {
   std::wstring name;
@@ -38,6 +46,7 @@ struct WindowClass {
 
 struct Icon : HICON__ {
   SDL_Surface* surface = nullptr;
+  ~Icon() { SDL_FreeSurface(surface); }
 };
 
 struct HWND__ g_desktop;
@@ -125,12 +134,21 @@ SDL_Surface* ReadIconFile(const char* path, int wanted)
 {
   FILE* file = std::fopen(path, "rb");
   if (!file) return nullptr;
+  struct stat info;
+  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && size_t(info.st_size) > kMaxIconFileBytes) {
+    std::fclose(file);
+    return nullptr;
+  }
+  // Streams that tell no size stop at the limit too.
   std::vector<unsigned char> data;
   unsigned char buffer[4096];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.insert(data.end(), buffer, buffer + n);
+  while (data.size() <= kMaxIconFileBytes && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    data.insert(data.end(), buffer, buffer + n);
   std::fclose(file);
-  if (data.size() < 6 || ReadLE(&data[0], 2) != 0 || ReadLE(&data[2], 2) != 1) return nullptr;
+  if (data.size() > kMaxIconFileBytes || data.size() < 6 || ReadLE(&data[0], 2) != 0 ||
+      ReadLE(&data[2], 2) != 1)
+    return nullptr;
   unsigned count = ReadLE(&data[4], 2);
   if (data.size() < 6 + size_t(count) * 16) return nullptr;
   int best = -1, bestDistance = 1 << 30;
@@ -232,12 +250,36 @@ RECT FrameMargins(DWORD style, DWORD exStyle, bool menu)
   return RECT{side, top, side, side};
 }
 
+DWORD TopLevelStyle(DWORD style) { return (style & WS_CHILD) ? style : style | WS_CLIPSIBLINGS; }
+
+DWORD TopLevelExStyle(DWORD style, DWORD exStyle)
+{
+  if (style & (WS_DLGFRAME | WS_THICKFRAME)) return exStyle | WS_EX_WINDOWEDGE;
+  return exStyle & ~DWORD(WS_EX_WINDOWEDGE);
+}
+
 void ApplyStyle(Window* window)
 {
   if (!window || !window->sdl) return;
   bool framed = (window->style & (WS_CAPTION | WS_THICKFRAME | WS_BORDER)) != 0;
   SDL_SetWindowBordered(window->sdl, framed ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowResizable(window->sdl, (window->style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+}
+
+void ClientSize(Window* window, int* width, int* height)
+{
+  *width = *height = 0;
+  if (!window || !window->sdl) return;
+  SDL_GetWindowSize(window->sdl, width, height);
+  if (window->emptyWidth && *width == 1) *width = 0;
+  if (window->emptyHeight && *height == 1) *height = 0;
+}
+
+void SetClientSize(Window* window, int width, int height)
+{
+  window->emptyWidth = width < 1;
+  window->emptyHeight = height < 1;
+  SDL_SetWindowSize(window->sdl, width < 1 ? 1 : width, height < 1 ? 1 : height);
 }
 
 POINT ClientOrigin(Window* window)
@@ -298,6 +340,23 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* windowClass)
   return ATOM(0xC000 + Classes().size());
 }
 
+namespace {
+
+// A window with a sizing frame, or one that is neither a popup nor a child,
+// keeps its outer size between the tracking limits.
+void KeepTrackingSize(DWORD style, DWORD exStyle, bool menu, int* width, int* height)
+{
+  if (!(style & WS_THICKFRAME) && (style & (WS_POPUP | WS_CHILD))) return;
+  const RECT frame = winapi::FrameMargins(style, exStyle, menu);
+  int minWidth = frame.left + frame.right;
+  if ((style & WS_CAPTION) == WS_CAPTION) minWidth = std::max<int>(minWidth, kMinTrackWidth);
+  const int minHeight = frame.top + frame.bottom;
+  *width = std::min(std::max(*width, minWidth), GetSystemMetrics(SM_CXMAXTRACK));
+  *height = std::min(std::max(*height, minHeight), GetSystemMetrics(SM_CYMAXTRACK));
+}
+
+}  // namespace
+
 HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
@@ -310,7 +369,11 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     SetLastError(kErrorInvalidWindowHandle);
     return nullptr;
   }
+  style = winapi::TopLevelStyle(style);
+  if (!(style & (WS_POPUP | WS_CHILD))) style |= WS_CAPTION;  // an overlapped window has a caption
+  exStyle = winapi::TopLevelExStyle(style, exStyle);
   RECT frame = winapi::FrameMargins(style, exStyle, menu != nullptr);
+  if (width != CW_USEDEFAULT) KeepTrackingSize(style, exStyle, menu != nullptr, &width, &height);
   int clientW = width == CW_USEDEFAULT ? 640 : width - frame.left - frame.right;
   int clientH = width == CW_USEDEFAULT ? 480 : height - frame.top - frame.bottom;
   if (clientW < 1) clientW = 1;
@@ -350,6 +413,8 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
   w->proc = c->info.lpfnWndProc;
   w->icon = c->info.hIcon;
   w->cursor = c->info.hCursor;
+  w->emptyWidth = width != CW_USEDEFAULT && width - frame.left - frame.right < 1;
+  w->emptyHeight = width != CW_USEDEFAULT && height - frame.top - frame.bottom < 1;
   w->needsPaint = true;
   Owned().push_back(std::move(record));
   Live().push_back(w);
@@ -403,6 +468,14 @@ int WINAPI GetSystemMetrics(int index)
       return winapi::VirtualScreenBounds().w;
     case SM_CYVIRTUALSCREEN:
       return winapi::VirtualScreenBounds().h;
+    case SM_CXMINTRACK:
+      return kMinTrackWidth;
+    case SM_CYMINTRACK:
+      return kCaption + 2 * kSizingFrame;
+    case SM_CXMAXTRACK:
+      return winapi::VirtualScreenBounds().w + 2 * kSizingFrame;
+    case SM_CYMAXTRACK:
+      return winapi::VirtualScreenBounds().h + 2 * kSizingFrame;
     default:
       return 0;
   }
@@ -428,7 +501,7 @@ bool ClientArea(HWND window, RECT* screen, RECT* frame)
     return false;
   }
   int cw = 0, ch = 0;
-  SDL_GetWindowSize(w->sdl, &cw, &ch);
+  winapi::ClientSize(w, &cw, &ch);
   POINT o = winapi::ClientOrigin(w);
   *screen = RECT{o.x, o.y, o.x + cw, o.y + ch};
   *frame = winapi::FrameMargins(w->style, w->exStyle);
@@ -518,8 +591,8 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, in
   if (flags & SWP_FRAMECHANGED) winapi::ApplyStyle(w);
   RECT frame = winapi::FrameMargins(w->style, w->exStyle);
   if (!(flags & SWP_NOSIZE)) {
-    int cw = cx - frame.left - frame.right, ch = cy - frame.top - frame.bottom;
-    SDL_SetWindowSize(w->sdl, cw < 1 ? 1 : cw, ch < 1 ? 1 : ch);
+    KeepTrackingSize(w->style, w->exStyle, false, &cx, &cy);
+    winapi::SetClientSize(w, cx - frame.left - frame.right, cy - frame.top - frame.bottom);
   }
   if (!(flags & SWP_NOMOVE)) SDL_SetWindowPosition(w->sdl, x + frame.left, y + frame.top);
   if (flags & SWP_SHOWWINDOW) ShowWindow(w, SW_SHOWNA);
@@ -585,16 +658,28 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int
   return static_cast<HICON>(Icons().back().get());
 }
 
+BOOL WINAPI DestroyIcon(HICON icon)
+{
+  auto& icons = Icons();
+  auto found = std::find_if(icons.begin(), icons.end(), [icon](const auto& i) { return i.get() == icon; });
+  if (found == icons.end()) {
+    SetLastError(kErrorInvalidIconHandle);
+    return FALSE;
+  }
+  icons.erase(found);
+  return TRUE;
+}
+
 HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name)
 {
-  if (instance == nullptr && name == IDI_APPLICATION) return &g_stockIcon;
+  if (instance == nullptr && name == MAKEINTRESOURCEW(32512)) return &g_stockIcon;  // IDI_APPLICATION
   SetLastError(kErrorResourceNotFound);  // the program carries no icon resources
   return nullptr;
 }
 
 HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name)
 {
-  if (instance == nullptr && name == IDC_ARROW) return &g_arrowCursor;
+  if (instance == nullptr && name == MAKEINTRESOURCEW(32512)) return &g_arrowCursor;  // IDC_ARROW
   SetLastError(kErrorResourceNotFound);
   return nullptr;
 }

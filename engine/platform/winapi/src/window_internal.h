@@ -24,6 +24,10 @@ struct Window : HWND__ {
   WNDPROC proc = nullptr;
   HICON icon = nullptr;
   HCURSOR cursor = nullptr;
+  // The client area was sized to nothing across or down; an SDL window
+  // keeps at least one pixel, which then counts as none.
+  bool emptyWidth = false;
+  bool emptyHeight = false;
   bool needsPaint = false;  // an invalid client area makes PeekMessageW yield WM_PAINT
   bool touchRegistered = false;
   ULONG touchFlags = 0;
@@ -49,12 +53,20 @@ const std::vector<Window*>& AllWindows();
 // Thickness of the frame that a style adds around the client area on each
 // side (AdjustWindowRectEx's margins, as positive numbers).
 RECT FrameMargins(DWORD style, DWORD exStyle, bool menu = false);
+// The style words that a window really has for these: a top-level window
+// keeps WS_CLIPSIBLINGS, and WS_EX_WINDOWEDGE follows its frame.
+DWORD TopLevelStyle(DWORD style);
+DWORD TopLevelExStyle(DWORD style, DWORD exStyle);
 // Gives the SDL window the border and resizability of the record's style.
 void ApplyStyle(Window* window);
 // The rectangle spanning every display (user_window.cpp).
 SDL_Rect VirtualScreenBounds();
 // Screen position of the client area's top left corner.
 POINT ClientOrigin(Window* window);
+// Size of the client area, which may be 0 across or down.
+void ClientSize(Window* window, int* width, int* height);
+// Sizes the client area; a size below one pixel is kept as 0.
+void SetClientSize(Window* window, int width, int height);
 
 // Converts between the wide strings of the Windows calls and UTF-8.
 std::string Utf8FromWide(const wchar_t* text);

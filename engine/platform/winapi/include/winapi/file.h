@@ -22,8 +22,9 @@ typedef BOOL* LPBOOL;
 #define ERROR_ALREADY_EXISTS 183L
 
 // Code page conversions. Only CP_UTF8 is known; an ill-formed sequence
-// becomes U+FFFD, as Windows does without MB_ERR_INVALID_CHARS. A length of
-// -1 means the text runs to its NUL, which is then converted too.
+// becomes U+FFFD, as Windows does without MB_ERR_INVALID_CHARS (see
+// file.cpp for where one sequence ends). A length of -1 means the text runs
+// to its NUL, which is then converted too.
 #define CP_ACP 0
 #define CP_UTF8 65001
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH text, int length, LPWSTR out, int outLength);
@@ -31,8 +32,9 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH text, int leng
                                LPCCH defaultChar, LPBOOL usedDefault);
 
 // The full file name of the running program (only the program's own module,
-// null or GetModuleHandleW(nullptr), is known). Truncated to size - 1
-// characters with ERROR_INSUFFICIENT_BUFFER when it does not fit.
+// null or GetModuleHandleW(nullptr), is known). When it does not fit with
+// its NUL, the first size characters are written without a NUL, and the
+// answer is size with ERROR_INSUFFICIENT_BUFFER.
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR out, DWORD size);
 
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)

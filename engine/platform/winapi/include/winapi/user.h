@@ -45,8 +45,15 @@ typedef const TOUCHINPUT* PCTOUCHINPUT;
 
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 #define MAKEINTRESOURCEW(i) ((LPWSTR)((ULONG_PTR)((WORD)(i))))
-#define IDC_ARROW MAKEINTRESOURCEW(32512)
-#define IDI_APPLICATION MAKEINTRESOURCEW(32512)
+// The generic names follow UNICODE, as in the Windows headers: without it
+// they are the narrow forms, for LoadCursorA and LoadIconA.
+#ifdef UNICODE
+#define MAKEINTRESOURCE MAKEINTRESOURCEW
+#else
+#define MAKEINTRESOURCE MAKEINTRESOURCEA
+#endif
+#define IDC_ARROW MAKEINTRESOURCE(32512)
+#define IDI_APPLICATION MAKEINTRESOURCE(32512)
 
 // Window messages.
 #define WM_NULL 0x0000
@@ -177,6 +184,13 @@ typedef const TOUCHINPUT* PCTOUCHINPUT;
 #define CW_USEDEFAULT ((int)0x80000000)
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+// The smallest and largest window that a framed window may be sized to: a
+// window with a sizing frame or a caption bar keeps within them when it is
+// created or resized.
+#define SM_CXMINTRACK 34
+#define SM_CYMINTRACK 35
+#define SM_CXMAXTRACK 59
+#define SM_CYMAXTRACK 60
 #define COLOR_WINDOW 5
 
 // ShowWindow commands.
@@ -379,7 +393,10 @@ typedef const TOUCHINPUT* PCTOUCHINPUT;
 #define VK_PLAY 0xFA
 #define VK_ZOOM 0xFB
 
-// Window classes and windows.
+// Window classes and windows. A top-level window always has
+// WS_CLIPSIBLINGS, and one made neither popup nor child also WS_CAPTION;
+// WS_EX_WINDOWEDGE is set with a caption, dialog or sizing frame and cleared
+// without one.
 ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* windowClass);
 HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
@@ -397,6 +414,7 @@ HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName);
 int WINAPI GetClassNameW(HWND window, LPWSTR className, int maxCount);
 int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount);
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
+BOOL WINAPI DestroyIcon(HICON icon);
 HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name);
 HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name);
 

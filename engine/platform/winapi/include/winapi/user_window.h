@@ -17,7 +17,9 @@
 // ERROR_INVALID_WINDOW_HANDLE for an unknown window.
 LONG WINAPI GetWindowLongW(HWND window, int index);
 // Replaces the word and answers the old one. A new style takes effect on the
-// window's border and resizability at once.
+// window's border and resizability at once. As for CreateWindowExW, a
+// top-level window always keeps WS_CLIPSIBLINGS, and WS_EX_WINDOWEDGE
+// follows the style: set with a caption, dialog or sizing frame, else clear.
 LONG WINAPI SetWindowLongW(HWND window, int index, LONG value);
 
 // One step of the cursor display counter: up when show is TRUE, else down.

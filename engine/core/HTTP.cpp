@@ -1,0 +1,306 @@
+#include "core/HTTP.h"
+
+#include <cstring>
+
+#include "core/base/Error.h"
+#include "core/base/MathCommands.h"
+
+namespace TYN {
+
+const char kHTTPFormTail[] = "\r\n--------------------AaB03x--\r\n";
+const char kHTTPFormContentType[] = "Content-Type: multipart/form-data; boundary=------------------AaB03x";
+
+cIdTable<SocketRecord> g_SocketConnections(cIdBuckets::kSockets);
+cIdTable<SocketRecord> g_SocketListeners(cIdBuckets::kSockets);
+
+namespace {
+
+const char kBoundaryLine[] = "--------------------AaB03x\r\n";
+const char kBusy[] =
+    "Cannot send HTTP whilst an async request or download is still in progress, wait for "
+    "GetHTTPResponseReady() or GetHTTPFileComplete() to return 1";
+
+void Warn(const char* text) { ReportWarning(cString(text)); }
+
+char* CopyText(const char* text)
+{
+  size_t length = std::strlen(text);
+  char* copy = new char[length + 1];
+  std::memcpy(copy, text, length + 1);
+  return copy;
+}
+
+}  // namespace
+
+// --- body ---
+
+void cHTTPBody::Reserve(size_t bytes)
+{
+  if (bytes + 1 <= m_iCapacity) return;
+  char* grown = new char[bytes + 1];
+  if (m_iSize) std::memcpy(grown, m_pData, m_iSize);
+  delete[] m_pData;
+  m_pData = grown;
+  m_iCapacity = bytes + 1;
+}
+
+void cHTTPBody::Append(const char* data, size_t bytes)
+{
+  // Grown by the read size at a time when the length was not known, or
+  // turned out short.
+  if (m_iSize + bytes + 1 > m_iCapacity) Reserve(m_iSize + bytes + 20000);
+  std::memcpy(m_pData + m_iSize, data, bytes);
+  m_iSize += bytes;
+}
+
+char* cHTTPBody::Take()
+{
+  Reserve(m_iSize);
+  m_pData[m_iSize] = 0;
+  char* text = m_pData;
+  m_pData = nullptr;
+  m_iSize = 0;
+  m_iCapacity = 0;
+  return text;
+}
+
+// --- the multipart form ---
+
+void MakeHTTPFormHead(const char* postData, const char* uploadPath, cString& head)
+{
+  head.SetStr("");
+  // Pairs split at every "&", each a key up to its first "=" and a value.
+  const char* pair = postData ? postData : "";
+  for (;;) {
+    const char* end = std::strchr(pair, '&');
+    size_t length = end ? (size_t)(end - pair) : std::strlen(pair);
+    const char* equals = (const char*)std::memchr(pair, '=', length);
+    if (equals && equals > pair && equals + 1 < pair + length) {
+      head.Append(kBoundaryLine);
+      head.Append("Content-Disposition: form-data; name=\"");
+      head.AppendN(pair, (unsigned int)(equals - pair));
+      head.Append("\"\r\n\r\n");
+      head.AppendN(equals + 1, (unsigned int)(pair + length - equals - 1));
+      head.Append("\r\n");
+    }
+    if (!end) break;
+    pair = end + 1;
+  }
+
+  cString path(uploadPath ? uploadPath : "");
+  path.ReplaceChar('\\', '/');
+  cString name;
+  int slash = path.FindLastChar('/');
+  if (slash >= 0) path.SubString(name, slash + 1);
+  else name.SetStr(path);
+  head.Append(kBoundaryLine);
+  head.Append("Content-Disposition: form-data; name=\"myfile\"; filename=\"");
+  head.Append(name);
+  head.Append("\"\r\nContent-Type: application/x-zip-compressed\r\n\r\n");
+}
+
+// --- the connection ---
+
+cHTTPConnection::cHTTPConnection() = default;
+
+cHTTPConnection::~cHTTPConnection()
+{
+  // The workers use the members: the thread ends before they go.
+  Stop();
+  Join();
+  delete[] m_szHostName;
+  delete[] m_szResponse;
+  for (cHTTPHeader* header = m_cHeaders.GetFirst(); header; header = m_cHeaders.GetNext()) delete header;
+  m_cHeaders.ClearAll();
+}
+
+bool cHTTPConnection::SetHost(const char* host, int secure, const char* user, const char* password)
+{
+  if (!host) return false;
+  if (IsRunning()) {
+    Warn(
+        "Cannot make a new HTTP connection whilst an async request or download is still in progress, wait "
+        "for "
+        "GetHTTPResponseReady() or GetHTTPFileComplete() to return 1");
+    return false;
+  }
+  if (!PlatformOpenInternet()) {
+    Warn("Failed to initialise internet handler");
+    return false;
+  }
+  m_sUser.SetStr(user ? user : "");
+  m_sPass.SetStr(password ? password : "");
+
+  if (m_pConnection.load()) {
+    if (m_szHostName && std::strcmp(m_szHostName, host) == 0 && m_iSecure == secure) return true;
+    Close();
+  }
+  m_iSecure = secure;
+
+  void* connection = PlatformConnect(host, secure);
+  if (!connection) {
+    cString warning("Failed to connect to connect to ");
+    warning.Append(host);
+    ReportWarning(warning);
+    return false;
+  }
+  m_pConnection = connection;
+  delete[] m_szHostName;
+  m_szHostName = CopyText(host);
+  m_bConnected = true;
+  return true;
+}
+
+void cHTTPConnection::Stop()
+{
+  TYNThread::Stop();
+  m_bConnected = false;
+  // Taken here so that no one closes or uses it again.
+  if (void* connection = m_pConnection.exchange(nullptr)) PlatformCloseConnection(connection);
+}
+
+void cHTTPConnection::Close()
+{
+  Stop();
+  Join();
+  delete[] m_szHostName;
+  m_szHostName = nullptr;
+}
+
+bool cHTTPConnection::StartTransfer(const char* page, const char* postData, const char* notConnected)
+{
+  if (!m_bConnected) {
+    Warn(notConnected);
+    return false;
+  }
+  if (IsRunning()) {
+    Warn(kBusy);
+    return false;
+  }
+  delete[] m_szResponse;
+  m_szResponse = nullptr;
+  m_fProgress = 0;
+  m_iStatusCode = 0;
+  m_sPage.SetStr(page ? page : "");
+  m_sPostData.SetStr(postData ? postData : "");
+  m_sUploadFile.SetStr("");
+  m_bSaveToFile = false;
+  return true;
+}
+
+bool cHTTPConnection::SendRequestASync(const char* page, const char* postData)
+{
+  if (!StartTransfer(
+          page, postData,
+          "Cannot send HTTP request as SetHTTPHost has not been called or failed to complete successfully"))
+    return false;
+  Start();
+  return true;
+}
+
+bool cHTTPConnection::GetFile(const char* page, const char* localFile, const char* postData)
+{
+  if (!StartTransfer(
+          page, postData,
+          "Cannot send HTTP request as Connect() has not been called or failed to complete successfully"))
+    return false;
+  m_bSaveToFile = true;
+  m_sLocalFile.SetStr(localFile ? localFile : "");
+  Start();
+  return true;
+}
+
+bool cHTTPConnection::SendFile(const char* page, const char* uploadFile, const char* postData)
+{
+  if (!uploadFile || !*uploadFile) {
+    Warn("Cannot send HTTP file as no upload file name has been set");
+    return false;
+  }
+  if (!StartTransfer(
+          page, postData,
+          "Cannot send HTTP request as SetHTTPHost has not been called or failed to complete successfully"))
+    return false;
+  m_sUploadFile.SetStr(uploadFile);
+  Start();
+  return true;
+}
+
+int cHTTPConnection::GetResponseReady() const
+{
+  if (IsRunning()) return 0;
+  return m_szResponse ? 1 : -1;
+}
+
+int cHTTPConnection::GetFileComplete() const { return IsRunning() ? 0 : 1; }
+
+bool cHTTPConnection::SetHeader(const char* name, const char* value)
+{
+  if (!name || !*name || IsRunning()) return false;
+  cHTTPHeader* header = m_cHeaders.GetItemByName(name);
+  if (!header) {
+    header = new cHTTPHeader;
+    header->name.SetStr(name);
+    m_cHeaders.AddItemByName(header, name);
+  }
+  header->value.SetStr(value ? value : "");
+  return true;
+}
+
+bool cHTTPConnection::MakeAuthorization(cString& header) const
+{
+  if (m_sUser.GetLength() == 0 && m_sPass.GetLength() == 0) return false;
+  if (!m_iSecure) {
+    Warn("HTTP credentials are only sent over HTTPS, the request goes without them");
+    return false;
+  }
+  cString credentials;
+  credentials.Format("%s:%s", m_sUser.GetStr(), m_sPass.GetStr());
+  char* encoded = EncodeBase64(credentials.GetStr());
+  header.Format("Authorization: Basic %s", encoded);
+  delete[] encoded;
+  return true;
+}
+
+void cHTTPConnection::Run()
+{
+  char* response = m_sUploadFile.GetLength() > 0 ? SendFileWorker() : SendRequestWorker();
+  m_szResponse = response;
+}
+
+}  // namespace TYN
+
+// --- sockets ---
+
+void SocketRecord::ShutdownAndClose()
+{
+  if (!IsOpen()) return;
+  TYN::PlatformShutdownSocket(m_iSocket);
+  TYN::PlatformCloseSocket(m_iSocket);
+  m_iSocket = ~std::uintptr_t(0);
+}
+
+void SocketRecord::Close()
+{
+  if (!IsOpen()) return;
+  TYN::PlatformCloseSocket(m_iSocket);
+  m_iSocket = ~std::uintptr_t(0);
+}
+
+namespace TYN {
+
+void ReleaseSockets()
+{
+  for (SocketRecord* record = g_SocketConnections.GetFirst(); record;
+       record = g_SocketConnections.GetNext()) {
+    record->ShutdownAndClose();
+    delete record;
+  }
+  g_SocketConnections.ClearAll();
+  for (SocketRecord* record = g_SocketListeners.GetFirst(); record; record = g_SocketListeners.GetNext()) {
+    record->Close();
+    delete record;
+  }
+  g_SocketListeners.ClearAll();
+}
+
+}  // namespace TYN

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Builds the Windows programs (Orvane.exe and the engine's tests) with
+# mingw-w64 into build/windows and, where Wine is installed, runs the tests
+# and a smoke run of Orvane.exe under Wine: on the display when one is set,
+# else on a 1280 x 800 Xvfb screen. Arguments go to ctest.
+# Installing is left to scripts/install-deps.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/build/windows
+
+wine_program()
+{
+  command -v wine64 || command -v wine || { [ -x /usr/lib/wine/wine64 ] && echo /usr/lib/wine/wine64; } || true
+}
+
+wineserver_program()
+{
+  command -v wineserver || { [ -x /usr/lib/wine/wineserver ] && echo /usr/lib/wine/wineserver; } || true
+}
+
+# Runs Orvane.exe until its 960 x 720 window titled "Orvane" is up and has
+# run frames for a while, then presses Escape: the program must end with
+# status 0. The engine's debugger output is kept in build/windows/smoke.log.
+smoke_run()
+{
+  local wine=$1 log=$build/smoke.log window="" pid status
+  (cd "$build" && WINEDEBUG=-all,+debugstr exec timeout 60 "$wine" Orvane.exe) >"$log" 2>&1 &
+  pid=$!
+  for _ in $(seq 1 300); do
+    window=$(xdotool search --name '^Orvane$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  local problem=""
+  if [ -z "$window" ]; then
+    problem="no window titled \"Orvane\" opened"
+  else
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+    [ "$geometry" = "960x720" ] || problem="the window is $geometry, not 960x720"
+    sleep 1  # frames run
+    kill -0 "$pid" 2>/dev/null || problem="Orvane.exe ended before Escape"
+    xdotool key --window "$window" Escape
+  fi
+  status=0
+  wait "$pid" || status=$?
+  if [ -z "$problem" ] && [ "$status" -ne 0 ]; then problem="Orvane.exe ended with status $status"; fi
+  if [ -n "$problem" ]; then
+    echo "Smoke run of Orvane.exe under Wine FAILED: $problem"
+    cat "$log"
+    return 1
+  fi
+  echo "Smoke run of Orvane.exe under Wine: window 960x720 \"Orvane\", ended with status 0 on Escape"
+}
+
+# The Wine runs, on the screen that the caller chose.
+run_on_screen()
+{
+  local wine wineserver
+  wine=$(wine_program)
+  wineserver=$(wineserver_program)
+  export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
+  # No Mono or Gecko: nothing here needs them, and Wine would offer to fetch
+  # them. No XAudio2: Wine 8's crashes making a mastering voice where there
+  # is no sound device, so the engine runs on without sound, as it does on a
+  # Windows without XAudio2. A program that crashes ends at once instead of
+  # waiting in Wine's debugger.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;xaudio2_7,xaudio2_8,xaudio2_9=;winedbg.exe="
+  export LIBGL_ALWAYS_SOFTWARE=1
+  # Run wine on each test program, and keep one server up for all of them.
+  # shellcheck disable=SC2064 # the server's path is fixed now
+  trap "'$wineserver' -k >/dev/null 2>&1 || true" EXIT
+  "$wineserver" -p
+  # Start Wine's own background processes (services, the desktop) now, away
+  # from the tests: those a test started would hold its output open after
+  # it ended, and programs starting together would race to make them.
+  "$wine" rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null
+
+  local status=0
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@" || status=$?
+  smoke_run "$wine" || status=1
+  return $status
+}
+
+if [ "${1:-}" = "--on-screen" ]; then
+  shift
+  run_on_screen "$@"
+  exit
+fi
+
+start=$SECONDS
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  echo "Windows step skipped: mingw-w64 (g++-mingw-w64-x86-64-posix) is not installed."
+  exit 0
+fi
+# Libraries the engine needs that Debian has no mingw-w64 build of: without
+# them the Windows programs cannot be built, and the step says so.
+missing_for_target=()
+for header in vorbis/vorbisfile.h; do
+  if ! echo "#include <$header>" | x86_64-w64-mingw32-g++-posix -E -x c++ - >/dev/null 2>&1; then
+    missing_for_target+=("$header")
+  fi
+done
+if [ ${#missing_for_target[@]} -gt 0 ]; then
+  echo "Windows step skipped: no build of ${missing_for_target[*]} for x86_64-w64-mingw32, which the engine needs."
+  exit 0
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$(wine_program)"
+cmake --build "$build"
+
+wine=$(wine_program)
+if [ -z "$wine" ] || [ -z "$(wineserver_program)" ]; then
+  echo "Windows tests skipped: Wine (wine64) is not installed; the Windows programs were built only."
+  exit 0
+fi
+
+# One Wine prefix of the build's own, made once and quietly.
+if [ ! -f "$build/wineprefix/system.reg" ]; then
+  echo "Making the Wine prefix in $build/wineprefix"
+  WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    "$wine" wineboot -i >"$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log"; exit 1; }
+  WINEPREFIX=$build/wineprefix "$(wineserver_program)" -w
+fi
+
+status=0
+if [ -n "${DISPLAY:-}" ]; then
+  "$0" --on-screen "$@" || status=$?
+else
+  xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" --on-screen "$@" || status=$?
+fi
+echo "Windows step: $((SECONDS - start)) s"
+exit $status

@@ -1,0 +1,65 @@
+// Fuzz target: a font file from memory through FreeType into a face and its
+// glyph pages. The texture calls of the pages go to a GL table that does
+// nothing, so no context is needed; every glyph rendered must fit its page.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/base/Error.h"
+#include "render/GLFunctions.h"
+#include "render/Image.h"
+#include "scene2d/Font.h"
+
+namespace {
+
+void APIENTRY NoGenTextures(GLsizei n, GLuint* names)
+{
+  for (GLsizei i = 0; i < n; ++i) names[i] = 1;
+}
+void APIENTRY NoBindTexture(GLenum, GLuint) {}
+void APIENTRY NoActiveTexture(GLenum) {}
+void APIENTRY NoTexParameteri(GLenum, GLenum, GLint) {}
+void APIENTRY NoTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) {}
+void APIENTRY NoTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*) {}
+void APIENTRY NoDeleteTextures(GLsizei, const GLuint*) {}
+
+bool Prepare()
+{
+  TYN::SetErrorMode(1);
+  gl.GenTextures = NoGenTextures;
+  gl.BindTexture = NoBindTexture;
+  gl.ActiveTexture = NoActiveTexture;
+  gl.TexParameteri = NoTexParameteri;
+  gl.TexImage2D = NoTexImage2D;
+  gl.TexSubImage2D = NoTexSubImage2D;
+  gl.DeleteTextures = NoDeleteTextures;
+  gl.GenerateMipmap = nullptr;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  static const bool prepared = Prepare();
+  (void)prepared;
+  cFont font(data, size);
+  // The last bytes choose the pixel size, so one input tries one face.
+  const int pixelSize = size ? 3 + data[size - 1] % 198 : 16;
+  cFontFace* face = font.GetFace(pixelSize);
+  if (!face) return 0;
+  const unsigned int codes[] = {'A', 'g', ' ', 0xE9, 0x416, 0x3A9, 0x20AC, 0xFFFD, 0x1F600};
+  for (unsigned int code : codes) {
+    for (int style = 0; style < 2; ++style) {
+      cFontImage* glyph = face->GetGlyph(code, style);
+      if (!glyph) continue;
+      const cImage* page = glyph->GetImage()->GetParent();
+      if (glyph->GetPageX() + glyph->GetWidth() > page->GetWidth() ||
+          glyph->GetPageY() + glyph->GetHeight() > page->GetHeight())
+        __builtin_trap();
+      // Every coverage byte is there to read.
+      volatile unsigned char last = glyph->GetBitmap()[glyph->GetWidth() * glyph->GetHeight() - 1];
+      (void)last;
+    }
+  }
+  return 0;
+}
