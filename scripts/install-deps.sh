@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libvorbis-dev libfreetype-dev
   libminizip-dev
   libgtest-dev libgmock-dev googletest doctest-dev
+  libbox2d-dev
   libssl-dev
   dpkg-dev
   clang libclang-rt-14-dev

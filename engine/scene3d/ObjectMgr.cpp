@@ -134,9 +134,9 @@ const int kRun = 16;
 // integers: an offset added to a null pointer is undefined.
 void Prefetch(const void* block, int lines)
 {
-  const uintptr_t address = reinterpret_cast<uintptr_t>(block);
+  const uintptr_t start = reinterpret_cast<uintptr_t>(block);
   for (int line = 0; line < lines; ++line)
-    __builtin_prefetch(reinterpret_cast<const void*>(address + uintptr_t(64) * line));
+    __builtin_prefetch(reinterpret_cast<const void*>(start + 64 * line));
 }
 
 class cDrawRun {
