@@ -9,12 +9,12 @@
 //
 //   sprite_bench [frames]      (default 200 frames per measurement)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/Display.h"
 #include "core/Engine.h"
 #include "core/base/Error.h"
@@ -92,12 +92,6 @@ cImage* MakeImage()
   return image;
 }
 
-double Seconds()
-{
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 // The sprite manager's frame: the back pass, then the front pass.
 void ManagerFrame()
 {
@@ -147,37 +141,12 @@ struct PlainQuads {
   }
 };
 
-template <class Frame>
-double FrameTime(Frame frame)
-{
-  const double start = Seconds();
-  frame();
-  return Seconds() - start;
-}
-
-double Median(std::vector<double> times)
-{
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
-  HWND window = CreateWin(GetModuleHandleW(nullptr), kWidth, kHeight, cString("sprite bench"), 0, 0, 0);
-  if (!window) {
-    std::fprintf(stderr, "no window (is a display set?)\n");
-    return 2;
-  }
-  TYN::InitGL(window);
-  if (TYN::GetDeviceWidth() != kWidth || TYN::GetDeviceHeight() != kHeight) {
-    std::fprintf(stderr, "the window is %d x %d, not %d x %d\n", TYN::GetDeviceWidth(),
-                 TYN::GetDeviceHeight(), kWidth, kHeight);
-    return 2;
-  }
-  TYN::SetVirtualResolution(kWidth, kHeight);
+  if (!bench::StartEngine(kWidth, kHeight, "sprite bench")) return 2;
   cImage* image = MakeImage();
   cShader* shader = cShader::GetShaderTexColor();
 
@@ -199,19 +168,8 @@ int main(int argc, char** argv)
     auto manager = [] { ManagerFrame(); };
     auto direct = [&] { plain.Frame(shader, image); };
 
-    // Warm up both, then time them frame by frame in turns, so that a busy
-    // machine slows both alike; the medians are compared.
-    for (int i = 0; i < 20; ++i) {
-      manager();
-      direct();
-    }
-    std::vector<double> managerTimes, plainTimes;
-    for (int i = 0; i < frames; ++i) {
-      if (i % 2) managerTimes.push_back(FrameTime(manager));
-      plainTimes.push_back(FrameTime(direct));
-      if (i % 2 == 0) managerTimes.push_back(FrameTime(manager));
-    }
-    const double managerTime = Median(managerTimes), plainTime = Median(plainTimes);
+    const bench::TurnTimes times = bench::TimeInTurns(frames, 20, manager, direct);
+    const double managerTime = times.first, plainTime = times.second;
 
     g_allocations = 0;
     g_counting = true;

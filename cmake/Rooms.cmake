@@ -11,7 +11,8 @@ add_library(tyn_deps INTERFACE)
 target_link_libraries(tyn_deps INTERFACE OpenGL::GL Threads::Threads ${CMAKE_DL_LIBS})
 if(WIN32)
   # The system's own libraries, through mingw-w64's import libraries.
-  target_link_libraries(tyn_deps INTERFACE user32 gdi32 winmm ws2_32 ole32 shell32 dwmapi dinput8 dxguid wininet)
+  target_link_libraries(tyn_deps INTERFACE user32 gdi32 winmm ws2_32 ole32 shell32 dwmapi dinput8 dxguid wininet
+    strmiids)
 endif()
 
 # SDL and the stand-in's Windows headers belong to the platform: only the

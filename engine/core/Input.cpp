@@ -134,17 +134,7 @@ bool EditBoxesTakeTouchPress(float wx, float wy)
     }
     if (!focused && box->m_bHasFocus) focused = box;
   }
-  if (focused && focused->m_iID > 0) {
-    cEditBox* box = TYN::g_EditBoxes.GetItem((unsigned int)focused->m_iID);
-    if (box) {
-      box->SetFocus(false);
-    } else {
-      cString text("Edit box ");
-      text.AppendInt(focused->m_iID);
-      text.Append(" does not exist");
-      TYN::ReportError(text);
-    }
-  }
+  if (focused && focused->m_iID > 0) TYN::FocusEditBox((unsigned int)focused->m_iID, 0);
   return false;
 }
 

@@ -137,6 +137,9 @@ class cImage {
   bool LoadGIF(const char* path, unsigned char** pixels, int* width, int* height);
   uint32_t GetFrameCount() const { return m_iFrameCount; }
   uint32_t GetCurrentFrame() const { return m_iCurrentFrame; }
+  // The current frame of the image capture's sample grabber (the platform's
+  // capture code); false when there is no grabber or no frame.
+  bool LoadFromCameraFrame();
   // Writes the image's pixels as PNG (".png") or JPEG (anything else).
   void Save(const char* path);
   // Keeps a copy of compressed pixel data; null drops the copy.

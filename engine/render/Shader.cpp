@@ -250,6 +250,7 @@ void cShader::ClearIntrospection()
   }
   for (cShaderUniform* u = m_cUniformList.GetFirst(); u; u = m_cUniformList.GetNext()) delete u;
   m_cUniformList.ClearAll();
+  for (cShaderUniform*& u : m_pDrawUniforms) u = nullptr;
   for (cShaderAttrib* a = m_cAttribList.GetFirst(); a; a = m_cAttribList.GetNext()) delete a;
   m_cAttribList.ClearAll();
 }
@@ -384,6 +385,8 @@ void cShader::ReadUniforms()
     m_iTextureBoundsLocs[n] = gl.GetUniformLocation(m_iProgram, stageName.GetStr());
   }
   for (int i = 0; i < 4; ++i) m_iShadowMapLocs[i] = gl.GetUniformLocation(m_iProgram, kShadowMapNames[i]);
+  for (int i = 0; i < kDrawValueCount; ++i)
+    m_pDrawUniforms[i] = m_cUniformList.GetItemByName(GetDrawValueName(i));
 }
 
 void cShader::ReadAttributes()
@@ -465,13 +468,13 @@ void cShader::MakeActive()
   if (TYN::GetSunActive()) {
     const Vector3& dir = TYN::GetSunDirection();
     const Vector3& colour = TYN::GetSunColor();
-    SetUniform4("tyn_DLightDir", dir.x, dir.y, dir.z, 0);
-    SetUniform4("tyn_DLightColor", colour.x, colour.y, colour.z, 0);
+    SetDrawValue(kDrawSunDirection, dir.x, dir.y, dir.z, 0);
+    SetDrawValue(kDrawSunColor, colour.x, colour.y, colour.z, 0);
   } else {
-    SetUniform4("tyn_DLightColor", 0, 0, 0, 0);
+    SetDrawValue(kDrawSunColor, 0, 0, 0, 0);
   }
   const Vector3& ambient = TYN::GetAmbientColor();
-  SetUniform4("tyn_LightAmbient", ambient.x, ambient.y, ambient.z, 0);
+  SetDrawValue(kDrawAmbient, ambient.x, ambient.y, ambient.z, 0);
 }
 
 // --- attributes ---

@@ -219,6 +219,28 @@ class cShader {
   // values holds components x array size floats.
   void SetUniformFromArray(const char* name, const float* values);
 
+  // --- the values of every draw of a 3D object, by slot ---
+
+  enum DrawValue {
+    kDrawDiffuse,       // "tyn_MeshDiffuse"
+    kDrawEmissive,      // "tyn_MeshEmissive"
+    kDrawObjectPos,     // "tyn_ObjPos"
+    kDrawSunDirection,  // "tyn_DLightDir"
+    kDrawSunColor,      // "tyn_DLightColor"
+    kDrawAmbient,       // "tyn_LightAmbient"
+    kDrawVSLightPos,    // "tyn_VSLight1Pos" .. "tyn_VSLight8Pos"
+    kDrawVSLightColor = kDrawVSLightPos + 8,
+    kDrawPSLightPos = kDrawVSLightColor + 8,  // "tyn_PSLight1Pos" .. "tyn_PSLight4Pos"
+    kDrawPSLightColor = kDrawPSLightPos + 4,
+    kDrawValueCount = kDrawPSLightColor + 4
+  };
+  static const char* GetDrawValueName(int slot);
+  // The uniform of the slot set both as an immediate and as its stored
+  // value, so that the next activation has nothing to put back for it and a
+  // run of draws with equal values calls GL once. A uniform the shader lacks
+  // is skipped; the shader is made active first.
+  void SetDrawValue(int slot, float x, float y, float z, float w);
+
   // --- engine-supplied values ---
 
   // Camera, world, orthographic and shadow matrices that changed, and the
@@ -364,6 +386,7 @@ class cShader {
   uint32_t m_iUVBoundsDirty = 0;
   int m_iShadowMapLocs[4];
   int m_iAttribLocs[kEngineAttribCount];
+  cShaderUniform* m_pDrawUniforms[kDrawValueCount] = {};
   cIdTable<cShaderAttrib> m_cAttribList{8};
   int m_iNumAttribs = 0;
   uint32_t m_iFlags = kBindSamplers;

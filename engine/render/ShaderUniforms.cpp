@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,25 @@ enum {
   kLocShadowParams,
   kLocShadowParams2
 };
+
+// The first components of (x, y, z, w) to a vector uniform's location.
+void UploadVector(GLint location, int components, float x, float y, float z, float w)
+{
+  switch (components) {
+    case 1:
+      gl.Uniform1f(location, x);
+      break;
+    case 2:
+      gl.Uniform2f(location, x, y);
+      break;
+    case 3:
+      gl.Uniform3f(location, x, y, z);
+      break;
+    default:
+      gl.Uniform4f(location, x, y, z, w);
+      break;
+  }
+}
 
 void UploadMatrix(int location, const Matrix4& m)
 {
@@ -251,22 +272,50 @@ void cShader::SetUniform4(const char* name, float x, float y, float z, float w)
   cShaderUniform* u =
       ImmediateUniform(name, "Failed to set shader variable - tried to set vector values on a matrix");
   if (!u) return;
-  switch (u->m_iComponents) {
-    case 1:
-      gl.Uniform1f(u->m_iLocation, x);
-      break;
-    case 2:
-      gl.Uniform2f(u->m_iLocation, x, y);
-      break;
-    case 3:
-      gl.Uniform3f(u->m_iLocation, x, y, z);
-      break;
-    default:
-      gl.Uniform4f(u->m_iLocation, x, y, z, w);
-      break;
-  }
+  UploadVector(u->m_iLocation, u->m_iComponents, x, y, z, w);
   // The stored values go back to GL at the next activation.
   PushPending(u);
+}
+
+const char* cShader::GetDrawValueName(int slot)
+{
+  static const char* const kFixed[kDrawVSLightPos] = {"tyn_MeshDiffuse", "tyn_MeshEmissive",
+                                                      "tyn_ObjPos",      "tyn_DLightDir",
+                                                      "tyn_DLightColor", "tyn_LightAmbient"};
+  // The lights' names, numbered from 1.
+  static const std::vector<std::string> kLights = [] {
+    std::vector<std::string> names;
+    for (const char* kind : {"VS", "PS"}) {
+      const int count = kind[0] == 'V' ? 8 : 4;
+      for (const char* part : {"Pos", "Color"}) {
+        for (int i = 1; i <= count; ++i)
+          names.push_back(std::string("tyn_") + kind + "Light" + char('0' + i) + part);
+      }
+    }
+    return names;
+  }();
+  if (slot < 0 || slot >= kDrawValueCount) return "";
+  return slot < kDrawVSLightPos ? kFixed[slot] : kLights[size_t(slot - kDrawVSLightPos)].c_str();
+}
+
+void cShader::SetDrawValue(int slot, float x, float y, float z, float w)
+{
+  if (slot < 0 || slot >= kDrawValueCount) return;
+  if (!IsActive()) MakeActive();
+  cShaderUniform* u = m_pDrawUniforms[slot];
+  if (!u) return;
+  if (u->m_iMatrix) {
+    TYN::ReportErrorText("Failed to set shader variable - tried to set vector values on a matrix");
+    return;
+  }
+  // While a uniform is not pending GL holds its stored values: the same
+  // value again needs no call.
+  const float values[4] = {x, y, z, w};
+  const size_t bytes = sizeof(float) * size_t(u->m_iComponents);
+  if (!u->m_bPending && std::memcmp(u->m_pValues, values, bytes) == 0) return;
+  std::memcpy(u->m_pValues, values, bytes);
+  UploadVector(u->m_iLocation, u->m_iComponents, x, y, z, w);
+  // GL and the stored values agree now; a pending upload sends the same.
 }
 
 void cShader::SetUniformArrayElement(const char* name, unsigned int index, float x, float y, float z, float w)
@@ -276,20 +325,7 @@ void cShader::SetUniformArrayElement(const char* name, unsigned int index, float
   if (!u) return;
   if (index >= (unsigned int)u->m_iArraySize) return;
   const GLint location = u->m_iLocation + (GLint)index;
-  switch (u->m_iComponents) {
-    case 1:
-      gl.Uniform1f(location, x);
-      break;
-    case 2:
-      gl.Uniform2f(location, x, y);
-      break;
-    case 3:
-      gl.Uniform3f(location, x, y, z);
-      break;
-    default:
-      gl.Uniform4f(location, x, y, z, w);
-      break;
-  }
+  UploadVector(location, u->m_iComponents, x, y, z, w);
   PushPending(u);
 }
 

@@ -133,9 +133,12 @@ void ChooseMeshLights(const Vector3& position, const Quaternion& inverseRotation
   const Vector3 lo = boxMin * scale;
   const Vector3 hi = boxMax * scale;
 
-  std::vector<cPointLight*> candidates;
-  std::vector<cCandidate> order;
-  candidates.reserve(g_PointLights.GetCount());
+  // Scratch kept from call to call (main thread only), so that choosing
+  // allocates only when more lights exist than ever before.
+  static std::vector<cPointLight*> candidates;
+  static std::vector<cCandidate> order;
+  candidates.clear();
+  order.clear();
   int vertexCandidates = 0, pixelCandidates = 0;
   for (cPointLight* light = g_PointLights.GetFirst(); light; light = g_PointLights.GetNext()) {
     // A negative radius reaches nothing, even a mesh the light sits in.

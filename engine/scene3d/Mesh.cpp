@@ -191,6 +191,7 @@ void cMesh::ClearSubstitutes()
 
 void cMesh::ClearAttributes()
 {
+  m_iNumBindings = -1;
   for (cVertexAttrib* a : m_Attribs) delete a;
   m_Attribs.clear();
   ClearSubstitutes();
@@ -230,6 +231,7 @@ cVertexAttrib* cMesh::AddAttribute(const char* name, int type, int components, b
   if (data && bytes) std::memcpy(a->m_pData, data, bytes);
   if (NameIs(a, "boneindices")) m_iFlags |= kSkinned;
   m_Attribs.push_back(a);
+  m_iNumBindings = -1;
   return a;
 }
 
@@ -246,6 +248,7 @@ void cMesh::SetIndices(const uint32_t* indices, uint32_t count)
 
 void cMesh::ProcessVertexData(bool update)
 {
+  m_iNumBindings = -1;
   uint32_t words = 0;
   for (const cVertexAttrib* a : m_Attribs) words += WordsOf(a);
 
@@ -337,6 +340,7 @@ bool cMesh::BuildBuffers(const void* data, uint32_t vertexCount, uint32_t stride
   }
 
   m_iStride = stride;
+  m_iNumBindings = -1;
   if (!update) DeleteChunks();
   m_iFlags &= ~kIndices32;
   if (m_Chunks.empty()) m_Chunks.resize(1);

@@ -176,6 +176,16 @@ class cMesh {
   // of the same mesh are refilled in place. Refused data (reported) leaves the
   // previous buffers drawing.
   void ProcessVertexData(bool update);
+  // --- builders (MeshBuilders.cpp) ---
+
+  // A box of the given sizes about the origin: six faces of four vertices
+  // with "position", "normal" and "uv", two indexed triangles each.
+  void CreateBox(float width, float height, float length);
+  // A double-sided rectangle in the XY plane about the origin: twelve
+  // vertices with "position", "normal" and "uv", four triangles of
+  // consecutive vertices, the first two facing -Z.
+  void CreatePlane(float width, float height);
+
   // Makes the chunk from interleaved data (stride bytes per vertex); false,
   // with an error reported and the chunks unchanged, when the data is
   // refused.
@@ -244,6 +254,14 @@ class cMesh {
                  cPointLight* const* pixelLights);
   int GetVertexLightCount() const { return m_iNumVSLights; }
   int GetPixelLightCount() const { return m_iNumPSLights; }
+  cPointLight* GetVertexLight(int index) const
+  {
+    return index >= 0 && index < m_iNumVSLights ? m_pVSLights[index] : nullptr;
+  }
+  cPointLight* GetPixelLight(int index) const
+  {
+    return index >= 0 && index < m_iNumPSLights ? m_pPSLights[index] : nullptr;
+  }
 
   // Answered from the shared source when there is one.
   int HasNormals() const;
@@ -326,8 +344,23 @@ class cMesh {
     uint32_t m_iIndexBuffer = 0;
   };
 
+  // One attribute pointer of the main-pass draw.
+  struct cBinding {
+    int8_t m_iLocation;
+    uint8_t m_iComponents;
+    uint8_t m_iType;
+    uint8_t m_iNormalise;
+    uint8_t m_iOffset;
+  };
+  static const int kMaxBindings = 8;
+
   // The mesh whose attributes and buffers are drawn.
   const cMesh* DataMesh() const { return m_pSharedSource ? m_pSharedSource : this; }
+  // The main-pass attribute pointers, from the attributes' locations and
+  // offsets: false when the mesh has more of them than are kept.
+  bool KeepBindings();
+  void SetAttribPointer(cShader& shader, int location, int type, int components, bool normalise,
+                        uint32_t offset) const;
   void DeleteChunks();
   void ClearSubstitutes();
   // The attribute of a slot of the data mesh, or null.
@@ -360,4 +393,8 @@ class cMesh {
   float m_fNormalScaleU = 1, m_fNormalScaleV = 1;
   uint32_t m_iStride = 0;
   uint8_t m_iSlots[kSlotCount];
+  // Kept main-pass attribute pointers; -1 when they are to be read again
+  // from the attributes (after the attributes or their locations change).
+  int m_iNumBindings = -1;
+  cBinding m_Bindings[kMaxBindings];
 };

@@ -12,6 +12,8 @@
 #include "scene3d/Camera.h"
 #include "scene3d/Lights.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +45,39 @@ bool BoxInPlanes(const AABB& box, TYN::cNode& node, const Vector3 normals[6], co
     if (!box.InPlane(n, d)) return false;
   }
   return true;
+}
+
+// A light's position with the square of its reach, and its colour, from
+// the slot of its position; its colour's slot follows after as many slots
+// as there are lights of its kind.
+void SetLightValues(cShader& shader, int positionSlot, const cPointLight& light)
+{
+  const int lights = positionSlot < cShader::kDrawPSLightPos ? 8 : 4;
+  shader.SetDrawValue(positionSlot, light.m_fX, light.m_fY, light.m_fZ, light.m_fRadius * light.m_fRadius);
+  shader.SetDrawValue(positionSlot + lights, light.m_fRed, light.m_fGreen, light.m_fBlue, 1);
+}
+
+// Whether the sphere about the node's origin that holds every vertex of
+// radius `radius` (scaled by the node's largest scale) lies wholly inside
+// the six planes: the vertices are then inside, and so is some part of
+// their box. Spares the box test of the planes carried into the node.
+bool SphereInsidePlanes(TYN::cNode& node, float radius, const Vector3 normals[6], const float distances[6])
+{
+  const Vector3& s = node.GetWorldScale();
+  const float reach = radius * std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+  const Vector3& p = node.GetWorldPosition();
+  for (int i = 0; i < 6; ++i) {
+    if (!(normals[i].Dot(p) + distances[i] > reach * normals[i].Length())) return false;
+  }
+  return true;
+}
+
+// Whether an attribute lies inside the buffers' layout: one whose data was
+// refused since they were built would be read past each vertex.
+bool InLayout(const cVertexAttrib& a, uint32_t stride)
+{
+  const uint32_t bytes = a.m_iType == cVertexAttrib::kFloat ? 4u * a.m_iComponents : 4u;
+  return a.m_iOffset != 0xFF && a.m_iOffset + bytes <= stride;
 }
 
 }  // namespace
@@ -109,6 +144,7 @@ void cMesh::ChooseShader()
 void cMesh::BindShaderAttributes(cShader* shader)
 {
   if (!shader || m_pSharedSource) return;
+  m_iNumBindings = -1;
   for (cVertexAttrib* a : m_Attribs) a->m_iShaderLoc = (int8_t)shader->GetAttribLocation(a->m_sName.GetStr());
   ClearSubstitutes();
 
@@ -146,7 +182,10 @@ int cMesh::InFrustum()
   float distances[6];
   for (unsigned int i = 0; i < 6; ++i) camera->GetFrustumPlane(i, normals[i], distances[i]);
 
-  if (!HasValidBones()) return BoxInPlanes(m_Bounds, *m_pOwner, normals, distances) ? 1 : 0;
+  if (!HasValidBones()) {
+    if (SphereInsidePlanes(*m_pOwner, m_fRadius, normals, distances)) return 1;
+    return BoxInPlanes(m_Bounds, *m_pOwner, normals, distances) ? 1 : 0;
+  }
 
   Skeleton3D* skeleton = m_pOwner->GetSkeleton();
   const int bones = TYN::GetSkeletonBoneCount(skeleton);
@@ -203,18 +242,10 @@ void cMesh::Draw()
     shader->SetUniform4("tyn_NormalScale", m_fNormalScaleU, m_fNormalScaleV, 0, 0);
   }
 
-  if (m_iNumVSLights > 0 || m_iNumPSLights > 0) {
-    static const char kLightChars[] = "123456789ABCDEFG";
-    char name[32];
-    auto setLight = [&](const char* kind, int index, const cPointLight* light) {
-      std::snprintf(name, sizeof(name), "tyn_%sLight%cPos", kind, kLightChars[index]);
-      shader->SetUniform4(name, light->m_fX, light->m_fY, light->m_fZ, light->m_fRadius * light->m_fRadius);
-      std::snprintf(name, sizeof(name), "tyn_%sLight%cColor", kind, kLightChars[index]);
-      shader->SetUniform4(name, light->m_fRed, light->m_fGreen, light->m_fBlue, 1);
-    };
-    for (int i = 0; i < m_iNumVSLights; ++i) setLight("VS", i, m_pVSLights[i]);
-    for (int i = 0; i < m_iNumPSLights; ++i) setLight("PS", i, m_pPSLights[i]);
-  }
+  for (int i = 0; i < m_iNumVSLights; ++i)
+    SetLightValues(*shader, cShader::kDrawVSLightPos + i, *m_pVSLights[i]);
+  for (int i = 0; i < m_iNumPSLights; ++i)
+    SetLightValues(*shader, cShader::kDrawPSLightPos + i, *m_pPSLights[i]);
 
   TYN::RestoreScissor();
   DrawBuffers(false, false);
@@ -231,6 +262,32 @@ void cMesh::DrawShadow()
   DrawBuffers(true, alphaTest);
 }
 
+bool cMesh::KeepBindings()
+{
+  if (m_iNumBindings >= 0) return m_iNumBindings <= kMaxBindings;
+  m_iNumBindings = 0;
+  for (const cVertexAttrib* a : m_Attribs) {
+    if (a->m_iShaderLoc < 0 || !InLayout(*a, m_iStride)) continue;
+    if (m_iNumBindings == kMaxBindings) {
+      m_iNumBindings = kMaxBindings + 1;
+      return false;
+    }
+    m_Bindings[m_iNumBindings++] = cBinding{a->m_iShaderLoc, a->m_iComponents, a->m_iType,
+                                            (uint8_t)(a->m_iNormalise != 0), a->m_iOffset};
+  }
+  return true;
+}
+
+void cMesh::SetAttribPointer(cShader& shader, int location, int type, int components, bool normalise,
+                             uint32_t offset) const
+{
+  if (type == cVertexAttrib::kUByte) {
+    shader.SetAttribUByte(location, components, (int)DataMesh()->m_iStride, normalise, BufferOffset(offset));
+  } else {
+    shader.SetAttribFloat(location, components, (int)DataMesh()->m_iStride, BufferOffset(offset));
+  }
+}
+
 void cMesh::DrawBuffers(bool depthPass, bool withUV)
 {
   cShader* shader = cRenderer::GetActiveShader();
@@ -245,23 +302,25 @@ void cMesh::DrawBuffers(bool depthPass, bool withUV)
   if (!shader) return;
   const bool shared = m_pSharedSource != nullptr;
 
+  // The main pass of a mesh with data of its own feeds the pointers it kept.
+  const bool kept = !shared && !depthPass && KeepBindings();
+
   for (size_t chunk = 0; chunk < d->m_Chunks.size(); ++chunk) {
     const cChunk& c = d->m_Chunks[chunk];
     cRenderer::BindVertexBuffer(c.m_iVertexBuffer);
-    for (const cVertexAttrib* a : d->m_Attribs) {
-      const char* name = a->m_sName.GetStr();
-      int location = shared ? shader->GetAttribLocation(name) : a->m_iShaderLoc;
-      if (depthPass) location = DepthPassAttrib(name, withUV) ? shader->GetAttribLocation(name) : -1;
-      if (location < 0) continue;
-      // An attribute outside the buffers' layout (data refused since they
-      // were built) would be read past each vertex.
-      const uint32_t bytes = a->m_iType == cVertexAttrib::kFloat ? 4u * a->m_iComponents : 4u;
-      if (a->m_iOffset == 0xFF || a->m_iOffset + bytes > d->m_iStride) continue;
-      if (a->m_iType == cVertexAttrib::kUByte) {
-        shader->SetAttribUByte(location, a->m_iComponents, (int)d->m_iStride, a->m_iNormalise != 0,
-                               BufferOffset(a->m_iOffset));
-      } else {
-        shader->SetAttribFloat(location, a->m_iComponents, (int)d->m_iStride, BufferOffset(a->m_iOffset));
+    if (kept) {
+      for (int i = 0; i < m_iNumBindings; ++i) {
+        const cBinding& b = m_Bindings[i];
+        SetAttribPointer(*shader, b.m_iLocation, b.m_iType, b.m_iComponents, b.m_iNormalise != 0,
+                         b.m_iOffset);
+      }
+    } else {
+      for (const cVertexAttrib* a : d->m_Attribs) {
+        const char* name = a->m_sName.GetStr();
+        int location = shared ? shader->GetAttribLocation(name) : a->m_iShaderLoc;
+        if (depthPass) location = DepthPassAttrib(name, withUV) ? shader->GetAttribLocation(name) : -1;
+        if (location < 0 || !InLayout(*a, d->m_iStride)) continue;
+        SetAttribPointer(*shader, location, a->m_iType, a->m_iComponents, a->m_iNormalise != 0, a->m_iOffset);
       }
     }
 

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "game/Game.h"
+#include "scene3d/Object3D.h"
 
 namespace {
 
 // A game object of its own, with a player's ship at index 0 that the camera
-// follows.
+// follows, shown by a 3D object without meshes.
 class GameState : public ::testing::Test {
  protected:
   void SetUp() override
@@ -19,12 +20,15 @@ class GameState : public ::testing::Test {
     game.entities.objects.push_back(ship);
     game.focusIndex = 0;
     game.chaseDistance = 20;
+    TYN::g_Objects3D.AddItem(&shipObject, 4);
   }
+  void TearDown() override { TYN::g_Objects3D.RemoveItem(4); }
 
   bool HudShown() const { return game.gauges.shown && game.targetPanel.shown; }
   bool HudHidden() const { return !game.gauges.shown && !game.targetPanel.shown; }
 
   Game game;
+  TYN::cObject3D shipObject;
 };
 
 TEST_F(GameState, StartsInTheWarmUp)

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "scene3d/Camera.h"
+#include "scene3d/Lights.h"
 
 using tyn_test::CaughtMessageBoxes;
 using tyn_test::GLCall;
@@ -140,6 +141,64 @@ TEST_F(UniformTest, ImmediateValuesLastUntilTheNextActivation)
   shader_->SetUniform4("nothing", 1, 1, 1, 1);
   EXPECT_TRUE(shader_->IsActive());
   EXPECT_EQ("-", LastError());
+}
+
+TEST_F(UniformTest, DrawValuesCallGLOnlyWhenTheyChange)
+{
+  cShader* shader = Compile(
+      "attribute vec4 position;\nuniform vec4 tyn_MeshDiffuse;\nuniform vec3 tyn_LightAmbient;\n"
+      "uniform mat4 tyn_ObjPos;\n"
+      "void main() { gl_Position = tyn_ObjPos * position * tyn_MeshDiffuse + vec4(tyn_LightAmbient, 0.0); }",
+      "void main() { gl_FragColor = vec4(1.0); }");
+  ASSERT_NE(nullptr, shader);
+  const GLint diffuse = gl.GetUniformLocation(shader->GetProgram(), "tyn_MeshDiffuse");
+  const GLint ambient = gl.GetUniformLocation(shader->GetProgram(), "tyn_LightAmbient");
+  shader->MakeActive();
+  struct Step {
+    const char* what;
+    void (*run)(cShader*);
+    int calls;  // at the diffuse colour's location
+  };
+  const Step steps[] = {
+      {"a new value", [](cShader* s) { s->SetDrawValue(cShader::kDrawDiffuse, 1, 2, 3, 4); }, 1},
+      {"the same again", [](cShader* s) { s->SetDrawValue(cShader::kDrawDiffuse, 1, 2, 3, 4); }, 0},
+      // It is the stored value too: the activation has nothing to put back.
+      {"an activation", [](cShader* s) { s->MakeActive(); }, 0},
+      {"a changed value", [](cShader* s) { s->SetDrawValue(cShader::kDrawDiffuse, 1, 2, 3, 5); }, 1},
+      {"an immediate value, then the draw value",
+       [](cShader* s) {
+         s->SetUniform4("tyn_MeshDiffuse", 9, 9, 9, 9);
+         s->SetDrawValue(cShader::kDrawDiffuse, 1, 2, 3, 5);
+       },
+       2},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    GLRecorder recorder;
+    step.run(shader);
+    EXPECT_EQ(step.calls, (int)(GLRecorder::Of("Uniform4f", diffuse).size() +
+                                GLRecorder::Of("Uniform4fv", diffuse).size()));
+  }
+  cShaderUniform* u = shader->GetUniform("tyn_MeshDiffuse");
+  EXPECT_EQ(std::vector<float>({1, 2, 3, 5}), std::vector<float>(u->m_pValues, u->m_pValues + 4));
+
+  // The activation sets the ambient light the same way: once per change.
+  TYN::SetAmbientColor(51, 102, 153);
+  for (int calls : {1, 0}) {
+    GLRecorder recorder;
+    shader->MakeActive();
+    EXPECT_EQ(calls, (int)(GLRecorder::Of("Uniform3f", ambient).size() +
+                           GLRecorder::Of("Uniform3fv", ambient).size()));
+  }
+  TYN::ResetSceneLights();
+
+  // A slot the shader lacks is passed over; a matrix under its name is refused.
+  TYN::ReportWarning(cString("-"));
+  shader->SetDrawValue(cShader::kDrawEmissive, 1, 1, 1, 1);
+  EXPECT_EQ("-", LastError());
+  shader->SetDrawValue(cShader::kDrawObjectPos, 1, 1, 1, 1);
+  EXPECT_EQ("Failed to set shader variable - tried to set vector values on a matrix", LastError());
+  delete shader;
 }
 
 TEST_F(UniformTest, MatrixAndVectorSettersRefuseTheOtherKind)

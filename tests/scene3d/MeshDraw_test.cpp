@@ -2,7 +2,7 @@
 // through camera 1 a coloured, a textured and a lit mesh; a shader's missing
 // attribute fed by a substitute; an invalid user shader replaced; an
 // instance drawing its source's buffers; the light uniforms; the depth pass.
-#include "render/ShaderTestSupport.h"
+#include "Scene3DGL.h"
 
 #include <cstring>
 #include <vector>
@@ -13,7 +13,7 @@
 #include "scene3d/Mesh.h"
 
 using tyn_test::GLRecorder;
-using tyn_test::ShaderGLTest;
+using tyn_test::Scene3DGLTest;
 
 namespace {
 
@@ -47,45 +47,8 @@ std::vector<int> PointerLocations()
   return locations;
 }
 
-class MeshDrawTest : public ShaderGLTest {
+class MeshDrawTest : public Scene3DGLTest {
  protected:
-  void SetUp() override
-  {
-    ShaderGLTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    TYN::ResetSceneLights();
-    TYN::CreateDefaultCamera();
-    TYN::cCamera::SetAllAspectRatio(1);
-    target_ = new cImage();
-    target_->CreateRenderImage(64, 64, 0, false);
-    frameBuffer_ = new cFrameBuffer(target_, true, nullptr, false, false);
-    frameBuffer_->Bind();
-    tyn_test::PlainDrawState(64, 64);
-    Clear();
-  }
-  void TearDown() override
-  {
-    if (frameBuffer_) {
-      cShader::ClearActive();
-      TYN::UnbindFrameBuffer();
-      cFrameBuffer::ClearCurrent();
-      delete frameBuffer_;
-      delete target_;
-      TYN::cCamera* camera = TYN::g_Cameras.GetItem(1);
-      TYN::g_Cameras.RemoveItem(1);
-      TYN::SetCurrentCamera(nullptr);
-      delete camera;
-    }
-    TYN::ResetSceneLights();
-    ShaderGLTest::TearDown();
-  }
-
-  static void Clear()
-  {
-    gl.ClearColor(0, 0, 0, 0);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
-  }
-
   // What the owning object does each frame: the shader choice, the frustum
   // test, the object's values on the chosen shader, the mesh's draw. False
   // when the mesh was not drawn.
@@ -105,25 +68,6 @@ class MeshDrawTest : public ShaderGLTest {
     shader->SetUniform4("tyn_MeshEmissive", 0, 0, 0, 0);
     mesh.Draw();
     return true;
-  }
-
-  // The pixel at (x, y) of the target, rows from the top.
-  std::vector<int> Pixel(int x, int y)
-  {
-    unsigned char* data = nullptr;
-    target_->GetPixelData(&data);
-    const unsigned char* p = data + (y * 64 + x) * 4;
-    std::vector<int> rgba(p, p + 4);
-    delete[] data;
-    return rgba;
-  }
-
-  void ExpectPixel(int x, int y, const std::vector<int>& expected, int tolerance = 2)
-  {
-    const std::vector<int> p = Pixel(x, y);
-    for (int i = 0; i < 4; ++i) {
-      EXPECT_NEAR(expected[i], p[i], tolerance) << "pixel (" << x << ", " << y << ") channel " << i;
-    }
   }
 
   // A quad with positions and indices; the rest added by the caller.
@@ -151,9 +95,6 @@ class MeshDrawTest : public ShaderGLTest {
         "void main() { gl_FragColor = vec4(colour, 1.0); }\n");
     return shader;
   }
-
-  cImage* target_ = nullptr;
-  cFrameBuffer* frameBuffer_ = nullptr;
 };
 
 const std::vector<int> kClear = {0, 0, 0, 0};

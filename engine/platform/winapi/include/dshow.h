@@ -1,6 +1,9 @@
 // DirectShow: the filter graph and the interfaces that play a media file
-// through it. The stand-in has no DirectShow: CoCreateInstance finds no
-// filter graph class, so no object of these interfaces ever exists here.
+// through it, and what the engine's video and image capture consume of a
+// graph: media types with their video format, the video window and the
+// capture graph builder. The stand-in has no DirectShow: CoCreateInstance
+// finds no filter graph class, so no object of these interfaces ever exists
+// here.
 // The interfaces are declared whole, in the order of their tables; types
 // that only their unused methods take are declared by name alone.
 #pragma once
@@ -16,6 +19,8 @@ typedef OLECHAR* BSTR;
 typedef OLECHAR* LPOLESTR;
 typedef DWORD LCID;
 typedef LONG DISPID;
+typedef const OLECHAR* LPCOLESTR;
+typedef ULONGLONG DWORDLONG;
 
 struct ITypeInfo;
 struct IReferenceClock;
@@ -30,6 +35,9 @@ typedef struct _PinInfo PIN_INFO;
 
 typedef enum _FilterState { State_Stopped = 0, State_Paused = 1, State_Running = 2 } FILTER_STATE;
 typedef enum _PinDirection { PINDIR_INPUT = 0, PINDIR_OUTPUT = 1 } PIN_DIRECTION;
+
+#define OATRUE (-1)
+#define OAFALSE (0)
 
 // Event codes of IMediaEvent: the graph has played to its end.
 #define EC_COMPLETE 0x01
@@ -190,3 +198,103 @@ extern const IID IID_IMediaControl;
 extern const IID IID_IMediaSeeking;
 extern const IID IID_IMediaEventEx;
 extern const IID IID_IBasicAudio;
+
+// --- video and capture ---
+
+// A media type; the format block (pbFormat, cbFormat bytes) is task memory.
+struct _AMMediaType {
+  GUID majortype;
+  GUID subtype;
+  BOOL bFixedSizeSamples;
+  BOOL bTemporalCompression;
+  ULONG lSampleSize;
+  GUID formattype;
+  IUnknown* pUnk;
+  ULONG cbFormat;
+  BYTE* pbFormat;
+};
+
+// The format block of a media type whose format type is FORMAT_VideoInfo.
+typedef struct tagVIDEOINFOHEADER {
+  RECT rcSource;
+  RECT rcTarget;
+  DWORD dwBitRate;
+  DWORD dwBitErrorRate;
+  REFERENCE_TIME AvgTimePerFrame;
+  BITMAPINFOHEADER bmiHeader;
+} VIDEOINFOHEADER;
+
+extern const GUID FORMAT_VideoInfo;
+
+// The window a video renderer shows its pictures in.
+struct IVideoWindow : IDispatch {
+  virtual HRESULT STDMETHODCALLTYPE put_Caption(BSTR strCaption) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Caption(BSTR* strCaption) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_WindowStyle(long WindowStyle) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_WindowStyle(long* WindowStyle) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_WindowStyleEx(long WindowStyleEx) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_WindowStyleEx(long* WindowStyleEx) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_AutoShow(long AutoShow) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_AutoShow(long* AutoShow) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_WindowState(long WindowState) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_WindowState(long* WindowState) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_BackgroundPalette(long pBackgroundPalette) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_BackgroundPalette(long* pBackgroundPalette) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_Visible(long Visible) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Visible(long* pVisible) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_Left(long Left) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Left(long* pLeft) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_Width(long Width) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Width(long* pWidth) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_Top(long Top) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Top(long* pTop) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_Height(long Height) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Height(long* pHeight) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_Owner(OAHWND Owner) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Owner(OAHWND* Owner) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_MessageDrain(OAHWND Drain) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_MessageDrain(OAHWND* Drain) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_BorderColor(long* Color) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_BorderColor(long Color) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_FullScreenMode(long* FullScreenMode) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_FullScreenMode(long FullScreenMode) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetWindowForeground(long Focus) = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotifyOwnerMessage(OAHWND hwnd, long uMsg, LONG_PTR wParam,
+                                                       LONG_PTR lParam) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetWindowPosition(long Left, long Top, long Width, long Height) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetWindowPosition(long* pLeft, long* pTop, long* pWidth,
+                                                      long* pHeight) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetMinIdealImageSize(long* pWidth, long* pHeight) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetMaxIdealImageSize(long* pWidth, long* pHeight) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetRestorePosition(long* pLeft, long* pTop, long* pWidth,
+                                                       long* pHeight) = 0;
+  virtual HRESULT STDMETHODCALLTYPE HideCursor(long HideCursor) = 0;
+  virtual HRESULT STDMETHODCALLTYPE IsCursorHidden(long* CursorHidden) = 0;
+};
+
+struct IFileSinkFilter;
+struct IAMCopyCaptureFileProgress;
+
+// Builds capture graphs: a source, its preview and capture streams.
+struct ICaptureGraphBuilder2 : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE SetFiltergraph(IGraphBuilder* pfg) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetFiltergraph(IGraphBuilder** ppfg) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetOutputFileName(const GUID* pType, LPCOLESTR lpstrFile,
+                                                      IBaseFilter** ppf, IFileSinkFilter** ppSink) = 0;
+  virtual HRESULT STDMETHODCALLTYPE FindInterface(const GUID* pCategory, const GUID* pType, IBaseFilter* pf,
+                                                  REFIID riid, void** ppint) = 0;
+  virtual HRESULT STDMETHODCALLTYPE RenderStream(const GUID* pCategory, const GUID* pType, IUnknown* pSource,
+                                                 IBaseFilter* pfCompressor, IBaseFilter* pfRenderer) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ControlStream(const GUID* pCategory, const GUID* pType,
+                                                  IBaseFilter* pFilter, REFERENCE_TIME* pstart,
+                                                  REFERENCE_TIME* pstop, WORD wStartCookie,
+                                                  WORD wStopCookie) = 0;
+  virtual HRESULT STDMETHODCALLTYPE AllocCapFile(LPCOLESTR lpstr, DWORDLONG dwlSize) = 0;
+  virtual HRESULT STDMETHODCALLTYPE CopyCaptureFile(LPOLESTR lpwstrOld, LPOLESTR lpwstrNew,
+                                                    int fAllowEscAbort,
+                                                    IAMCopyCaptureFileProgress* pCallback) = 0;
+  virtual HRESULT STDMETHODCALLTYPE FindPin(IUnknown* pSource, PIN_DIRECTION pindir, const GUID* pCategory,
+                                            const GUID* pType, BOOL fUnconnected, int num, IPin** ppPin) = 0;
+};
+
+extern const IID IID_IVideoWindow;

@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <objbase.h>
 #include <oleauto.h>
+#include <portabledevicetypes.h>
+#include <propidl.h>
+#include <sensorsapi.h>
 #include <wbemidl.h>
 
 #include <cstdlib>
@@ -17,15 +20,36 @@ int standin::LiveComAllocations() { return winapi::g_liveComAllocations.load(); 
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
+namespace {
+
+struct CreatableClass {
+  const CLSID* id;
+  HRESULT (*create)(REFIID iid, LPVOID* object);
+};
+const CreatableClass kClasses[] = {
+    {&CLSID_WbemLocator, winapi::CreateWbemLocator},
+    {&CLSID_SensorManager, winapi::CreateSensorManager},
+    {&CLSID_PortableDeviceValues, winapi::CreatePortableDeviceValues},
+};
+
+}  // namespace
+
 HRESULT WINAPI CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* object)
 {
   if (!object) return E_POINTER;
   *object = nullptr;
-  if (!winapi::SameGuid(classId, CLSID_WbemLocator) || !(context & CLSCTX_INPROC_SERVER))
-    return REGDB_E_CLASSNOTREG;
-  if (outer) return CLASS_E_NOAGGREGATION;
-  return winapi::CreateWbemLocator(iid, object);
+  if (!(context & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
+  for (const CreatableClass& creatable : kClasses) {
+    if (!winapi::SameGuid(classId, *creatable.id)) continue;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    return creatable.create(iid, object);
+  }
+  return REGDB_E_CLASSNOTREG;
 }
+
+LPVOID WINAPI CoTaskMemAlloc(SIZE_T bytes) { return std::malloc(bytes ? bytes : 1); }
+
+void WINAPI CoTaskMemFree(LPVOID block) { std::free(block); }
 
 HRESULT WINAPI CoSetProxyBlanket(IUnknown* proxy, DWORD, DWORD, OLECHAR*, DWORD, DWORD,
                                  RPC_AUTH_IDENTITY_HANDLE, DWORD)

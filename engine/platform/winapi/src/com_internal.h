@@ -50,7 +50,10 @@ class ComObject : public Interface {
   std::atomic<ULONG> m_references{1};
 };
 
-// The WMI locator's class factory (wbem.cpp).
+// The class factories of the creatable classes: the WMI locator (wbem.cpp),
+// the sensor manager and the portable-device value collection (sensors.cpp).
 HRESULT CreateWbemLocator(REFIID iid, LPVOID* object);
+HRESULT CreateSensorManager(REFIID iid, LPVOID* object);
+HRESULT CreatePortableDeviceValues(REFIID iid, LPVOID* object);
 
 }  // namespace winapi

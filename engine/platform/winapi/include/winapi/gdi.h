@@ -14,6 +14,21 @@
 
 typedef INT_PTR(WINAPI* PROC)();
 
+// The header of a device-independent bitmap, as video formats carry it.
+typedef struct tagBITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+} BITMAPINFOHEADER, *PBITMAPINFOHEADER, *LPBITMAPINFOHEADER;
+
 typedef struct tagPIXELFORMATDESCRIPTOR {
   WORD nSize;
   WORD nVersion;

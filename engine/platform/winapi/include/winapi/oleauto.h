@@ -10,8 +10,22 @@ void WINAPI SysFreeString(BSTR text);
 UINT WINAPI SysStringLen(BSTR text);
 
 typedef unsigned short VARTYPE;
-enum VARENUM { VT_EMPTY = 0, VT_NULL = 1, VT_I4 = 3, VT_BSTR = 8, VT_BOOL = 11 };
+enum VARENUM {
+  VT_EMPTY = 0,
+  VT_NULL = 1,
+  VT_I4 = 3,
+  VT_R4 = 4,
+  VT_R8 = 5,
+  VT_BSTR = 8,
+  VT_ERROR = 10,
+  VT_BOOL = 11,
+  VT_UNKNOWN = 13,
+  VT_UI4 = 19,
+  VT_LPWSTR = 31,
+};
 typedef short VARIANT_BOOL;
+#define VARIANT_TRUE ((VARIANT_BOOL)-1)
+#define VARIANT_FALSE ((VARIANT_BOOL)0)
 
 // A value with its type; only the members WMI's properties use.
 typedef struct tagVARIANT {

@@ -1,0 +1,3 @@
+// Media Foundation's media session.
+#pragma once
+#include "winapi/mediafoundation.h"

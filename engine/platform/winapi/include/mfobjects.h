@@ -1,0 +1,3 @@
+// Media Foundation's events.
+#pragma once
+#include "winapi/mediafoundation.h"

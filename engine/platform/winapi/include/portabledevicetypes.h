@@ -1,0 +1,3 @@
+// Portable-device value collections.
+#pragma once
+#include "winapi/portabledevice.h"

@@ -1,0 +1,3 @@
+// Property values.
+#pragma once
+#include "winapi/propvariant.h"

@@ -1,0 +1,3 @@
+// The Sensor API's categories, events, properties and data fields.
+#pragma once
+#include "winapi/sensors.h"

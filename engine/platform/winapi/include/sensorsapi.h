@@ -1,0 +1,3 @@
+// The Sensor API's interfaces.
+#pragma once
+#include "winapi/sensors.h"
