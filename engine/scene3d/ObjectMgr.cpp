@@ -2,6 +2,8 @@
 // changed, the far-to-near sort of the transparent ones, and the passes.
 #include "scene3d/ObjectMgr.h"
 
+#include <cstdint>
+
 #include "scene3d/Mesh.h"
 #include "scene3d/Node.h"
 #include "scene3d/Object3D.h"
@@ -131,8 +133,11 @@ const int kRun = 16;
 // prefetch never faults, not even for null).
 void Prefetch(const void* block, int lines)
 {
-  const char* bytes = static_cast<const char*>(block);
-  for (int line = 0; line < lines; ++line) __builtin_prefetch(bytes + 64 * line);
+  // Addresses as integers: stepping a null pointer would be undefined.
+  const uintptr_t address = reinterpret_cast<uintptr_t>(block);
+  for (int line = 0; line < lines; ++line) {
+    __builtin_prefetch(reinterpret_cast<const void*>(address + 64 * uintptr_t(line)));
+  }
 }
 
 class cDrawRun {
