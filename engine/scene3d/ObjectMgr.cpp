@@ -130,14 +130,13 @@ namespace {
 const int kRun = 16;
 
 // Asks for the first lines of 64 bytes of a block, for a read to come (a
-// prefetch never faults, not even for null).
+// prefetch never faults, not even for null). The addresses are counted as
+// integers: an offset added to a null pointer is undefined.
 void Prefetch(const void* block, int lines)
 {
-  // Addresses as integers: stepping a null pointer would be undefined.
-  const uintptr_t address = reinterpret_cast<uintptr_t>(block);
-  for (int line = 0; line < lines; ++line) {
-    __builtin_prefetch(reinterpret_cast<const void*>(address + 64 * uintptr_t(line)));
-  }
+  const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+  for (int line = 0; line < lines; ++line)
+    __builtin_prefetch(reinterpret_cast<const void*>(start + 64 * line));
 }
 
 class cDrawRun {
