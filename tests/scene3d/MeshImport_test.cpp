@@ -129,6 +129,30 @@ TEST_F(MeshImportTest, HeightAndScaleModes)
   }
 }
 
+TEST_F(MeshImportTest, FacesOfFewerThanThreeIndicesAreNotReadPast)
+{
+  // The import can leave lines and points among the triangles: their last
+  // index is repeated, so the triangle is degenerate and draws nothing.
+  aiMesh m;
+  Fill(m);
+  delete[] m.mFaces;
+  m.mNumFaces = 3;
+  m.mFaces = new aiFace[3];
+  m.mFaces[0].mNumIndices = 3;
+  m.mFaces[0].mIndices = new unsigned int[3]{0, 1, 2};
+  m.mFaces[1].mNumIndices = 2;
+  m.mFaces[1].mIndices = new unsigned int[2]{2, 0};
+  m.mFaces[2].mNumIndices = 1;
+  m.mFaces[2].mIndices = new unsigned int[1]{1};
+  Owner owner;
+  cMesh mesh(&owner);
+  mesh.CreateFromImport(&m, 0, 0);
+  ASSERT_EQ(9u, mesh.GetIndexCount());
+  EXPECT_EQ(std::vector<uint32_t>({0, 1, 2, 2, 0, 0, 1, 1, 1}),
+            std::vector<uint32_t>(mesh.GetIndices(), mesh.GetIndices() + 9));
+  EXPECT_EQ(1u, mesh.GetChunkCount());
+}
+
 TEST_F(MeshImportTest, FourBoneWeightsPerVertexAndOneWarning)
 {
   // While the skeletons are not built, the owner's skeleton is a pointer the
