@@ -3,10 +3,11 @@
 # names:
 #   tyn_dep_zlib, tyn_dep_png, tyn_dep_jpeg, tyn_dep_gif, tyn_dep_freetype,
 #   tyn_dep_vorbisfile (streamed music), tyn_dep_vorbisenc (the tests' OGG
-#   encoder), tyn_dep_minizip (zip archives; <unzip.h>, <zip.h>, <ioapi.h>).
+#   encoder), tyn_dep_minizip (zip archives; <unzip.h>, <zip.h>, <ioapi.h>),
+#   tyn_dep_assimp (the model import library's meshes).
 # On Linux they are Debian's packages, found on the system. Debian has a
-# mingw-w64 build of zlib alone, so the Windows build compiles the others
-# from Debian's source packages (cmake/LibrariesFromSource.cmake).
+# mingw-w64 build of zlib alone, so the Windows build takes the others from
+# Debian's source packages (cmake/LibrariesFromSource.cmake).
 
 # Makes tyn_dep_<name>, which links what follows.
 function(tyn_dep name)
@@ -25,6 +26,7 @@ else()
   pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
   pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
   pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+  pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)
   tyn_dep(zlib ZLIB::ZLIB)
   tyn_dep(png PNG::PNG)
   tyn_dep(jpeg JPEG::JPEG)
@@ -33,4 +35,5 @@ else()
   tyn_dep(vorbisfile PkgConfig::VORBISFILE)
   tyn_dep(vorbisenc PkgConfig::VORBISENC)
   tyn_dep(minizip PkgConfig::MINIZIP)
+  tyn_dep(assimp PkgConfig::ASSIMP)
 endif()
