@@ -359,6 +359,26 @@ TEST_F(SpritePhysics, TheBodyFollowsTheSettersAndTheSpriteItsBody)
   EXPECT_FLOAT_EQ(sprite->GetAngleRad(), 7.0f);
 }
 
+TEST_F(SpritePhysics, MovingABodyTakesTheWorldContactCursorPastItsContacts)
+{
+  auto ground = Plain();
+  ground->SetShape(1, 0);
+  ground->CreatePhysicsBody(0);
+  auto box = Plain();
+  box->SetPosition(105, 55);
+  box->SetShape(1, 0);
+  box->CreatePhysicsBody(2);
+  TYN::StepPhysics(kDt);
+  b2Contact* contact = TYN::GetPhysicsWorld()->GetContactList();
+  ASSERT_NE(contact, nullptr);
+  ASSERT_EQ(contact->GetNext(), nullptr);
+  // Moving the body ends its contacts; the cursor does not stay on one.
+  TYN::SetWorldContactCursor(contact);
+  box->SetPosition(200, 150);
+  EXPECT_EQ(TYN::GetWorldContactCursor(), nullptr);
+  EXPECT_EQ(TYN::GetPhysicsWorld()->GetContactCount(), 0);
+}
+
 TEST_F(SpritePhysics, AnOutlineSpriteFallsAndRestsOnTheBottomWall)
 {
   auto sprite = std::make_unique<cSprite>(Triangle());
