@@ -68,6 +68,8 @@ class cMeshOwner : public cNode {
 Face* NewCollisionFace(int index, const Vector3& v0, const Vector3& v1, const Vector3& v2, Face* next);
 // The bones of a skeleton (0 for null).
 int GetSkeletonBoneCount(const Skeleton3D* skeleton);
+// The index of the skeleton's bone of that name, -1 when it has none.
+int GetSkeletonBoneIndex(const Skeleton3D* skeleton, const char* name);
 // Bone `index` of a skeleton as a node, with its box in its own space; null
 // beyond the bones.
 cNode* GetSkeletonBone(Skeleton3D* skeleton, int index, AABB& box);
