@@ -1,7 +1,15 @@
-// The file callbacks that the model import library reads model files
+// Reading model files: whole, for the engine's own readers, and through the
+// file callbacks that the model import library reads model files
 // through: each opened file is a cFile, so the import sees the engine's read
 // and write folders and "raw:" paths.
 #pragma once
+
+#include <string>
+
+namespace TYN {
+// The whole of a model file, as bytes; false when it does not open.
+bool ReadModelFile(const char* path, std::string& bytes);
+}  // namespace TYN
 
 #ifndef TYN_NO_ASSIMP
 

@@ -4,6 +4,7 @@
 // the engine's read and write folders and "raw:" paths.
 #include <cstring>
 #include <memory>
+#include <string>
 
 #ifndef TYN_NO_ASSIMP
 #include <assimp/cfileio.h>
@@ -23,6 +24,19 @@
 
 namespace TYN {
 
+bool ReadModelFile(const char* path, std::string& bytes)
+{
+  bytes.clear();
+  cFile file;
+  if (!file.OpenToRead(path)) return false;
+  const int size = file.GetSize();
+  if (size <= 0) return true;
+  bytes.resize(size_t(size));
+  const int read = file.ReadData(&bytes[0], (unsigned int)size);
+  bytes.resize(read > 0 ? size_t(read) : 0);
+  return true;
+}
+
 void cObject3D::LoadObject(const char* fileName, float height)
 {
   m_iNumTextureNames = 0;
@@ -39,22 +53,15 @@ void cObject3D::LoadObject(const char* fileName, float height)
 
 void cObject3D::LoadOBJ(const char* fileName, float height)
 {
-  cString text;
-  {
-    cFile file;
-    if (!file.OpenToRead(fileName)) {
-      cString warning;
-      warning.Format("Failed to load object \"%s\", file not found", fileName);
-      ReportWarning(warning);
-      return;
-    }
-    const int size = file.GetSize();
-    if (size > 0) {
-      std::unique_ptr<char[]> bytes(new char[size_t(size) + 1]);
-      const int read = file.ReadData(bytes.get(), (unsigned int)size);
-      if (read > 0) text.SetStrN(bytes.get(), (unsigned int)read);
-    }
+  std::string bytes;
+  if (!ReadModelFile(fileName, bytes)) {
+    cString warning;
+    warning.Format("Failed to load object \"%s\", file not found", fileName);
+    ReportWarning(warning);
+    return;
   }
+  cString text;
+  if (!bytes.empty()) text.SetStrN(bytes.data(), (unsigned int)bytes.size());
   cString* lines = nullptr;
   const int count = text.Split(10, &lines);
   std::unique_ptr<cString[]> owned(lines);

@@ -26,6 +26,7 @@
 #include "core/base/File.h"
 #include "core/base/String.h"
 #include "scene3d/Mesh.h"
+#include "scene3d/ModelFiles.h"
 #include "scene3d/Object3D.h"
 
 namespace {
@@ -186,29 +187,22 @@ int cTyoReader::ReadArray(int pos, const char* arrayName, const char* kind, std:
     const char c = m_pText[pos];
     if (c == 0) return EndOfFile();
     m_sNumber.SetStr(token.c_str());
+    auto fail = [&](const char* which) {
+      cString message;
+      message.Format("Failed to load object \"%s\", file format error, %s %s values in %s array \"%s\"",
+                     m_sFile, which, kind, kind, arrayName);
+      TYN::ReportError(message);
+      return -1;
+    };
     if (c == ',') {
-      if ((int64_t)values.size() >= count) {
-        cString message;
-        message.Format(
-            "Failed to load object \"%s\", file format error, too many %s values in %s array \"%s\"", m_sFile,
-            kind, kind, arrayName);
-        TYN::ReportError(message);
-        return -1;
-      }
+      if ((int64_t)values.size() >= count) return fail("too many");
       values.push_back(convert(m_sNumber));
       ++pos;
       continue;
     }
     // The closing bracket: a last value beyond the count is ignored.
     if ((int64_t)values.size() < count) values.push_back(convert(m_sNumber));
-    if ((int64_t)values.size() < count) {
-      cString message;
-      message.Format(
-          "Failed to load object \"%s\", file format error, not enough %s values in %s array \"%s\"", m_sFile,
-          kind, kind, arrayName);
-      TYN::ReportError(message);
-      return -1;
-    }
+    if ((int64_t)values.size() < count) return fail("not enough");
     return pos + 1;
   }
 }
@@ -397,22 +391,14 @@ namespace TYN {
 void cObject3D::LoadNativeObject(const char* fileName)
 {
   DeleteMeshes();
-  std::vector<char> text;
-  {
-    cFile file;
-    if (!file.OpenToRead(fileName)) {
-      cString message;
-      message.Format("Failed to load object \"%s\", file not found", fileName);
-      ReportError(message);
-      return;
-    }
-    const int size = file.GetSize();
-    text.assign(size_t(size > 0 ? size : 0) + 1, 0);
-    const int read = size > 0 ? file.ReadData(text.data(), (unsigned int)size) : 0;
-    if (read < 0) return;
-    text[size_t(read)] = 0;
+  std::string text;
+  if (!ReadModelFile(fileName, text)) {
+    cString message;
+    message.Format("Failed to load object \"%s\", file not found", fileName);
+    ReportError(message);
+    return;
   }
-  ReadNativeText(fileName, text.data());
+  ReadNativeText(fileName, text.c_str());
 }
 
 void cObject3D::ReadNativeText(const char* fileName, const char* text)
