@@ -117,6 +117,11 @@ class cObject3D : public cMeshOwner {
   unsigned int GetInstanceUsers() const { return m_iInstanceUsers; }
   const char* GetName() const { return m_sName.GetStr(); }
   unsigned int GetTextureNameCount() const { return m_iNumTextureNames; }
+  // The diffuse texture path of a loaded model's material; "" beyond them.
+  const char* GetTextureName(unsigned int index) const
+  {
+    return index < m_iNumTextureNames ? m_sTextureNames[index].GetStr() : "";
+  }
   // Colour components x 255, rounded halves to even.
   int GetRed() const;
   int GetGreen() const;
