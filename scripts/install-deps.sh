@@ -10,6 +10,7 @@ packages=(
   libminizip-dev
   libassimp-dev
   libgtest-dev libgmock-dev googletest doctest-dev
+  libbox2d-dev
   libssl-dev
   dpkg-dev
   clang libclang-rt-14-dev

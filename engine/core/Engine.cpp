@@ -24,26 +24,10 @@ namespace TYN {
 
 namespace {
 
-// The four static walls around the 100 x 100 virtual area, in virtual units
-// before the physics scale s and the aspect correction k are applied:
-// centre (x, y) and half extents (w, h), with y and h divided by k.
-struct cWall {
-  float x, y, w, h;
-};
-constexpr cWall kWalls[] = {
-    {50.0f, 101.1f, 50.0f, 1.0f},  // bottom
-    {101.1f, 50.0f, 1.0f, 50.0f},  // right
-    {-1.1f, 50.0f, 1.0f, 50.0f},   // left
-    {50.0f, -1.1f, 50.0f, 1.0f},   // top
-};
-
 void CreatePhysicsBodies()
 {
-  const float s = kPhysicsScale;
-  const float k = GetAspectCorrection();
   PhysicsCreateAnchorBody();
-  for (const cWall& wall : kWalls)
-    PhysicsCreateStaticBox(wall.x * s, wall.y * s / k, wall.w * s, wall.h * s / k);
+  PhysicsCreateWalls();
   PhysicsSetDebugDraw();
 }
 

@@ -46,8 +46,6 @@ float g_lastNotificationCheck = -5.0f;
 cSprite* g_pSplashSprite = nullptr;
 bool g_bSplashPending = true;
 
-int g_numProcessors = 0;
-
 // Calls Update(d) of every item of a table, in table order.
 template <class T>
 void UpdateTable(cIdTable<T>& table, float d)
@@ -131,6 +129,8 @@ void PassPrintText()
   text->Draw();
 }
 
+void PassPhysicsDebug() { DrawPhysicsDebug(); }
+
 void PassAdvertSprite()
 {
   if (cSprite* sprite = GetAdvertSprite()) sprite->Draw();
@@ -152,12 +152,12 @@ void PassBufferSwap() { PlatformSwap(); }
 void PassClearScreen() { cRenderer::ClearScreen(); }
 
 const cFramePasses kDefaultPasses = {
-    PassAnimatedImages,   PassPhysics,     PassSprites,        PassParticles2D,  PassTexts,
-    PassSkeletons2D,      PassAdvert,      PassCameraMatrices, PassObjects,      PassParticles3D,
-    PassSpritesBack,      PassShadowMap,   PassDraw3D,         PassSplash,       PassSpritesFront,
-    PassVirtualControls,  PassQueuedLines, PassPrintText,      PassAdvertSprite, PassTextEntry,
-    PassClearPrintBuffer, PassInput,       PassNotifications,  PassMusic,        PassCapture,
-    PassBufferSwap,       PassClearScreen,
+    PassAnimatedImages,  PassPhysics,          PassSprites,        PassParticles2D,   PassTexts,
+    PassSkeletons2D,     PassAdvert,           PassCameraMatrices, PassObjects,       PassParticles3D,
+    PassSpritesBack,     PassShadowMap,        PassDraw3D,         PassSplash,        PassSpritesFront,
+    PassVirtualControls, PassQueuedLines,      PassPrintText,      PassPhysicsDebug,  PassAdvertSprite,
+    PassTextEntry,       PassClearPrintBuffer, PassInput,          PassNotifications, PassMusic,
+    PassCapture,         PassBufferSwap,       PassClearScreen,
 };
 
 cFramePasses g_passes = kDefaultPasses;
@@ -235,6 +235,7 @@ void Render2DFront()
   p.VirtualControls();
   p.QueuedLines();
   p.PrintText();
+  p.PhysicsDebug();
   p.AdvertSprite();
   p.TextEntry();
 }
@@ -293,12 +294,6 @@ int GetUnixTime()
   if (now > 2147483647LL) return 2147483647;
   if (now < -2147483647LL) return -2147483647;
   return int(now);
-}
-
-int GetNumProcessors()
-{
-  if (g_numProcessors == 0) g_numProcessors = PlatformGetNumProcessors();
-  return g_numProcessors;
 }
 
 void SetFrameRateLimit(float fps, int modeFlag)

@@ -57,8 +57,6 @@ int GetSeconds();
 int GetMilliseconds();
 int GetUnixTime();
 void Sleep(unsigned int milliseconds);
-int GetNumProcessors();
-int PlatformGetNumProcessors();
 
 // --- pacing ---
 
@@ -117,6 +115,7 @@ struct cFramePasses {
   void (*VirtualControls)();
   void (*QueuedLines)();
   void (*PrintText)();
+  void (*PhysicsDebug)();
   void (*AdvertSprite)();
   void (*TextEntry)();
   // Swap

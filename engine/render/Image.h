@@ -174,6 +174,8 @@ class cImage {
   // The outline of the opaque pixels inside a texture-coordinate rectangle
   // of the image, cached; the image keeps the list.
   cOutlinePoint* GetOutlinePoints(float leftU, float topV, float rightU, float bottomV);
+  // Frees the cached outline, so that the next request traces it anew.
+  void FreeOutline();
 
   void AddSpriteUser(cSprite* sprite);
   void RemoveSpriteUser(cSprite* sprite);
@@ -197,7 +199,6 @@ class cImage {
   void ApplyDefaults();
   // Parts of the destructor kept beside the code that makes them.
   void FreeFrames();
-  void FreeOutline();
   cImage** MakeLetterTable(int count, int rows, int firstCode, const char* label);
   void AddFrame(const unsigned char* canvas, size_t bytes, float delay);
   void BindForUpdate();

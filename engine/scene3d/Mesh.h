@@ -206,6 +206,27 @@ class cMesh {
   // skinned when the imported mesh has bones and the owner a skeleton.
   void CreateFromImport(const aiMesh* imported, float value, int mode);
 
+  // --- the mesh memblock layout (MeshMemblock.cpp) ---
+  //
+  // All numbers little-endian. A header of six int32: vertex count V, index
+  // count I, attribute count A, vertex size S, vertex data offset D (24 +
+  // the descriptors), index data offset (D + S x V, or 0 without indices).
+  // From byte 24, A descriptors: data type (0 float, 1 unsigned byte),
+  // component count (1 to 4), normalise, name field length L (a multiple of
+  // 4), then L bytes of name ended and padded by zeros. From D, V vertices
+  // of S bytes: each attribute in order, floats as 4-byte values, unsigned
+  // bytes as one 4-byte word. Then I unsigned 32-bit indices.
+
+  // A new array (delete[]) holding the mesh (an instance's shared source) in
+  // the layout, and its size; nothing for null data.
+  void WriteToMemblock(uint32_t* size, unsigned char** data) const;
+  // Fills the mesh from the layout and rebuilds its buffers, or refills them
+  // when the layout and counts are unchanged. The header's vertex size and
+  // offsets are not read. A layout that does not fit the size, or is not
+  // well formed, is reported and leaves the mesh as it was. Nothing for null
+  // data.
+  void SetFromMemblock(uint32_t size, const unsigned char* data);
+
   // --- setters and queries ---
 
   TYN::cMeshOwner* GetOwner() const { return m_pOwner; }

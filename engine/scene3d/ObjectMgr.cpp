@@ -2,6 +2,8 @@
 // changed, the far-to-near sort of the transparent ones, and the passes.
 #include "scene3d/ObjectMgr.h"
 
+#include <cstdint>
+
 #include "scene3d/Mesh.h"
 #include "scene3d/Node.h"
 #include "scene3d/Object3D.h"
@@ -128,11 +130,13 @@ namespace {
 const int kRun = 16;
 
 // Asks for the first lines of 64 bytes of a block, for a read to come (a
-// prefetch never faults, not even for null).
+// prefetch never faults, not even for null). The addresses are counted as
+// integers: an offset added to a null pointer is undefined.
 void Prefetch(const void* block, int lines)
 {
-  const char* bytes = static_cast<const char*>(block);
-  for (int line = 0; line < lines; ++line) __builtin_prefetch(bytes + 64 * line);
+  const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+  for (int line = 0; line < lines; ++line)
+    __builtin_prefetch(reinterpret_cast<const void*>(start + 64 * line));
 }
 
 class cDrawRun {

@@ -67,6 +67,7 @@ class FrameDriverTest : public ::testing::Test {
          RECORD("VirtualControls"),
          RECORD("QueuedLines"),
          RECORD("PrintText"),
+         RECORD("PhysicsDebug"),
          RECORD("AdvertSprite"),
          RECORD("TextEntry"),
          RECORD("ClearPrintBuffer"),
@@ -95,12 +96,11 @@ TEST_F(FrameDriverTest, OneFrameRunsEveryPassInOrder)
   TYN::SetFrameRateLimit(0, 0);
   TYN::RunFrame();
   const std::vector<std::string> expected = {
-      "AnimatedImages",   "Physics",     "Sprites",        "Particles2D",  "Texts",
-      "Skeletons2D",      "Advert",      "CameraMatrices", "Objects",      "Particles3D",
-      "SpritesBack",      "ShadowMap",   "Draw3D",         "Splash",       "SpritesFront",
-      "VirtualControls",  "QueuedLines", "PrintText",      "AdvertSprite", "TextEntry",
-      "ClearPrintBuffer", "Input",       "Notifications",  "Music",        "Capture",
-      "BufferSwap",       "ClearScreen"};
+      "AnimatedImages", "Physics",        "Sprites",      "Particles2D",      "Texts",       "Skeletons2D",
+      "Advert",         "CameraMatrices", "Objects",      "Particles3D",      "SpritesBack", "ShadowMap",
+      "Draw3D",         "Splash",         "SpritesFront", "VirtualControls",  "QueuedLines", "PrintText",
+      "PhysicsDebug",   "AdvertSprite",   "TextEntry",    "ClearPrintBuffer", "Input",       "Notifications",
+      "Music",          "Capture",        "BufferSwap",   "ClearScreen"};
   EXPECT_EQ(g_calls, expected);
 }
 
@@ -230,7 +230,8 @@ TEST_F(FrameDriverTest, SplashSpriteSurvivesOneFrontPass)
   auto splash = p.Splash;
   p = {};
   p.Splash = splash;
-  p.SpritesFront = p.VirtualControls = p.QueuedLines = p.PrintText = p.AdvertSprite = p.TextEntry = [] {};
+  p.SpritesFront = p.VirtualControls = p.QueuedLines = p.PrintText = p.PhysicsDebug = p.AdvertSprite =
+      p.TextEntry = [] {};
   TYN::SetSplashSprite(new cSprite());
   TYN::SetSplashPending(true);
   TYN::Render2DFront();

@@ -111,6 +111,7 @@ const PassCase kPasses[] = {
     {"VirtualControls", [](TYN::cFramePasses& p) { p.VirtualControls(); }, 0},
     {"QueuedLines", [](TYN::cFramePasses& p) { p.QueuedLines(); }, 0},
     {"PrintText", [](TYN::cFramePasses& p) { p.PrintText(); }, 0},
+    {"PhysicsDebug", [](TYN::cFramePasses& p) { p.PhysicsDebug(); }, 0},
     {"AdvertSprite", [](TYN::cFramePasses& p) { p.AdvertSprite(); }, 0},
     {"TextEntry", [](TYN::cFramePasses& p) { p.TextEntry(); }, 0},
     {"ClearPrintBuffer", [](TYN::cFramePasses& p) { p.ClearPrintBuffer(); }, kPrintBufferCleared},

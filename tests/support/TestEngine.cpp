@@ -58,6 +58,11 @@ void* GLEntryPoint(const char* name)
 
 bool StartEngine(int width, int height)
 {
+#ifndef _WIN32
+  // Test programs share one display: a window of another one coming or going
+  // must not release the keys a test holds.
+  standin::IgnoreDisplayFocus(true);
+#endif
   HWND window = CreateWin(GetModuleHandleW(nullptr), width, height, cString("TYN"), 0, 0, 0);
   if (!window) return false;
   TYN::InitGL(window);

@@ -273,6 +273,7 @@ struct cIdBuckets {
   static constexpr unsigned int kCameras = 32;
   static constexpr unsigned int kPointLights = 32;
   static constexpr unsigned int kPointForces = 32;
+  static constexpr unsigned int kJoints = 32;
   static constexpr unsigned int kSockets = 16;
 };
 

@@ -5,6 +5,18 @@
 
 namespace TYN {
 
+namespace {
+int g_numProcessors = 0;
+}  // namespace
+
+int GetNumProcessors()
+{
+  if (g_numProcessors == 0) g_numProcessors = PlatformGetNumProcessors();
+  return g_numProcessors;
+}
+
+void ForgetNumProcessors() { g_numProcessors = 0; }
+
 TYNThread::TYNThread() { PlatformInit(); }
 
 TYNThread::~TYNThread()

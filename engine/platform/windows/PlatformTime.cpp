@@ -1,5 +1,5 @@
-// The engine clock on the performance counter, the sleeps, the processor
-// count, and the buffer swap with its vsync.
+// The engine clock on the performance counter, the sleeps, and the buffer
+// swap with its vsync.
 #include "core/FrameDriver.h"
 #include "core/FrameDriverInternal.h"
 #include "core/Input.h"
@@ -72,13 +72,6 @@ double GetTimeSinceStart() { return g_seconds; }
 double PlatformGetRawTime() { return double(g_clock.ReadCounter()) / double(g_frequency); }
 
 void Sleep(unsigned int milliseconds) { g_clock.Sleep(milliseconds); }
-
-int PlatformGetNumProcessors()
-{
-  SYSTEM_INFO info;
-  GetSystemInfo(&info);
-  return int(info.dwNumberOfProcessors);
-}
 
 void PlatformSwap()
 {

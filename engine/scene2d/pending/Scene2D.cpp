@@ -1,7 +1,6 @@
 // Empty bodies until the 2D scene is built.
 #include "scene2d/EditBox.h"
 #include "scene2d/Particles2D.h"
-#include "scene2d/Physics2D.h"
 #include "scene2d/Skeleton2D.h"
 #include "scene2d/SpriteMgr.h"
 
@@ -9,16 +8,6 @@ namespace TYN {
 
 // The outlines of sprite shapes for the physics debug view.
 void cSpriteMgrEx::DrawPhysicsShapes() {}
-
-static bool g_physicsStepMade = false;
-void PhysicsCreateWorld(float, float) {}
-void PhysicsCreateAnchorBody() {}
-void PhysicsCreateStaticBox(float, float, float, float) {}
-void PhysicsSetDebugDraw() {}
-void StepPhysics(float) { g_physicsStepMade = true; }
-bool PhysicsStepMade() { return g_physicsStepMade; }
-void ClearPhysicsStepMade() { g_physicsStepMade = false; }
-void UpdatePhysicsWalls() {}
 
 }  // namespace TYN
 
@@ -45,7 +34,4 @@ cIdTable<cEditBox> g_EditBoxes(cIdBuckets::kEditBoxes);
 }  // namespace TYN
 namespace TYN {
 cIdTable<cParticles> g_Particles2D(cIdBuckets::kParticles2D);
-}  // namespace TYN
-namespace TYN {
-cIdTable<PointForce> g_PointForces(cIdBuckets::kPointForces);
 }  // namespace TYN

@@ -2,6 +2,7 @@
 // compositor, and the processor count.
 #include "core/FrameDriver.h"
 #include "core/FrameDriverInternal.h"
+#include "core/base/Thread.h"
 #include "platform/windows/base/PlatformState.h"
 #include "render/GLFunctions.h"
 #include "standin/system_testing.h"

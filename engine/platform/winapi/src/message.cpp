@@ -28,6 +28,9 @@ Queue& GetQueue()
 }
 
 HWND g_capture = nullptr;
+// Set by tests that share a display with other programs, whose windows take
+// the focus as they come and go.
+bool g_ignoreDisplayFocus = false;
 
 void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool front = false)
 {
@@ -167,9 +170,11 @@ void PostWindowEvent(const SDL_WindowEvent& event)
       if (w->sdl) PostSize(w);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (g_ignoreDisplayFocus) break;
       Post(w, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, minimized ? 1 : 0), 0);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (g_ignoreDisplayFocus) break;
       Post(w, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, minimized ? 1 : 0), 0);
       break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -420,6 +425,8 @@ BOOL WINAPI ScreenToClient(HWND window, LPPOINT point)
 }
 
 namespace standin {
+
+void IgnoreDisplayFocus(bool ignore) { g_ignoreDisplayFocus = ignore; }
 
 void ClearMessageQueue()
 {

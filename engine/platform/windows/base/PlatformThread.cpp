@@ -1,5 +1,5 @@
 // The engine thread's system half: a begin-thread thread and an auto-reset
-// wake event.
+// wake event; the processor count and the thread sleep.
 #include "core/base/Thread.h"
 
 #include <windows.h>
@@ -35,6 +35,15 @@ void TYNThread::PlatformCleanUp()
   if (m_pThread) CloseHandle(m_pThread);
   m_pThread = nullptr;
 }
+
+int PlatformGetNumProcessors()
+{
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return int(info.dwNumberOfProcessors);
+}
+
+void PlatformSleep(unsigned int milliseconds) { ::Sleep(milliseconds); }
 
 bool TYNThread::WaitForWake(int milliseconds)
 {

@@ -27,6 +27,10 @@ HTOUCHINPUT CreateTouchInput(const TOUCHINPUT* inputs, UINT count);
 // True while the handle has not been closed with CloseTouchInputHandle.
 bool IsTouchInputOpen(HTOUCHINPUT touchInput);
 
+// While on, the display's focus changes post no WM_ACTIVATE, as for a program
+// that keeps the focus; messages posted by the program still arrive.
+void IgnoreDisplayFocus(bool ignore);
+
 // Throws away every posted message and a pending quit.
 void ClearMessageQueue();
 
