@@ -159,6 +159,30 @@ map_Kd textures/blue.png
   EXPECT_EQ("textures/blue.png", names[1]);
 }
 
+TEST_F(ModelImportTest, TheFirstThirtyMaterialsWithTexturesGiveTheTextureNames)
+{
+  // 40 triangles, each with its own textured material.
+  std::string model = "mtllib many.mtl\n", materials;
+  for (int m = 0; m < 40; ++m) {
+    const std::string n = (m < 10 ? "0" : "") + std::to_string(m);
+    model += "v " + std::to_string(m) + " 0 0\nv " + std::to_string(m) + " 1 0\nv " + std::to_string(m + 1) +
+             " 0 0\nusemtl m" + n + "\nf " + std::to_string(3 * m + 1) + " " + std::to_string(3 * m + 2) +
+             " " + std::to_string(3 * m + 3) + "\n";
+    materials += "newmtl m" + n + "\nKd 1 1 1\nmap_Kd t" + n + ".png\n";
+  }
+  Write("many", model);
+  Write("many.mtl", materials);
+  cObject3D* object = Load(8, "many");
+  ASSERT_TRUE(object);
+  EXPECT_EQ("-", tyn_test::LastError());
+  ASSERT_EQ(30u, object->GetTextureNameCount());
+  for (unsigned int i = 0; i < 30; ++i) {
+    const std::string expected = std::string("t") + (i < 10 ? "0" : "") + std::to_string(i) + ".png";
+    EXPECT_EQ(expected, object->GetTextureName(i));
+  }
+  EXPECT_STREQ("", object->GetTextureName(30));
+}
+
 TEST_F(ModelImportTest, AFileTheLibraryCannotReadIsReportedWithItsText)
 {
   const std::string prefix = "Failed to load object \"nothing.ply\" - ";
