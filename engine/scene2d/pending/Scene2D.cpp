@@ -4,13 +4,6 @@
 #include "scene2d/Skeleton2D.h"
 #include "scene2d/SpriteMgr.h"
 
-namespace TYN {
-
-// The outlines of sprite shapes for the physics debug view.
-void cSpriteMgrEx::DrawPhysicsShapes() {}
-
-}  // namespace TYN
-
 void cParticles::Update(float) {}
 int cParticles::GetDepth() const { return 0; }
 void cParticles::Draw() {}
