@@ -171,7 +171,9 @@ TEST(SkeletonTest, PlaybackWrapsItsRangeAndStopsAtTheEndOfTheLastPass)
     // Once dropped, the animation moves nothing.
     rig.bone()->SetLocalPosition(42, 0, 0);
     rig.skeleton.Update(c.dt);
-    if (!(c.flags & forever)) EXPECT_FLOAT_EQ(42, rig.bone()->GetLocalPosition().x);
+    if (!(c.flags & forever)) {
+      EXPECT_FLOAT_EQ(42, rig.bone()->GetLocalPosition().x);
+    }
   }
 }
 

@@ -100,6 +100,51 @@ end_header
   }
 }
 
+TEST_F(ModelImportTest, TheExtensionInAnyCaseChoosesTheReader)
+{
+  // Each reader tells a missing file its own way.
+  struct Case {
+    const char* name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"gone.OBJ", "Failed to load object \"gone.OBJ\", file not found"},
+      {"gone.Tyo", "Failed to load object \"gone.Tyo\", file not found"},
+      {"gone.v2/obj", "Failed to load object \"gone.v2/obj\" - "},  // the last dot's
+      {"gone", "Failed to load object \"gone\" - "},
+  };
+  unsigned int id = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(id++, c.name);
+    EXPECT_EQ(c.message, tyn_test::LastError().substr(0, c.message.size()));
+  }
+
+  // An OBJ file in capitals is read by the engine's reader: a quad of four
+  // distinct vertex tokens, z turned round.
+  Write("quad.OBJ", "v -2 -2 1\nv -2 2 1\nv 2 2 1\nv 2 -2 1\nf 1 2 3 4\n");
+  cObject3D* object = Load(10, "quad.OBJ");
+  ASSERT_TRUE(object);
+  EXPECT_EQ("-", tyn_test::LastError());
+  ASSERT_EQ(1u, object->GetMeshCount());
+  EXPECT_EQ(4u, object->GetMesh(0)->GetVertexCount());
+  EXPECT_EQ(6u, object->GetMesh(0)->GetIndexCount());
+  EXPECT_FLOAT_EQ(-1, object->GetMesh(0)->GetBounds().maxz);
+  EXPECT_TRUE(object->GetCollisionTree());
+  TYN::SetObjectLightMode(10, 0);
+  TYN::SetObjectCullMode(10, 0);
+  Clear();
+  TYN::DrawObject(10);
+  ExpectPixel(32, 32, {255, 255, 255});
+  ExpectPixel(2, 2, {0, 0, 0});
+
+  // An empty OBJ file leaves the object as it was.
+  Write("empty.obj", "");
+  object->LoadObject("empty.obj", 0);
+  EXPECT_EQ("Failed to load object \"empty.obj\", file contains no data", tyn_test::LastError());
+  EXPECT_EQ(1u, object->GetMeshCount());
+}
+
 TEST_F(ModelImportTest, ABinaryFormatIsReadThroughTheCallbacks)
 {
   // The reader counts items of the sizes it asks for.
