@@ -4,10 +4,11 @@
 #   tyn_dep_zlib, tyn_dep_png, tyn_dep_jpeg, tyn_dep_gif, tyn_dep_freetype,
 #   tyn_dep_vorbisfile (streamed music), tyn_dep_vorbisenc (the tests' OGG
 #   encoder), tyn_dep_minizip (zip archives; <unzip.h>, <zip.h>, <ioapi.h>),
-#   tyn_dep_assimp (the model import library's meshes).
+#   tyn_dep_assimp (model files).
 # On Linux they are Debian's packages, found on the system. Debian has a
-# mingw-w64 build of zlib alone, so the Windows build takes the others from
-# Debian's source packages (cmake/LibrariesFromSource.cmake).
+# mingw-w64 build of zlib alone, so the Windows build compiles the others
+# from Debian's source packages (cmake/LibrariesFromSource.cmake), all but
+# Assimp so far.
 
 # Makes tyn_dep_<name>, which links what follows.
 function(tyn_dep name)

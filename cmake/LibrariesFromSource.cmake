@@ -157,15 +157,7 @@ tyn_debian_source(minizip UPSTREAM 1.1
 tyn_plain_source_library(tyn_dep_minizip ${minizip_dir}
   SOURCES ioapi.c mztools.c unzip.c zip.c iowin32.c LINK ZLIB::ZLIB)
 
-# Assimp: the engine reads the import library's mesh structures, which its
-# headers define whole, and calls none of its functions, so the headers are
-# all it takes, with the configuration header that Assimp's build writes
-# (in single precision, as Debian builds it). A caller of its functions would
-# build its library here.
-tyn_debian_source(assimp UPSTREAM 5.2.5~ds0
-  ORIG_SHA256 ee20da341210d15296e74304ebaf88563734048401f71f008d7d6ae1da373e1d OUT assimp_dir)
-set(ASSIMP_DOUBLE_PRECISION OFF)
-configure_file(${assimp_dir}/include/assimp/config.h.in ${TYN_DEPS_CACHE}/assimp/include/assimp/config.h)
-add_library(tyn_dep_assimp INTERFACE)
-target_include_directories(tyn_dep_assimp SYSTEM INTERFACE
-  ${TYN_DEPS_CACHE}/assimp/include ${assimp_dir}/include)
+# Assimp is not built here yet: Debian's source package takes Draco, stb and
+# utf8cpp from the system, which a cross build would need as well, and the
+# library with all its importers is a long compile. tyn_dep_assimp is left
+# undefined, and the 3D scene goes without it (CMakeLists.txt).
