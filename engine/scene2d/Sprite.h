@@ -105,6 +105,10 @@ class cSprite {
 
   void SetID(unsigned int id) { m_iID = id; }
   void SetBone(Bone2D* bone) { m_pBone = bone; }
+  // The 2D skeleton that shows the sprite; the sprite's destructor tells it.
+  void SetSkeleton(cSkeleton2D* skeleton) { m_pSkeleton = skeleton; }
+  cSkeleton2D* GetSkeleton() const { return m_pSkeleton; }
+  Bone2D* GetBone() const { return m_pBone; }
   void SetVisible(int visible);
   // Non-zero fixes the sprite to the screen; 0 places it in world coordinates.
   void FixToScreen(int mode);
