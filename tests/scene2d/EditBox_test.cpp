@@ -455,16 +455,19 @@ TEST_F(EditBoxTest, TheCursorBlinksWithTheFrameTime)
 
 TEST_F(EditBoxTest, APasswordIsShownAsStarsWithTheCursorAfterThem)
 {
+  // In the built-in TrueType font the letters are wider than the stars, so
+  // a cursor placed by the letters would stand apart from the stars.
+  cText& text = *m_box->m_pTextObject;
+  text.SetFont(nullptr);
+  text.SetString("W*");
+  ASSERT_GT(text.GetCharWidth(0), text.GetCharWidth(1));
   m_box->m_bPassword = 1;
-  Start("WiW", 3);
-  m_box->m_iCursorShown = 1;
-  m_box->m_fBlinkTimer = 1;
+  Start("WWW", 3);
   m_box->Draw();
-  const cText& text = *m_box->m_pTextObject;
   ASSERT_EQ(text.GetLength(), 3u);
   for (unsigned int i = 0; i < 3; ++i) EXPECT_EQ(text.GetChar(i), unsigned('*'));
   EXPECT_FLOAT_EQ(m_box->m_pCursorSprite->GetX(), text.GetX() + text.GetCharX(2) + text.GetCharWidth(2));
-  EXPECT_STREQ(m_box->m_sText.GetStr(), "WiW");
+  EXPECT_STREQ(m_box->m_sText.GetStr(), "WWW");
 }
 
 TEST_F(EditBoxTest, ASingleLineScrollsToKeepTheCursorInside)

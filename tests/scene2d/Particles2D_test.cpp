@@ -330,4 +330,25 @@ TEST_F(Particles2DDraw, NewerParticlesDrawOverOlderOnes)
   EXPECT_EQ(Pixel(100, 100), tyn_test::kRed);
 }
 
+TEST_F(Particles2DDraw, MoreParticlesThanSixteenBitIndicesReachStillDraw)
+{
+  // 16400 quads: the indices of one draw would wrap past quad 16383, and the
+  // last quads would be drawn over the first ones.
+  cParticles emitter(16400);
+  Red(emitter);
+  emitter.m_fDirectionY = 0;
+  emitter.m_fX = emitter.m_fY = 10;
+  OneParticle(emitter);
+  emitter.m_fEmitAccumulator = 16400;
+  emitter.Update(1e-6f);
+  ASSERT_EQ(emitter.m_iNextSlot, 0);
+  // Slot 0 holds the oldest particle, which is drawn last.
+  emitter.GetSlot(0).m_fX = emitter.GetSlot(0).m_fY = 200;
+  TYN::particleCount = 0;
+  emitter.Draw();
+  EXPECT_EQ(TYN::particleCount, 16400u);
+  EXPECT_EQ(Pixel(200, 200), tyn_test::kRed);
+  EXPECT_EQ(Pixel(10, 10), tyn_test::kRed);
+}
+
 }  // namespace

@@ -243,6 +243,25 @@ TEST(Skeleton2D, AMixBlendsThePreviousAnimationIntoTheCurrentOne)
   EXPECT_FLOAT_EQ(bone.angle, 20);
 }
 
+TEST(Skeleton2D, AnglesTooFarApartForSingleTurnsStillMix)
+{
+  // Whole turns no longer change a float this large: the angles are brought
+  // together all at once.
+  cSkeleton2D skeleton;
+  Build(skeleton, 1);
+  Bone2D& bone = skeleton.bones[0];
+  bone.flags = Bone2D::kAnimated;
+  BoneTimeline& previous = skeleton.animations[1].boneTimelines[0];
+  BoneTimeline& current = skeleton.animations[0].boneTimelines[0];
+  previous.rotation.keys = {Rotation(0, 0)};
+  current.rotation.keys = {Rotation(0, 1e10f)};
+  bone.previousTimeline = &previous;
+  bone.currentTimeline = &current;
+  skeleton.mixLength = skeleton.mixLeft = 1;
+  skeleton.Update(0.5f);
+  EXPECT_NEAR(bone.angle, 1e10f, 1e4f);
+}
+
 TEST(Skeleton2D, BonesThatFollowTheSkeletonTakeItsPlacementEvenWhenHeld)
 {
   cSkeleton2D skeleton;
