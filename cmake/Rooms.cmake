@@ -73,3 +73,22 @@ function(tyn_room name dir)
     tyn_wall(${name})
   endif()
 endfunction()
+
+# A pkg-config library that a room links, required on Linux. Debian has no
+# mingw-w64 builds of some: for Windows a missing one is left out, the room
+# compiles with TYN_NO_<PREFIX> and leaves out what needs it (`what`).
+# <PREFIX>_FOUND tells the caller which.
+function(tyn_room_library room prefix module what)
+  if(WIN32)
+    pkg_check_modules(${prefix} QUIET IMPORTED_TARGET ${module})
+  else()
+    pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${module})
+  endif()
+  if(${prefix}_FOUND)
+    target_link_libraries(${room} PUBLIC PkgConfig::${prefix})
+  else()
+    message(STATUS "${module} missing for this target: ${what} are left out")
+    target_compile_definitions(${room} PRIVATE TYN_NO_${prefix})
+  endif()
+  set(${prefix}_FOUND ${${prefix}_FOUND} PARENT_SCOPE)
+endfunction()

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libvorbis-dev libfreetype-dev
   libminizip-dev
+  libassimp-dev
   libgtest-dev libgmock-dev googletest doctest-dev
   libbox2d-dev
   libssl-dev

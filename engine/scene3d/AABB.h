@@ -29,4 +29,15 @@ class AABB {
   // 0 when all eight corners, transformed by m and divided by w, lie beyond
   // the same side of the clip cube -1..1; else 1.
   int InClipVolume(const Matrix4& m) const;
+
+  // The slab test of the segment start + t V, 0 <= t <= 1, given the inverse
+  // segment vector (1 / V.x, 1 / V.y, 1 / V.z). An infinite component (no
+  // motion along that axis) is a slab the segment lies in or misses whole.
+  // On a hit, t is the parameter where the segment enters the box: negative
+  // when the start lies inside.
+  int RayIntersect(const Vector3& start, const Vector3& inverse, float& t) const;
+  // The same against the box scaled per component by `scale` (when given)
+  // and then widened by the radius on every side.
+  int SphereIntersect(const Vector3& start, const Vector3& inverse, float radius, const Vector3* scale,
+                      float& t) const;
 };

@@ -26,6 +26,7 @@
 #include "scene3d/AABB.h"
 #include "scene3d/Node.h"
 
+struct aiMesh;
 class cImage;
 class cShader;
 class cPointLight;
@@ -68,6 +69,8 @@ class cMeshOwner : public cNode {
 Face* NewCollisionFace(int index, const Vector3& v0, const Vector3& v1, const Vector3& v2, Face* next);
 // The bones of a skeleton (0 for null).
 int GetSkeletonBoneCount(const Skeleton3D* skeleton);
+// The index of the skeleton's bone of that name, -1 when it has none.
+int GetSkeletonBoneIndex(const Skeleton3D* skeleton, const char* name);
 // Bone `index` of a skeleton as a node, with its box in its own space; null
 // beyond the bones.
 cNode* GetSkeletonBone(Skeleton3D* skeleton, int index, AABB& box);
@@ -190,6 +193,18 @@ class cMesh {
                     uint32_t indexCount, bool update);
   // Creates or refills the GL buffers of every chunk.
   void UploadBuffers();
+
+  // --- readers (ObjReader.cpp, MeshImport.cpp) ---
+
+  // The lines of an OBJ file (without their line feeds): "position", and
+  // "normal", "uv" and "uv1" when the file has them. A height above 0
+  // scales the model to that height. Faults in the file are reported as
+  // warnings naming the file, and leave the mesh without buffers.
+  void CreateFromOBJ(unsigned int lineCount, const cString* lines, float height, const char* fileName);
+  // One mesh of a scene of the model import library. Mode 0: `value` is a
+  // target height (0: none); mode 1: a scale factor (0: none). The mesh is
+  // skinned when the imported mesh has bones and the owner a skeleton.
+  void CreateFromImport(const aiMesh* imported, float value, int mode);
 
   // --- the mesh memblock layout (MeshMemblock.cpp) ---
   //

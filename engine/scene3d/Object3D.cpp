@@ -10,6 +10,7 @@
 #include "render/Renderer.h"
 #include "render/Shader.h"
 #include "scene3d/Camera.h"
+#include "scene3d/Collision.h"
 #include "scene3d/Lights.h"
 #include "scene3d/ObjectMgr.h"
 

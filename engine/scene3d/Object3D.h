@@ -22,6 +22,7 @@
 #include "scene3d/Mesh.h"
 
 class Animation3D;
+class CollisionResults;
 class cImage;
 class cShader;
 
@@ -70,6 +71,15 @@ class cObject3D : public cMeshOwner {
   // Rebuilds the collision tree from the meshes' collision triangles.
   void CreateCollisionData();
   CollisionTree* GetCollisionTree() const { return m_pCollisionTree; }
+  // The segment from the world point `start` along `segment` (unit
+  // direction `dir`) against the object's collision tree (an instance's:
+  // its source's), in the object's frame; a hit goes into the results in
+  // world space. 0 with collision off or without a tree.
+  int RayCast(const Vector3& start, const Vector3& segment, const Vector3& dir, CollisionResults& results);
+  // The same for a sphere of the radius; on a scaled object the faces are
+  // scaled, the sphere keeping its shape.
+  int SphereCast(const Vector3& start, const Vector3& segment, const Vector3& dir, float radius,
+                 CollisionResults& results);
   // Fills the object from a model file (the loaders choose by extension);
   // a failure is reported and leaves the object without meshes.
   void LoadObject(const char* fileName, float height);
@@ -216,14 +226,6 @@ void SetBoneStoredRotation(Skeleton3D* skeleton, int index, const Quaternion& ro
 void FixSkeletonPivot(Skeleton3D* skeleton, Animation3D* const* animations, unsigned int animationCount,
                       cMesh* const* meshes, unsigned int meshCount, const Vector3& position,
                       const Quaternion& rotation);
-
-// --- what the collision tree supplies to objects ---
-
-// Hangs `next` behind the face at the end of a list.
-void LinkFaces(Face* last, Face* next);
-// A tree over the list of faces, which it then owns; null for no faces.
-CollisionTree* BuildCollisionTree(Face* faces);
-void DeleteCollisionTree(CollisionTree* tree);
 
 // --- the object table and the object commands ---
 

@@ -68,7 +68,7 @@ TEST_F(Object3DTest, ANewObjectHasTheStartValues)
   object.SetScale(5, 5, 5);
   object.SetRotation(0, 90, 0);
   EXPECT_FLOAT_EQ(1, object.GetSizeMaxX());
-  EXPECT_EQ(nullptr, object.GetCollisionTree());
+  EXPECT_NE(nullptr, object.GetCollisionTree());  // built from the box's faces
 }
 
 TEST_F(Object3DTest, SettersClampModesAndKeepColoursUnclamped)

@@ -4,6 +4,7 @@
 
 namespace TYN {
 int GetSkeletonBoneCount(const Skeleton3D*) { return 0; }
+int GetSkeletonBoneIndex(const Skeleton3D*, const char*) { return -1; }
 cNode* GetSkeletonBone(Skeleton3D*, int, AABB&) { return nullptr; }
 void GetBoneOffset(const Bone3D*, Quaternion& rotation, Vector3& position)
 {
