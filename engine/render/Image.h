@@ -12,7 +12,7 @@
 class cImage;
 class cSprite;
 class cText;
-struct cOutlinePoint;
+struct OutlinePoint;
 
 // One named rectangle of an image, in pixels of its root texture.
 class cSubImageDef {
@@ -173,7 +173,7 @@ class cImage {
   int GetMaskBit(int x, int y) const;
   // The outline of the opaque pixels inside a texture-coordinate rectangle
   // of the image, cached; the image keeps the list.
-  cOutlinePoint* GetOutlinePoints(float leftU, float topV, float rightU, float bottomV);
+  OutlinePoint* GetOutlinePoints(float leftU, float topV, float rightU, float bottomV);
   // Frees the cached outline, so that the next request traces it anew.
   void FreeOutline();
 
@@ -238,7 +238,7 @@ class cImage {
   float m_fFrameStart = 0;
   int m_iFrameWidth = 0;  // canvas size of the animation frames
   int m_iFrameHeight = 0;
-  cOutlinePoint* m_pOutline = nullptr;
+  OutlinePoint* m_pOutline = nullptr;
   bool m_bOutlineCached = false;
   float m_fOutlineKey[4] = {0, 0, 0, 0};
   int m_iOutlineKeyLimit = 0;

@@ -314,15 +314,12 @@ int cImage::GetMaskBit(int x, int y) const
 
 void cImage::FreeOutline()
 {
-  while (m_pOutline) {
-    cOutlinePoint* next = m_pOutline->m_pNext;
-    delete m_pOutline;
-    m_pOutline = next;
-  }
+  DeleteOutline(m_pOutline);
+  m_pOutline = nullptr;
   m_bOutlineCached = false;
 }
 
-cOutlinePoint* cImage::GetOutlinePoints(float leftU, float topV, float rightU, float bottomV)
+OutlinePoint* cImage::GetOutlinePoints(float leftU, float topV, float rightU, float bottomV)
 {
   if (leftU > rightU) std::swap(leftU, rightU);
   if (topV > bottomV) std::swap(topV, bottomV);

@@ -401,7 +401,7 @@ void cSprite::Unregister(cImage* image)
   if (image && (m_iFlags & kTrackImages) && !StillUses(image)) image->RemoveSpriteUser(this);
 }
 
-void cSprite::ClearFrames()
+void cSprite::ClearAnimationFrames()
 {
   SpriteFrame* frames = m_pFrames;
   const int count = m_iFrameCount;
@@ -420,7 +420,7 @@ void cSprite::SetFrameImage(cImage* image, bool updateShape) { ApplyImage(image,
 
 void cSprite::ApplyImage(cImage* image, bool updateShape, bool frameImage)
 {
-  if (!frameImage) ClearFrames();
+  if (!frameImage) ClearAnimationFrames();
   cImage* old = m_pImage;
   const bool textureChanged = (old == nullptr) != (image == nullptr) ||
                               (old && image && old->GetTextureID() != image->GetTextureID());

@@ -11,8 +11,14 @@
 //
 // Sprites made by the commands are drawn through the sprite manager's
 // batches (scene2d/SpriteMgr.h); Draw draws one sprite at once by itself.
-// Animation frames, the per-frame update and the physics shapes are filled in
-// by their own code (pending/SpriteShapes.cpp until they land).
+// Animation frames and the per-frame update are in SpriteAnimation.cpp, the
+// physics body and shapes in SpriteShapes.cpp, the bone poses of sprites on
+// 2D skeletons in Skeleton2D.cpp.
+//
+// Physics units: a point (x, y) is (x P, y / k P) in the physics world, P the
+// physics scale and k the stretch factor. The sprite owns its shapes; the
+// fixtures of its body use those very shapes (never copies), so a fixture's
+// shape tells which sprite shape it was made from.
 #pragma once
 
 #include "core/base/IdTable.h"
@@ -25,6 +31,7 @@ class cFontImage;
 class b2Body;
 class b2Shape;
 struct Bone2D;
+struct OutlinePoint;
 
 // One animation frame: a rectangle of an image's root texture.
 struct SpriteFrame {
@@ -86,6 +93,10 @@ class cSprite {
   cImage* GetImage() const { return m_pImage; }
   unsigned int GetImageID() const { return m_iImageID; }
   int GetFrameCount() const { return m_iFrameCount; }
+  // 1-based; 0 without frames.
+  int GetCurrentFrame() const { return m_iFrameCount > 0 ? m_iCurrentFrame + 1 : 0; }
+  bool GetPlaying() const { return (m_iFlags & kPlaying) != 0; }
+  const SpriteFrame* GetFrames() const { return m_pFrames; }
   // True when any of the texture stages 1 to 7 holds an image.
   bool UsesExtraStages() const;
   cShader* GetShader() const { return m_pShader; }
@@ -108,7 +119,6 @@ class cSprite {
   // The 2D skeleton that shows the sprite; the sprite's destructor tells it.
   void SetSkeleton(cSkeleton2D* skeleton) { m_pSkeleton = skeleton; }
   cSkeleton2D* GetSkeleton() const { return m_pSkeleton; }
-  Bone2D* GetBone() const { return m_pBone; }
   void SetVisible(int visible);
   // Non-zero fixes the sprite to the screen; 0 places it in world coordinates.
   void FixToScreen(int mode);
@@ -193,8 +203,50 @@ class cSprite {
   // Whether a point in world coordinates lies inside the sprite.
   bool HitTest(float x, float y) const;
 
-  // --- the per-frame update (animation, physics body) ---
+  // --- animation frames ---
+
+  // Replaces the frames by a grid of frameCount frames of the given pixel
+  // size cut from the image, row by row from its top left.
+  void SetAnimation(int frameWidth, int frameHeight, int frameCount);
+  // Appends up to count grid frames cut from any image.
+  void AppendAnimationFrames(cImage* image, int frameWidth, int frameHeight, int count);
+  // Frees the frames and stops the animation.
+  void ClearAnimationFrames();
+  // Shows frame number frame (1-based, clamped with a message).
+  void SetFrame(int frame);
+  // Plays the frames start to end (1-based, clamped; end below start runs
+  // backward) at framesPerSecond, looping or stopping at end. A rate of 0
+  // or less plays nothing.
+  void PlayAnimation(float framesPerSecond, int start, int end, bool loop);
+
+  // --- the per-frame update: follows the body, steps the animation ---
   void Update(float dt);
+  void UpdateAnimation(float dt);
+
+  // --- physics body and shapes ---
+
+  enum ShapeType { kShapeNone = 0, kShapeBox = 1, kShapeCircle = 2, kShapePolygon = 3 };
+  // Builds (box, circle, or polygon from the image's outline) or removes
+  // (type 0) a shape: shapeIndex -1 the main shape after removing every
+  // extra shape, 0 the main shape, n >= 1 extra shape n.
+  void SetShape(int type, int shapeIndex);
+  // Adds a shape, owned by the sprite from now on, as the next extra shape;
+  // with a body, a fixture is made for it.
+  void AddExtraShape(b2Shape* shape);
+  void ClearExtraShapes();
+  // Gives the sprite a body of the physics world (type 0 static, 1
+  // kinematic, 2 dynamic; other types are refused) at its offset point and
+  // angle, with a fixture for each of its shapes; a body it had goes first.
+  void CreatePhysicsBody(int type);
+  void CalculatePhysicsRadius();
+
+  b2Body* GetPhysicsBody() const { return m_pBody; }
+  b2Shape* GetMainShape() const { return m_pMainShape; }
+  int GetExtraShapeCount() const { return m_iExtraShapeCount; }
+  // Extra shape n (1-based); null when removed or out of range.
+  b2Shape* GetExtraShape(int n) const;
+  int GetShapeType() const { return m_iShapeType; }
+  float GetPhysicsRadius() const { return m_fPhysicsRadius; }
 
  private:
   void Init();
@@ -206,23 +258,42 @@ class cSprite {
   // Unregisters the image unless the sprite still shows it in a slot.
   void Unregister(cImage* image);
   bool StillUses(const cImage* image) const;
-  void ClearFrames();
   void UpdateVisualRadius();
-  void CalculatePhysicsRadius();
   // The two stretch-corrected corner distances of the offset point.
   float CornerDX() const;
   float CornerDY() const;
   void ComputeUVs(float* uvs) const;
 
-  // Hooks of the animation, physics, glyph and skeleton code.
+  // Grid cutting: frames of the given size from the image into out, at
+  // most count; returns the number made.
+  static int CutFrames(SpriteFrame* out, int count, cImage* image, int frameWidth, int frameHeight);
+  // Shows the current frame's image when it is not the sprite's image; the
+  // size follows a frame of another pixel size.
+  void ShowFrameImage();
+
+  // Physics: the body follows the position and angle setters, the shapes
+  // the size, scale, flip and image.
   void MoveBody();
   void TurnBody();
   void RebuildShape();
   void ScaleShapes(float ratioX, float ratioY);
   void MirrorShapes(bool horizontal, bool vertical);
+  void MultiplyShapes(float fx, float fy, bool reverse);
   bool ShapesContain(float x, float y) const;
   float ShapesRadius() const;
   void ReleasePhysics();
+  void DestroyBody();
+  // The shape of a box, circle or outline polygon for this sprite.
+  b2Shape* MakeBoxShape() const;
+  b2Shape* MakeCircleShape();
+  b2Shape* MakePolygonShape();
+  // The outline of the shown image (or current frame) and its pixel size.
+  const OutlinePoint* ShownOutline(float* pixelWidth, float* pixelHeight);
+  // Destroys the body's fixtures of the old shape, making fixtures of the
+  // new one in their place (or one fixture for a shape added), and deletes
+  // the old shape.
+  void ReplaceShapeFixtures(b2Shape* oldShape, b2Shape* newShape);
+  void ResetContactCursors();
   void ReleaseGlyph();
   void DetachFromSkeleton();
 
