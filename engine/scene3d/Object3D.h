@@ -83,6 +83,16 @@ class cObject3D : public cMeshOwner {
   // Fills the object from a model file (the loaders choose by extension);
   // a failure is reported and leaves the object without meshes.
   void LoadObject(const char* fileName, float height);
+  // The readers: OBJ text (scaled to a height above 0), TYO text (from a
+  // file, or the zero-terminated text of one), and every other model file
+  // through the model import library, scaled by the first mesh.
+  void LoadOBJ(const char* fileName, float height);
+  void LoadNativeObject(const char* fileName);
+  void ReadNativeText(const char* fileName, const char* text);
+  void LoadImported(const char* fileName, float height);
+  // A mesh after the others, owned by the object; the collision tree is
+  // not rebuilt.
+  void AppendMesh(cMesh* mesh);
 
   // --- per frame and drawing ---
 
@@ -117,6 +127,11 @@ class cObject3D : public cMeshOwner {
   unsigned int GetInstanceUsers() const { return m_iInstanceUsers; }
   const char* GetName() const { return m_sName.GetStr(); }
   unsigned int GetTextureNameCount() const { return m_iNumTextureNames; }
+  // The diffuse texture path of a loaded model's material; "" beyond them.
+  const char* GetTextureName(unsigned int index) const
+  {
+    return index < m_iNumTextureNames ? m_sTextureNames[index].GetStr() : "";
+  }
   // Colour components x 255, rounded halves to even.
   int GetRed() const;
   int GetGreen() const;

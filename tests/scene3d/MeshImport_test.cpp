@@ -11,6 +11,7 @@
 
 #include "core/base/Error.h"
 #include "core/base/String.h"
+#include "scene3d/Bones.h"
 #include "scene3d/Mesh.h"
 #include "support/GLRecorder.h"
 #include "support/TestEngine.h"
@@ -155,10 +156,13 @@ TEST_F(MeshImportTest, FacesOfFewerThanThreeIndicesAreNotReadPast)
 
 TEST_F(MeshImportTest, FourBoneWeightsPerVertexAndOneWarning)
 {
-  // While the skeletons are not built, the owner's skeleton is a pointer the
-  // skeleton functions never read; its bones are unknown (index -1).
-  int skeleton = 0;
-  Owner owner(reinterpret_cast<Skeleton3D*>(&skeleton));
+  // The owner's skeleton binds the bones by name: "bone" is its second.
+  Skeleton3D skeleton;
+  std::vector<TYN::Bone3D*> bones = {new TYN::Bone3D(), new TYN::Bone3D()};
+  bones[0]->m_sName.SetStr("root");
+  bones[1]->m_sName.SetStr("bone");
+  skeleton.SetBones(bones);
+  Owner owner(&skeleton);
   tyn_test::CaptureReports(true);
   for (int round = 0; round < 2; ++round) {
     aiMesh m;
@@ -181,7 +185,7 @@ TEST_F(MeshImportTest, FourBoneWeightsPerVertexAndOneWarning)
     const cVertexAttrib* indices = Find(mesh, "boneindices");
     ASSERT_NE(nullptr, indices);
     EXPECT_EQ(0, indices->m_iNormalise);
-    EXPECT_EQ(255, indices->GetBytes()[4]);
+    EXPECT_EQ(1, indices->GetBytes()[4]);
     EXPECT_EQ(0, indices->GetBytes()[0]);  // vertex 0 has no weights
   }
   const std::vector<std::string> reports = tyn_test::TakeReports();

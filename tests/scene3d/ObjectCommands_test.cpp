@@ -172,7 +172,8 @@ TEST_F(ObjectCommandsTest, CreationChecksTheIDThenTheSource)
   // A model that cannot be read still makes an object, without meshes.
   ClearLastError();
   TYN::LoadObject(9, "ship.x", 3);
-  EXPECT_EQ("Failed to load object \"ship.x\" - this model format is not supported yet", LastError());
+  const std::string failed = "Failed to load object \"ship.x\" - ";
+  EXPECT_EQ(failed, LastError().substr(0, failed.size()));
   ASSERT_EQ(1, TYN::GetObjectExists(9));
   cObject3D* loaded = TYN::g_Objects3D.GetItem(9);
   EXPECT_EQ(0u, loaded->GetMeshCount());
