@@ -293,6 +293,15 @@ void RestoreScissor()
                         g_display.scissor[3]);
 }
 
+void ScissorToScreenRect(float left, float top, float right, float bottom)
+{
+  // Window y counts from the bottom; an image's from the top.
+  const int x1 = ScreenToDeviceX(left), x2 = ScreenToDeviceX(right);
+  const int lower = ScreenToDeviceY(g_display.renderToImage ? top : bottom);
+  const int upper = ScreenToDeviceY(g_display.renderToImage ? bottom : top);
+  cRenderer::SetScissor(x1, lower, x2 - x1, upper - lower);
+}
+
 void SetRenderToImage(int colorImage, int depthImage)
 {
   cImage* colour = nullptr;

@@ -33,6 +33,9 @@ float GetViewZoom();
 
 void SetScissor(float x1, float y1, float x2, float y2);
 void RestoreScissor();
+// Sets the renderer's scissor (not the user's) to a rectangle of the
+// screen in virtual coordinates, left < right, top < bottom.
+void ScissorToScreenRect(float left, float top, float right, float bottom);
 void SetRenderToImage(int colorImage, int depthImage);
 void SetRenderToScreen();
 void UnbindFrameBuffer();

@@ -98,7 +98,7 @@ bool ControlsTakePress(float wx, float wy, Capture capture)
 
 bool EditBoxTakes(cEditBox* box, float wx, float wy)
 {
-  return box->HitTest(wx, wy) && box->m_bVisible && box->m_bActive;
+  return box->HitTest(wx, wy) && box->m_bVisible && box->m_bEnabled;
 }
 
 // Mouse press on the edit boxes: the first hit one gets the focus, every
@@ -399,6 +399,26 @@ int GetRawKeyState(unsigned int key) { return key < kMaxKeys ? g_keyCurrent[key]
 int GetRawKeyPressed(unsigned int key)
 {
   return (key < kMaxKeys && g_keyCurrent[key] == 1 && g_keyPrevious[key] == 0) ? 1 : 0;
+}
+
+bool KeyRepeatActs(float& timer, unsigned int key, float frameTime)
+{
+  constexpr float kFirstRepeat = 0.5f, kRepeatPeriod = 0.05f;
+  bool repeats = false;
+  if (GetRawKeyState(key)) {
+    if (timer > 0) {
+      timer -= frameTime;
+      if (timer <= 0) {
+        timer = kRepeatPeriod;
+        repeats = true;
+      }
+    }
+  } else {
+    timer = 0;
+  }
+  if (!GetRawKeyPressed(key) && !repeats) return false;
+  if (timer <= 0) timer = kFirstRepeat;
+  return true;
 }
 
 unsigned int GetLastChar() { return g_lastChar; }

@@ -101,6 +101,10 @@ int GetRawKeyState(unsigned int key);
 int GetRawKeyPressed(unsigned int key);
 unsigned int GetLastChar();
 unsigned int GetPreviousChar();
+// Key repeat for text editing: whether a key acts in this frame, pressed now
+// or held long enough to repeat (at once, after 0.5 s, then every 0.05 s).
+// The timer, one per key, runs only while its key is held.
+bool KeyRepeatActs(float& timer, unsigned int key, float frameTime);
 float GetPointerX();
 float GetPointerY();
 float GetRawMouseX();

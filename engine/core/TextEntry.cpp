@@ -26,8 +26,6 @@ constexpr unsigned int kKeyRight = 39;
 constexpr unsigned int kKeyDelete = 46;
 
 constexpr float kBlinkPeriod = 0.6f;
-constexpr float kFirstRepeat = 0.5f;
-constexpr float kRepeatPeriod = 0.05f;
 
 // The key codes of the repeat timers, in their order.
 constexpr unsigned int kRepeatKeyCodes[cTextEntry::kRepeatKeys] = {kKeyBackspace, kKeyDelete, kKeyLeft,
@@ -42,27 +40,6 @@ void ResetBlink(cTextEntry& e)
 }
 
 int CharCount(const cTextEntry& e) { return int(e.text.GetNumChars()); }
-
-// Whether a repeat key acts in this frame: pressed now, or held long enough
-// to repeat. A timer runs only while its key is held.
-bool RepeatKeyActs(float& timer, unsigned int key, float frameTime)
-{
-  bool repeats = false;
-  if (GetRawKeyState(key)) {
-    if (timer > 0) {
-      timer -= frameTime;
-      if (timer <= 0) {
-        timer = kRepeatPeriod;
-        repeats = true;
-      }
-    }
-  } else {
-    timer = 0;
-  }
-  if (!GetRawKeyPressed(key) && !repeats) return false;
-  if (timer <= 0) timer = kFirstRepeat;
-  return true;
-}
 
 void ActOnRepeatKey(cTextEntry& e, int which)
 {
@@ -107,17 +84,9 @@ void CursorOffset(const cTextEntry& e, float* x, float* y)
   }
 }
 
-// Scissor to the box, in GL window coordinates: rendering into an image
-// counts y from the top edge, the window from the bottom one.
 void ScissorToBox(const cSprite& box)
 {
-  const float left = box.GetX(), top = box.GetY();
-  const float right = left + box.GetWidth(), bottom = top + box.GetHeight();
-  const int x1 = ScreenToDeviceX(left), x2 = ScreenToDeviceX(right);
-  const bool image = IsRenderingToImage();
-  const int lower = ScreenToDeviceY(image ? top : bottom);
-  const int upper = ScreenToDeviceY(image ? bottom : top);
-  cRenderer::SetScissor(x1, lower, x2 - x1, upper - lower);
+  ScissorToScreenRect(box.GetX(), box.GetY(), box.GetX() + box.GetWidth(), box.GetY() + box.GetHeight());
 }
 
 cSprite* MakeSprite(float x, float y, float width, float height, unsigned int red, unsigned int green,
@@ -189,7 +158,7 @@ void UpdateTextEntry()
   }
 
   for (int i = 0; i < cTextEntry::kRepeatKeys; ++i) {
-    if (RepeatKeyActs(e.repeatTimers[i], kRepeatKeyCodes[i], frameTime)) ActOnRepeatKey(e, i);
+    if (KeyRepeatActs(e.repeatTimers[i], kRepeatKeyCodes[i], frameTime)) ActOnRepeatKey(e, i);
   }
 
   if (GetRawKeyPressed(kKeyEnd)) {

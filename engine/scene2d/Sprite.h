@@ -12,7 +12,8 @@
 // Sprites made by the commands are drawn through the sprite manager's
 // batches (scene2d/SpriteMgr.h); Draw draws one sprite at once by itself.
 // Animation frames and the per-frame update are in SpriteAnimation.cpp, the
-// physics body and shapes in SpriteShapes.cpp.
+// physics body and shapes in SpriteShapes.cpp, the bone poses of sprites on
+// 2D skeletons in Skeleton2D.cpp.
 //
 // Physics units: a point (x, y) is (x P, y / k P) in the physics world, P the
 // physics scale and k the stretch factor. The sprite owns its shapes; the
@@ -115,6 +116,9 @@ class cSprite {
 
   void SetID(unsigned int id) { m_iID = id; }
   void SetBone(Bone2D* bone) { m_pBone = bone; }
+  // The 2D skeleton that shows the sprite; the sprite's destructor tells it.
+  void SetSkeleton(cSkeleton2D* skeleton) { m_pSkeleton = skeleton; }
+  cSkeleton2D* GetSkeleton() const { return m_pSkeleton; }
   void SetVisible(int visible);
   // Non-zero fixes the sprite to the screen; 0 places it in world coordinates.
   void FixToScreen(int mode);

@@ -19,53 +19,23 @@
 #include "render/Renderer.h"
 #include "scene2d/EditBox.h"
 #include "scene2d/Scene2DGL.h"
+#include "support/PostedFrames.h"
 #include "support/TestEngine.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-// A clock of 64 ticks a second that only frames move, so frame times are
-// exact in binary.
-struct TickClock {
-  static long long g_ticks;
-  static long long Read() { return g_ticks; }
-  static long long Frequency() { return 64; }
-  static void Sleep(unsigned) {}
-};
-long long TickClock::g_ticks = 0;
-const TYN::cClockSource kTickClock = {TickClock::Read, TickClock::Frequency, TickClock::Sleep};
+using tyn_test::Frame;
+using tyn_test::RunFrame;
+using tyn_test::Tap;
+using tyn_test::Type;
 
-// What one frame brings: window messages, and the ticks the frame lasts.
-struct Message {
-  UINT message;
-  WPARAM wParam;
-};
-typedef std::vector<Message> Frame;
-
-Frame Type(const std::u32string& text)
-{
-  Frame frame;
-  for (char32_t c : text) frame.push_back({WM_CHAR, WPARAM(c)});
-  return frame;
-}
-// A key pressed and released within the frame. The input reads it down for
-// that frame; a tap of the same key needs a frame between.
-Frame Tap(WPARAM key) { return {{WM_KEYDOWN, key}, {WM_KEYUP, key}}; }
-
-class TextEntryInput : public tyn_test::StartedEngineTest<320, 240> {
+class TextEntryInput : public tyn_test::PostedFrameTest {
  protected:
   void SetUp() override
   {
-    StartedEngineTest::SetUp();
+    PostedFrameTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    m_pacing = TYN::GetPacing();
-    TYN::GetPacing().framePeriod = 0;  // no frame limiter on this clock
-    TickClock::g_ticks = 0;
-    TYN::SetClockSource(&kTickClock);
-    TYN::PlatformStartTimer();
-    TYN::ResetSwapTime();
-    RunFrame({});  // messages left by earlier tests go through first
-    TYN::ClearKeyStates();
     Activate("", 0);
     RunFrame({});  // the frame time is one tick from here on
     TYN::TextEntry().active = false;
@@ -78,11 +48,7 @@ class TextEntryInput : public tyn_test::StartedEngineTest<320, 240> {
     entry.cursor = 0;
     entry.maxLength = 0;
     for (float& timer : entry.repeatTimers) timer = 0;
-    TYN::ClearKeyStates();
-    TYN::SetClockSource(nullptr);
-    TYN::PlatformStartTimer();
-    TYN::ResetSwapTime();
-    TYN::GetPacing() = m_pacing;
+    PostedFrameTest::TearDown();
   }
 
   static void Activate(const char* text, int cursor, unsigned int maxLength = 0)
@@ -93,23 +59,6 @@ class TextEntryInput : public tyn_test::StartedEngineTest<320, 240> {
     entry.cursor = cursor;
     entry.maxLength = maxLength;
   }
-
-  // Posts the frame's messages to the game window, drains the queue through
-  // the window procedure and ends the frame.
-  static void RunFrame(const Frame& frame, long long ticks = 1)
-  {
-    HWND window = TYN::PlatformGetWindow();
-    for (const Message& m : frame) PostMessageW(window, m.message, m.wParam, 0);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    TickClock::g_ticks += ticks;
-    TYN::Swap();
-  }
-
-  TYN::cPacing m_pacing;
 };
 
 struct EditCase {
