@@ -7,8 +7,7 @@
 #   tyn_dep_assimp (model files).
 # On Linux they are Debian's packages, found on the system. Debian has a
 # mingw-w64 build of zlib alone, so the Windows build compiles the others
-# from Debian's source packages (cmake/LibrariesFromSource.cmake), all but
-# Assimp so far.
+# from Debian's source packages (cmake/LibrariesFromSource.cmake).
 
 # Makes tyn_dep_<name>, which links what follows.
 function(tyn_dep name)

@@ -157,7 +157,32 @@ tyn_debian_source(minizip UPSTREAM 1.1
 tyn_plain_source_library(tyn_dep_minizip ${minizip_dir}
   SOURCES ioapi.c mztools.c unzip.c zip.c iowin32.c LINK ZLIB::ZLIB)
 
-# Assimp is not built here yet: Debian's source package takes Draco, stb and
-# utf8cpp from the system, which a cross build would need as well, and the
-# library with all its importers is a long compile. tyn_dep_assimp is left
-# undefined, and the 3D scene goes without it (CMakeLists.txt).
+# Assimp, the model import library: its importers, without exporters, tools
+# or tests. Debian's source takes utf8cpp and stb_image from the system,
+# headers alone, here from Debian's libutfcpp-dev (its own folder) and
+# libstb-dev (stb_image.h copied beside the build, as its folder is the
+# host's include folder); minizip is the one above, found through a
+# pkg-config file of this build.
+tyn_debian_source(assimp UPSTREAM 5.2.5~ds0
+  ORIG_SHA256 ee20da341210d15296e74304ebaf88563734048401f71f008d7d6ae1da373e1d
+  PATCHES ${CMAKE_CURRENT_LIST_DIR}/patches/assimp/01-draco-only-when-built.patch
+  OUT assimp_dir)
+foreach(header /usr/include/utf8cpp/utf8.h /usr/include/stb/stb_image.h)
+  if(NOT EXISTS ${header})
+    message(FATAL_ERROR "${header} not found: install libutfcpp-dev and libstb-dev (scripts/install-deps.sh)")
+  endif()
+endforeach()
+set(assimp_host "${TYN_DEPS_CACHE}/assimp/host")
+file(COPY /usr/include/stb/stb_image.h DESTINATION ${assimp_host}/include/stb)
+file(WRITE ${assimp_host}/pkgconfig/minizip.pc
+  "Name: minizip\nDescription: minizip of this build\nVersion: 1.1\nCflags: -I${minizip_dir}\nLibs:\n")
+file(WRITE ${assimp_host}/toolchain.cmake
+  "include([[${CMAKE_TOOLCHAIN_FILE}]])\nset(ENV{PKG_CONFIG_PATH} [[${assimp_host}/pkgconfig]])\n")
+tyn_source_library(assimp SOURCE ${assimp_dir} TARGETS assimp BYPRODUCTS lib/libassimp.a
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${assimp_host}/toolchain.cmake
+    "-DCMAKE_CXX_FLAGS=-I/usr/include/utf8cpp -I${assimp_host}/include"
+    -DASSIMP_BUILD_ZLIB=OFF -DASSIMP_NO_EXPORT=ON -DASSIMP_BUILD_DRACO=OFF
+    -DASSIMP_BUILD_ASSIMP_TOOLS=OFF -DASSIMP_BUILD_SAMPLES=OFF -DASSIMP_BUILD_TESTS=OFF
+    -DASSIMP_BUILD_DOCS=OFF -DASSIMP_INSTALL=OFF -DASSIMP_WARNINGS_AS_ERRORS=OFF)
+tyn_source_target(tyn_dep_assimp ${assimp_BUILD_DIR}/lib/libassimp.a BUILT_BY tyn_assimp_build
+  INCLUDES ${assimp_BUILD_DIR}/include ${assimp_dir}/include LINK tyn_dep_minizip ZLIB::ZLIB)
