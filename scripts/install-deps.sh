@@ -17,7 +17,7 @@ packages=(
   xvfb xauth
   clang-format
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine64 xdotool procps
-  libutfcpp-dev
+  libutfcpp-dev libstb-dev
   unicode-data fonts-dejavu-core python3-pil python3-fonttools
 )
 
