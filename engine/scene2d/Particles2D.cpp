@@ -66,8 +66,7 @@ unsigned int PackColour(unsigned int red, unsigned int green, unsigned int blue,
 
 void cParticle::SetColor(unsigned int red, unsigned int green, unsigned int blue, unsigned int alpha)
 {
-  m_iColour =
-      PackColour(std::min(red, 255u), std::min(green, 255u), std::min(blue, 255u), std::min(alpha, 255u));
+  m_iColour = TYN::PackColorLimited(red, green, blue, alpha);
 }
 
 cParticles::cParticles(int slotCount)

@@ -65,11 +65,7 @@ uint32_t Pack(const c3DParticles::cColorKey& k)
 
 void c3DParticle::SetColor(unsigned int red, unsigned int green, unsigned int blue, unsigned int alpha)
 {
-  red = std::min(red, 255u);
-  green = std::min(green, 255u);
-  blue = std::min(blue, 255u);
-  alpha = std::min(alpha, 255u);
-  m_iColor = red | green << 8 | blue << 16 | alpha << 24;
+  m_iColor = TYN::PackColorLimited(red, green, blue, alpha);
 }
 
 c3DParticles::c3DParticles(uint32_t capacity) : m_Particles(capacity) {}

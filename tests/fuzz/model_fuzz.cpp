@@ -5,7 +5,10 @@
 // The meshes the object keeps hold the data their counts promise. Formats
 // whose readers in the library trust the sizes in their headers are left
 // out: broken files of those make the library itself run without end (PLY)
-// or allocate gigabytes (OFF, binary glTF).
+// or allocate gigabytes (OFF, binary glTF). So is text STL: its reader in
+// the library leaks the mesh it was building when it meets a broken line.
+// The file's first byte, free in a binary STL's header, is never the "s" of
+// "solid" or a blank before it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   tyn_fuzz::UseNoGLBuffers();
   if (size == 0) return 0;
-  const std::string path = tyn_fuzz::WriteTempFile("model.stl", data + 1, size - 1);
+  std::string file(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (!file.empty()) file[0] = 'B';
+  const std::string path =
+      tyn_fuzz::WriteTempFile("model.stl", reinterpret_cast<const uint8_t*>(file.data()), file.size());
   TYN::cObject3D object;
   object.LoadObject(("raw:" + path).c_str(), (data[0] & 1) ? 2.0f : 0.0f);
   tyn_fuzz::CheckMeshes(object);

@@ -1,5 +1,6 @@
 #include "core/base/MathCommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -228,6 +229,12 @@ char* EncodeBase64(const char* text)
 unsigned int MakeColor(unsigned int red, unsigned int green, unsigned int blue)
 {
   return 0xFF000000u | (blue << 16) | (green << 8) | red;
+}
+
+unsigned int PackColorLimited(unsigned int red, unsigned int green, unsigned int blue, unsigned int alpha)
+{
+  return std::min(red, 255u) | std::min(green, 255u) << 8 | std::min(blue, 255u) << 16 |
+         std::min(alpha, 255u) << 24;
 }
 
 }  // namespace TYN

@@ -62,5 +62,8 @@ char* FloatToString(float value, int decimals);
 char* EncodeBase64(const char* text);
 // 0xFF000000 | blue << 16 | green << 8 | red; channels from 0 to 255.
 unsigned int MakeColor(unsigned int red, unsigned int green, unsigned int blue);
+// alpha << 24 | blue << 16 | green << 8 | red, each channel above 255 taken as
+// 255.
+unsigned int PackColorLimited(unsigned int red, unsigned int green, unsigned int blue, unsigned int alpha);
 
 }  // namespace TYN

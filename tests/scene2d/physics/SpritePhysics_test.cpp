@@ -195,7 +195,7 @@ TEST_F(SpritePhysics, ShapesBuiltOnAFlippedSpriteMatchTheMirroredOnes)
     auto sprite = TriangleSprite();
     sprite->SetOffset(0, 0);
     sprite->SetShape(type, 0);
-    const float unflippedRadius = Radius(sprite->GetMainShape());
+    const float unflippedRadius = type == 2 ? Radius(sprite->GetMainShape()) : 0;
     sprite->SetFlip(1, 0);
     const Points mirrored = type == 3 ? Vertices(sprite->GetMainShape()) : Points();
     sprite->SetShape(type, 0);
