@@ -48,8 +48,7 @@ void ExpectPoints(const Points& got, const Points& want, const char* what)
   }
 }
 
-// Every shape has a radius (a polygon its skin), so no cast is needed.
-float Radius(const b2Shape* shape) { return shape->m_radius; }
+float Radius(const b2Shape* shape) { return static_cast<const b2CircleShape*>(shape)->m_radius; }
 
 std::vector<b2Fixture*> Fixtures(b2Body* body)
 {
