@@ -60,15 +60,34 @@ void* GLEntryPoint(const char* name)
 #endif
 }
 
+#ifdef _WIN32
+namespace {
+WNDPROC g_engineWindowProc = nullptr;
+
+// Ahead of the engine's window procedure: the window's loss of activation is
+// not passed on, as no test of a started engine posts one.
+LRESULT CALLBACK IgnoreDeactivation(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+  if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE)
+    return DefWindowProcW(window, message, wParam, lParam);
+  return CallWindowProcW(g_engineWindowProc, window, message, wParam, lParam);
+}
+}  // namespace
+#endif
+
 bool StartEngine(int width, int height)
 {
-#ifndef _WIN32
   // Test programs share one display: a window of another one coming or going
   // must not release the keys a test holds.
+#ifndef _WIN32
   standin::IgnoreDisplayFocus(true);
 #endif
   HWND window = CreateWin(GetModuleHandleW(nullptr), width, height, cString("TYN"), 0, 0, 0);
   if (!window) return false;
+#ifdef _WIN32
+  g_engineWindowProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&IgnoreDeactivation)));
+#endif
   TYN::InitGL(window);
   return true;
 }
