@@ -58,7 +58,9 @@ configure() { # build folder, then cmake options
   shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=ON "$@"
 }
-clang_options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+# clang 16: the leak checker of clang 14 misreads the threads' dynamic TLS
+# on this system's C library, and crashes at exit in some programs.
+clang_options=(-DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16)
 
 step_tests() {
   configure build/tests
@@ -75,29 +77,8 @@ step_asan() {
   run_step fuzz step_fuzz &
   local fuzz=$! status=0
   ctest --test-dir build/asan --output-on-failure -j "$cores" -LE fuzz || status=$?
-  if [ "$status" -ne 0 ] && only_tracer_crashes build/asan; then
-    echo "Only LeakSanitizer's own tracer crashed (it can, on a loaded machine): those tests once more"
-    status=0
-    ctest --test-dir build/asan --output-on-failure -j "$cores" --rerun-failed || status=$?
-  fi
   wait "$fuzz"
   return "$status"
-}
-
-# True when every test of the last ctest run in the build folder that failed
-# did so only because LeakSanitizer's thread tracer crashed at exit, after
-# the test itself had passed.
-only_tracer_crashes() { # build folder
-  local temporary=$1/Testing/Temporary
-  [ -s "$temporary/LastTestsFailed.log" ] || return 1
-  awk -v failed="$temporary/LastTestsFailed.log" '
-    BEGIN { while ((getline line < failed) > 0) { sub(/^[0-9]+:/, "", line); want[line] = 1; count++ } }
-    / Testing: / { name = $0; sub(/.* Testing: /, "", name); tracer = 0; passed = 0 }
-    /LeakSanitizer has encountered a fatal error/ { tracer = 1 }
-    /^\[  PASSED  \]/ { passed = 1 }
-    /^Test Failed\./ { if (name in want) { if (tracer && passed) ok++; else bad++ } }
-    END { exit !(count > 0 && ok == count && bad == 0) }
-  ' "$temporary/LastTest.log"
 }
 
 step_fuzz() {

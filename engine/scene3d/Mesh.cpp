@@ -263,6 +263,12 @@ void cMesh::ProcessVertexData(bool update)
     TYN::ReportErrorText("vertex stride must not exceed 252 bytes");
     return;
   }
+  // Vertices of no attributes hold nothing to draw, however many they are.
+  if (words == 0) {
+    TYN::ReportErrorText("vertex array must have at least one vertex attribute");
+    m_iNumVertices = 0;
+    return;
+  }
   uint32_t offset = 0;
   for (cVertexAttrib* a : m_Attribs) {
     a->m_iOffset = (uint8_t)(offset * 4);

@@ -210,4 +210,18 @@ TEST_F(TyoReaderTest, VertexDataOutsideAMeshIsReportedAndTheRestIsRead)
   EXPECT_EQ(1u, object->GetMeshCount());
 }
 
+TEST_F(TyoReaderTest, AVertexCountWithoutAttributesIsRefusedAtOnce)
+{
+  // The largest count there is, and no attribute to give its vertices data:
+  // the mesh is left without vertices instead of stepping through them all.
+  cObject3D* object = Read("Object { Mesh { VertexCount { 35555555555555555555 } } }");
+  ASSERT_EQ(1u, object->GetMeshCount());
+  cMesh* mesh = object->GetMesh(0);
+  EXPECT_EQ(0u, mesh->GetVertexCount());
+  mesh->ProcessVertexData(false);
+  EXPECT_NE(std::string::npos,
+            tyn_test::LastError().find("vertex array must have at least one vertex attribute"))
+      << tyn_test::LastError();
+}
+
 }  // namespace
