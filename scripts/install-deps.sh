@@ -13,7 +13,7 @@ packages=(
   libbox2d-dev
   libssl-dev
   dpkg-dev
-  clang-16 libclang-rt-16-dev
+  clang libclang-rt-14-dev
   xvfb xauth
   clang-format
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine64 xdotool procps

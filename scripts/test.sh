@@ -58,9 +58,19 @@ configure() { # build folder, then cmake options
   shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=ON "$@"
 }
-# clang 16: the leak checker of clang 14 misreads the threads' dynamic TLS
-# on this system's C library, and crashes at exit in some programs.
-clang_options=(-DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16)
+clang_options=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+
+# The leak checker takes a thread's dynamic TLS block that starts 16 bytes
+# into a page for one of an old C library, and reads its size from the bytes
+# before it: with Mesa's LLVM loaded late by the software GL driver, some
+# test programs crashed it at exit, depending only on where the block fell.
+# Loaded at start, LLVM's TLS is static, which the checker reads right.
+mesa_llvm() {
+  local driver
+  for driver in /usr/lib/*/dri/swrast_dri.so; do
+    [ -e "$driver" ] && ldd "$driver" | awk '/libLLVM/ { print $3; exit }'
+  done
+}
 
 step_tests() {
   configure build/tests
@@ -76,7 +86,7 @@ step_asan() {
   cmake --build build/asan -j "$cores"
   run_step fuzz step_fuzz &
   local fuzz=$! status=0
-  ctest --test-dir build/asan --output-on-failure -j "$cores" -LE fuzz || status=$?
+  LD_PRELOAD=$(mesa_llvm) ctest --test-dir build/asan --output-on-failure -j "$cores" -LE fuzz || status=$?
   wait "$fuzz"
   return "$status"
 }
