@@ -6,12 +6,16 @@
 # patches. The downloads stay in the cache folder, so a later configure
 # unpacks again without fetching.
 #
-#   tyn_debian_source(<package> VERSION <debian version> ORIG_SHA256 <hash>
-#                     [PATCHES <file>...] OUT <variable>)
+#   tyn_debian_source(<package> VERSION <debian version> | UPSTREAM <upstream version>
+#                     ORIG_SHA256 <hash> [PATCHES <file>...] OUT <variable>)
 #
 # sets <variable> to the unpacked tree, with the project's own patches
-# applied in the order given (patch -p1). The tree is made again whenever the
-# version or a patch changes.
+# applied in the order given (patch -p1). VERSION takes that one Debian
+# version (an epoch may lead it); UPSTREAM takes whichever Debian revision of
+# that upstream release the suite has when it is first fetched, so security
+# updates come in while the suite keeps only its newest revision. Either way
+# the upstream tarball must have the given hash. The tree is made again
+# whenever the revision or a patch changes.
 
 set(TYN_DEPS_CACHE "${CMAKE_BINARY_DIR}/deps" CACHE PATH
   "Where Debian source packages are downloaded and unpacked")
@@ -44,12 +48,14 @@ function(tyn_debian_archive out)
     "apt has no source for the main component of ${TYN_DEBIAN_SUITE}" "${errors}")
 endfunction()
 
-# Checks every file that the .dsc lists against its SHA-256 there.
-function(tyn_debian_check_dsc package dsc)
+# Checks every file that the .dsc lists against its SHA-256 there, and sets
+# <orig> to the upstream tarball's name among them.
+function(tyn_debian_check_dsc package upstream dsc orig)
   get_filename_component(folder "${dsc}" DIRECTORY)
   file(STRINGS "${dsc}" lines)
   set(in_sums FALSE)
   set(checked 0)
+  set(found "")
   foreach(line ${lines})
     if(line MATCHES "^Checksums-Sha256:")
       set(in_sums TRUE)
@@ -63,6 +69,11 @@ function(tyn_debian_check_dsc package dsc)
       if(NOT actual STREQUAL expected)
         tyn_debian_source_fail(${package} "${name} does not match its checksum in ${dsc}" "")
       endif()
+      foreach(compression gz xz bz2 lzma)
+        if(name STREQUAL "${package}_${upstream}.orig.tar.${compression}")
+          set(found "${name}")
+        endif()
+      endforeach()
       math(EXPR checked "${checked} + 1")
     else()
       set(in_sums FALSE)
@@ -71,58 +82,92 @@ function(tyn_debian_check_dsc package dsc)
   if(checked EQUAL 0)
     tyn_debian_source_fail(${package} "${dsc} lists no SHA-256 checksums" "")
   endif()
+  if(NOT found)
+    tyn_debian_source_fail(${package} "${dsc} lists no upstream tarball of ${upstream}" "")
+  endif()
+  set(${orig} "${folder}/${found}" PARENT_SCOPE)
+endfunction()
+
+# apt's options for the sources list, package lists and cache of the build's
+# own. The lists are fetched once a configure, for every package it fetches,
+# and removed when the configure ends.
+function(tyn_debian_apt options_out update_output_out)
+  set(apt "${TYN_DEPS_CACHE}/apt")
+  set(options
+    -o "Dir::Etc::SourceList=${apt}/sources.list"
+    -o "Dir::Etc::SourceParts=${apt}/sources.list.d"
+    -o "Dir::State::Lists=${apt}/lists"
+    -o "Dir::Cache=${apt}/cache"
+    -o "APT::Get::List-Cleanup=false")
+  get_property(updated GLOBAL PROPERTY TYN_DEBIAN_APT_UPDATED SET)
+  if(NOT updated)
+    tyn_debian_archive(archive)
+    file(REMOVE_RECURSE "${apt}")
+    file(MAKE_DIRECTORY "${apt}/lists/partial" "${apt}/cache/archives/partial" "${apt}/sources.list.d")
+    file(WRITE "${apt}/sources.list" "deb-src ${archive} ${TYN_DEBIAN_SUITE} main\n")
+    # apt-get update may end well with indexes it could not fetch; its words
+    # go with the error of the download that follows.
+    execute_process(COMMAND apt-get -q ${options} update
+      OUTPUT_VARIABLE update_output ERROR_VARIABLE update_output RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      tyn_debian_source_fail(lists "apt-get update failed" "${update_output}")
+    endif()
+    set_property(GLOBAL PROPERTY TYN_DEBIAN_APT_UPDATED "${update_output}")
+    # A deferred call reads its variables when it runs: the path goes in as
+    # text.
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL file REMOVE_RECURSE [[${apt}]])")
+  endif()
+  get_property(update_output GLOBAL PROPERTY TYN_DEBIAN_APT_UPDATED)
+  set(${options_out} "${options}" PARENT_SCOPE)
+  set(${update_output_out} "${update_output}" PARENT_SCOPE)
 endfunction()
 
 function(tyn_debian_source package)
-  cmake_parse_arguments(SRC "" "VERSION;ORIG_SHA256;OUT" "PATCHES" ${ARGN})
-  string(REGEX REPLACE "-[^-]*$" "" upstream_version "${SRC_VERSION}")
+  cmake_parse_arguments(SRC "" "VERSION;UPSTREAM;ORIG_SHA256;OUT" "PATCHES" ${ARGN})
+  if(SRC_VERSION)
+    # File names carry no epoch.
+    string(REGEX REPLACE "^[0-9]+:" "" file_version "${SRC_VERSION}")
+    string(REGEX REPLACE "-[^-]*$" "" upstream "${file_version}")
+    set(dsc_name "${package}_${file_version}.dsc")
+    set(request "${package}=${SRC_VERSION}")
+  elseif(SRC_UPSTREAM)
+    set(upstream "${SRC_UPSTREAM}")
+    set(dsc_name "${package}_${upstream}-*.dsc")
+    set(request "${package}")
+  else()
+    message(FATAL_ERROR "tyn_debian_source(${package}) needs VERSION or UPSTREAM")
+  endif()
   set(root "${TYN_DEPS_CACHE}/${package}")
   set(downloads "${root}/downloads")
-  set(dsc "${downloads}/${package}_${SRC_VERSION}.dsc")
-  set(orig "${downloads}/${package}_${upstream_version}.orig.tar.gz")
   set(tree "${root}/source")
 
-  if(NOT EXISTS "${dsc}" OR NOT EXISTS "${orig}")
-    message(STATUS "Fetching Debian's source package ${package} ${SRC_VERSION}")
-    tyn_debian_archive(archive)
-    set(apt "${root}/apt")
-    file(REMOVE_RECURSE "${apt}" "${downloads}")
-    file(MAKE_DIRECTORY "${apt}/lists/partial" "${apt}/cache/archives/partial" "${apt}/sources.list.d"
-      "${downloads}")
-    file(WRITE "${apt}/sources.list" "deb-src ${archive} ${TYN_DEBIAN_SUITE} main\n")
-    set(apt_options
-      -o "Dir::Etc::SourceList=${apt}/sources.list"
-      -o "Dir::Etc::SourceParts=${apt}/sources.list.d"
-      -o "Dir::State::Lists=${apt}/lists"
-      -o "Dir::Cache=${apt}/cache"
-      -o "APT::Get::List-Cleanup=false")
-    # apt-get update may end well with indexes it could not fetch; its words
-    # go with the error of the download that follows.
-    execute_process(COMMAND apt-get -q ${apt_options} update
-      OUTPUT_VARIABLE update_output ERROR_VARIABLE update_output RESULT_VARIABLE result)
-    if(NOT result EQUAL 0)
-      tyn_debian_source_fail(${package} "apt-get update failed" "${update_output}")
-    endif()
-    execute_process(COMMAND apt-get -q ${apt_options} source --download-only "${package}=${SRC_VERSION}"
+  file(GLOB dsc "${downloads}/${dsc_name}")
+  if(NOT dsc)
+    message(STATUS "Fetching Debian's source package ${request}")
+    tyn_debian_apt(apt_options update_output)
+    file(REMOVE_RECURSE "${downloads}")
+    file(MAKE_DIRECTORY "${downloads}")
+    execute_process(COMMAND apt-get -q ${apt_options} source --download-only "${request}"
       WORKING_DIRECTORY "${downloads}"
       OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
-    if(NOT result EQUAL 0 OR NOT EXISTS "${dsc}" OR NOT EXISTS "${orig}")
+    file(GLOB dsc "${downloads}/${dsc_name}")
+    if(NOT result EQUAL 0 OR NOT dsc)
       file(REMOVE_RECURSE "${downloads}")
-      tyn_debian_source_fail(${package} "apt-get source failed" "${update_output}${output}")
+      tyn_debian_source_fail(${package} "apt-get source found no ${dsc_name}" "${update_output}${output}")
     endif()
-    # The package lists are only needed for the download.
-    file(REMOVE_RECURSE "${apt}")
   endif()
 
+  list(GET dsc 0 dsc)
   # Every use checks the files again, so a damaged cache is never built.
+  tyn_debian_check_dsc(${package} "${upstream}" "${dsc}" orig)
   file(SHA256 "${orig}" orig_hash)
   if(NOT orig_hash STREQUAL SRC_ORIG_SHA256)
     file(REMOVE_RECURSE "${downloads}")
     tyn_debian_source_fail(${package} "${orig} is not the expected release" "")
   endif()
-  tyn_debian_check_dsc(${package} "${dsc}")
 
-  set(stamp_text "${SRC_VERSION}")
+  get_filename_component(stamp_text "${dsc}" NAME)
   foreach(patch ${SRC_PATCHES})
     file(SHA256 "${patch}" patch_hash)
     string(APPEND stamp_text " ${patch_hash}")
@@ -148,7 +193,7 @@ function(tyn_debian_source package)
         OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
       if(NOT result EQUAL 0)
         file(REMOVE_RECURSE "${tree}")
-        message(FATAL_ERROR "The patch ${patch} does not apply to ${package} ${SRC_VERSION}:\n${output}")
+        message(FATAL_ERROR "The patch ${patch} does not apply to ${dsc}:\n${output}")
       endif()
     endforeach()
     file(WRITE "${stamp}" "${stamp_text}")

@@ -10,9 +10,11 @@ find_package(Threads REQUIRED)
 add_library(tyn_deps INTERFACE)
 target_link_libraries(tyn_deps INTERFACE OpenGL::GL Threads::Threads ${CMAKE_DL_LIBS})
 if(WIN32)
-  # The system's own libraries, through mingw-w64's import libraries.
-  target_link_libraries(tyn_deps INTERFACE user32 gdi32 winmm ws2_32 ole32 shell32 dwmapi dinput8 dxguid wininet
-    strmiids)
+  # The system's own libraries, through mingw-w64's import libraries; XInput
+  # is the version that every Windows since Vista has, and the COM classes of
+  # WMI and DirectShow have their identifiers in static libraries.
+  target_link_libraries(tyn_deps INTERFACE user32 gdi32 winmm ws2_32 ole32 oleaut32 shell32 dwmapi
+    dinput8 dxguid xinput9_1_0 wbemuuid strmiids wininet)
 endif()
 
 # SDL and the stand-in's Windows headers belong to the platform: only the
@@ -72,23 +74,4 @@ function(tyn_room name dir)
   else()
     tyn_wall(${name})
   endif()
-endfunction()
-
-# A pkg-config library that a room links, required on Linux. Debian has no
-# mingw-w64 builds of some: for Windows a missing one is left out, the room
-# compiles with TYN_NO_<PREFIX> and leaves out what needs it (`what`).
-# <PREFIX>_FOUND tells the caller which.
-function(tyn_room_library room prefix module what)
-  if(WIN32)
-    pkg_check_modules(${prefix} QUIET IMPORTED_TARGET ${module})
-  else()
-    pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${module})
-  endif()
-  if(${prefix}_FOUND)
-    target_link_libraries(${room} PUBLIC PkgConfig::${prefix})
-  else()
-    message(STATUS "${module} missing for this target: ${what} are left out")
-    target_compile_definitions(${room} PRIVATE TYN_NO_${prefix})
-  endif()
-  set(${prefix}_FOUND ${${prefix}_FOUND} PARENT_SCOPE)
 endfunction()

@@ -16,7 +16,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   clang-format
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 xdotool
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine64 xdotool procps
+  libutfcpp-dev libstb-dev
   unicode-data fonts-dejavu-core python3-pil python3-fonttools
 )
 

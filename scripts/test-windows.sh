@@ -24,11 +24,17 @@ wineserver_program()
 # status 0. The engine's debugger output is kept in build/windows/smoke.log.
 smoke_run()
 {
-  local wine=$1 log=$build/smoke.log window="" pid status
+  local wine=$1 log=$build/smoke.log window="" pid program status
   (cd "$build" && WINEDEBUG=-all,+debugstr exec timeout 60 "$wine" Orvane.exe) >"$log" 2>&1 &
   pid=$!
+  # The window is looked for among those of the program's own process (Wine
+  # gives its windows their process's ID): Linux tests on the same screen
+  # open windows titled "Orvane" too.
   for _ in $(seq 1 300); do
-    window=$(xdotool search --name '^Orvane$' 2>/dev/null | head -n 1 || true)
+    program=$(pgrep -P "$pid" | head -n 1 || true)
+    if [ -n "$program" ]; then
+      window=$(xdotool search --all --pid "$program" --name '^Orvane$' 2>/dev/null | head -n 1 || true)
+    fi
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -95,18 +101,6 @@ if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   echo "Windows step skipped: mingw-w64 (g++-mingw-w64-x86-64-posix) is not installed."
   exit 0
 fi
-# Libraries the engine needs that Debian has no mingw-w64 build of: without
-# them the Windows programs cannot be built, and the step says so.
-missing_for_target=()
-for header in vorbis/vorbisfile.h; do
-  if ! echo "#include <$header>" | x86_64-w64-mingw32-g++-posix -E -x c++ - >/dev/null 2>&1; then
-    missing_for_target+=("$header")
-  fi
-done
-if [ ${#missing_for_target[@]} -gt 0 ]; then
-  echo "Windows step skipped: no build of ${missing_for_target[*]} for x86_64-w64-mingw32, which the engine needs."
-  exit 0
-fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(wine_program)"
@@ -123,6 +117,9 @@ if [ ! -f "$build/wineprefix/system.reg" ]; then
   echo "Making the Wine prefix in $build/wineprefix"
   WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
     "$wine" wineboot -i >"$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log"; exit 1; }
+  # The Windows the game is made for.
+  WINEPREFIX=$build/wineprefix WINEDEBUG=-all "$wine" winecfg /v win10 >>"$build/wineboot.log" 2>&1 ||
+    { cat "$build/wineboot.log"; exit 1; }
   WINEPREFIX=$build/wineprefix "$(wineserver_program)" -w
 fi
 

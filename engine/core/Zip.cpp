@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#ifndef TYN_NO_MINIZIP
 #include <ioapi.h>
 #include <unzip.h>
-#endif
 
 #include "core/base/Error.h"
 #include "core/base/File.h"
@@ -29,15 +27,18 @@ void SetProgress(std::atomic<float>* progress, float value)
   if (progress) progress->store(value);
 }
 
-#ifndef TYN_NO_MINIZIP
-// minizip's file functions with the engine's UTF-8 opener.
-voidpf OpenUtf8(voidpf opaque, const char* path, int mode) { return OpenFileUtf8(path, "rb"); }
-
-zlib_filefunc_def Utf8FileFunctions()
+// minizip's file functions with 64-bit positions (archives past 2 GB open
+// on Windows too) and the engine's UTF-8 opener.
+voidpf OpenUtf8(voidpf opaque, const void* path, int mode)
 {
-  zlib_filefunc_def functions;
-  fill_fopen_filefunc(&functions);
-  functions.zopen_file = OpenUtf8;
+  return OpenFileUtf8(static_cast<const char*>(path), "rb");
+}
+
+zlib_filefunc64_def Utf8FileFunctions()
+{
+  zlib_filefunc64_def functions;
+  fill_fopen64_filefunc(&functions);
+  functions.zopen64_file = OpenUtf8;
   return functions;
 }
 
@@ -49,8 +50,7 @@ bool IsEmptyArchive(const char* path)
   if (!file) return false;
   unsigned char record[22];
   bool read = std::fread(record, 1, sizeof record, file) == sizeof record;
-  std::fseek(file, 0, SEEK_END);
-  long size = std::ftell(file);
+  int64_t size = SeekFile(file, 0, SEEK_END) ? TellFile(file) : -1;
   std::fclose(file);
   if (!read || std::memcmp(record, "PK\5\6", 4) != 0) return false;
   for (int i = 4; i < 20; ++i)
@@ -102,8 +102,6 @@ void ExtractEntry(unzFile zip, const char* destination, const char* password)
   unzCloseCurrentFile(zip);
 }
 
-#endif
-
 }  // namespace
 
 bool ZipEntryLeavesFolder(const char* name)
@@ -127,15 +125,8 @@ bool ExtractZip(const char* zipPath, const char* destination, const char* passwo
   if (stop && stop->load()) return false;
   SetProgress(progress, 1);
 
-#ifdef TYN_NO_MINIZIP
-  // Built without a zip library: no archive opens.
-  cString error("Failed to extract zip file - Could not open the zip file: ");
-  error.Append(path);
-  ReportError(error);
-  return false;
-#else
-  zlib_filefunc_def functions = Utf8FileFunctions();
-  unzFile zip = unzOpen2(path.GetStr(), &functions);
+  zlib_filefunc64_def functions = Utf8FileFunctions();
+  unzFile zip = unzOpen2_64(path.GetStr(), &functions);
   if (!zip && IsEmptyArchive(path.GetStr())) {
     SetProgress(progress, 100);
     return true;
@@ -171,7 +162,6 @@ bool ExtractZip(const char* zipPath, const char* destination, const char* passwo
   unzClose(zip);
   SetProgress(progress, 100);
   return true;
-#endif
 }
 
 ZipExtracter::~ZipExtracter()

@@ -8,18 +8,17 @@
 #include "render/ImageFiles.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
 
-#ifndef TYN_NO_IMAGE_CODECS
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <jerror.h>
 #include <png.h>
-#endif
 
 #include "core/base/Error.h"
 #include "core/base/File.h"
@@ -39,9 +38,8 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& out)
 {
   FILE* file = OpenFileUtf8(path, "rb");
   if (!file) return false;
-  bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  long size = ok ? std::ftell(file) : -1;
-  ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  int64_t size = SeekFile(file, 0, SEEK_END) ? TellFile(file) : -1;
+  bool ok = size >= 0 && uint64_t(size) <= SIZE_MAX && SeekFile(file, 0, SEEK_SET);
   if (ok) {
     out.resize(size_t(size));
     ok = size == 0 || std::fread(out.data(), 1, out.size(), file) == out.size();
@@ -60,7 +58,6 @@ cString Extension(const char* path, bool withDot)
   return ext;
 }
 
-#ifndef TYN_NO_IMAGE_CODECS
 // --- PNG -------------------------------------------------------------------
 
 const unsigned char kPNGSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -352,16 +349,10 @@ bool ReadGIFRecords(GifFileType* gif, int width, int height, std::vector<unsigne
   }
 }
 
-#else
-// A build without the image libraries writes no JPEG.
-void WriteJPEGFile(const char*, const unsigned char*, int, int) {}
-#endif
-
 }  // namespace
 
 // --- decoders ----------------------------------------------------------------
 
-#ifndef TYN_NO_IMAGE_CODECS
 bool ReadPNGMemory(const unsigned char* data, size_t size, int* width, int* height, bool* hasAlpha,
                    unsigned char** pixels)
 {
@@ -517,33 +508,6 @@ bool ReadJPEGFile(const char* path, int* width, int* height, bool* hasAlpha, uns
   return ReadJPEGMemory(data.data(), data.size(), width, height, hasAlpha, pixels);
 }
 
-#else
-// A build without the image libraries decodes nothing.
-bool ReadPNGMemory(const unsigned char*, size_t, int*, int*, bool*, unsigned char** pixels)
-{
-  *pixels = nullptr;
-  return false;
-}
-
-bool ReadPNGFile(const char*, int*, int*, bool*, unsigned char** pixels)
-{
-  *pixels = nullptr;
-  return false;
-}
-
-bool ReadJPEGMemory(const unsigned char*, size_t, int*, int*, bool*, unsigned char** pixels)
-{
-  *pixels = nullptr;
-  return false;
-}
-
-bool ReadJPEGFile(const char*, int*, int*, bool*, unsigned char** pixels)
-{
-  *pixels = nullptr;
-  return false;
-}
-#endif
-
 unsigned char* WidenToRGBA(const unsigned char* rgb, size_t count)
 {
   unsigned char* rgba = new (std::nothrow) unsigned char[count * 4 + 1];
@@ -555,7 +519,6 @@ unsigned char* WidenToRGBA(const unsigned char* rgb, size_t count)
   return rgba;
 }
 
-#ifndef TYN_NO_IMAGE_CODECS
 bool DecodeGIF(cGIFSource& source, cGIFFrames& frames)
 {
   int error = 0;
@@ -578,17 +541,8 @@ bool DecodeGIF(cGIFSource& source, cGIFFrames& frames)
   return false;
 }
 
-#else
-bool DecodeGIF(cGIFSource&, cGIFFrames&)
-{
-  TYN::ReportWarning(cString("Failed to load gif image"));
-  return false;
-}
-#endif
-
 // --- writing -----------------------------------------------------------------
 
-#ifndef TYN_NO_IMAGE_CODECS
 bool WritePNGFile(const char* path, int width, int height, const unsigned char* pixels)
 {
   FILE* file = OpenFileUtf8(path, "wb");
@@ -613,10 +567,6 @@ bool WritePNGFile(const char* path, int width, int height, const unsigned char* 
   png_destroy_write_struct(&png, &info);
   return std::fclose(file) == 0;
 }
-
-#else
-bool WritePNGFile(const char*, int, int, const unsigned char*) { return false; }
-#endif
 
 void WriteImageFile(const char* path, const unsigned char* pixels, int width, int height)
 {

@@ -1,5 +1,7 @@
 // The pixel work done before a texture is made: the shrink of an image to the
 // device's texture limit, box resampling and power-of-two padding.
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "core/base/MathCommands.h"
@@ -9,24 +11,25 @@ namespace {
 
 // One pass of the box filter over `lines` lines of n pixels each, resampled
 // to m pixels. Steps are in bytes: between pixels of a line and between
-// lines, in the source and in the destination.
-void ResizePass(const unsigned char* src, int n, long srcPixel, long srcLine, unsigned char* dst, int m,
-                long dstPixel, long dstLine, int lines)
+// lines, in the source and in the destination. Positions along a line are
+// in 1/1024 pixels.
+void ResizePass(const unsigned char* src, int n, ptrdiff_t srcPixel, ptrdiff_t srcLine, unsigned char* dst,
+                int m, ptrdiff_t dstPixel, ptrdiff_t dstLine, int lines)
 {
   if (n <= 0 || m <= 0) return;
   const float f = float(n) * 1024.0f / float(m);
-  const long limit = long(n) * 1024 - 1;
+  const int64_t limit = int64_t(n) * 1024 - 1;
   for (int i = 0; i < m; ++i) {
-    long start = long(float(i) * f);
-    long end = (n < m) ? start + 1024 : long(float(i + 1) * f);
+    int64_t start = int64_t(float(i) * f);
+    int64_t end = (n < m) ? start + 1024 : int64_t(float(i + 1) * f);
     if (end > limit) end = limit;
-    const long first = start >> 10;
-    const long last = end >> 10;
+    const ptrdiff_t first = ptrdiff_t(start >> 10);
+    const ptrdiff_t last = ptrdiff_t(end >> 10);
     for (int line = 0; line < lines; ++line) {
       const unsigned char* in = src + line * srcLine;
       uint64_t red = 0, green = 0, blue = 0, alpha = 0;
       uint64_t colourWeight = 0, alphaWeight = 0;
-      for (long p = first; p <= last; ++p) {
+      for (ptrdiff_t p = first; p <= last; ++p) {
         uint64_t w;
         if (first == last) w = 1024;
         else if (p == first) w = 1024 - (start & 1023);
@@ -58,8 +61,9 @@ void ResizeImageBox(const unsigned char* src, int srcWidth, int srcHeight, unsig
 {
   if (srcWidth <= 0 || srcHeight <= 0 || newWidth <= 0 || newHeight <= 0) return;
   unsigned char* rows = new unsigned char[size_t(newWidth) * srcHeight * 4];
-  ResizePass(src, srcWidth, 4, long(srcWidth) * 4, rows, newWidth, 4, long(newWidth) * 4, srcHeight);
-  ResizePass(rows, srcHeight, long(newWidth) * 4, 4, dst, newHeight, long(newWidth) * 4, 4, newWidth);
+  const ptrdiff_t srcLine = ptrdiff_t(srcWidth) * 4, newLine = ptrdiff_t(newWidth) * 4;
+  ResizePass(src, srcWidth, 4, srcLine, rows, newWidth, 4, newLine, srcHeight);
+  ResizePass(rows, srcHeight, newLine, 4, dst, newHeight, newLine, 4, newWidth);
   delete[] rows;
 }
 

@@ -8,6 +8,7 @@
 #include FT_BITMAP_H
 #include <zlib.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -47,7 +48,7 @@ unsigned long ReadStream(FT_Stream stream, unsigned long offset, unsigned char* 
 {
   FILE* file = static_cast<FILE*>(stream->descriptor.pointer);
   if (count == 0) return offset > stream->size ? 1 : 0;  // a seek: 0 on success
-  if (offset > stream->size || std::fseek(file, long(offset), SEEK_SET) != 0) return 0;
+  if (offset > stream->size || !SeekFile(file, int64_t(offset), SEEK_SET)) return 0;
   return (unsigned long)std::fread(buffer, 1, count, file);
 }
 
@@ -63,9 +64,9 @@ FT_Error OpenFileFace(FT_Library library, const char* path, FT_Face* face)
   if (!*path || !TYN::GetRealPath(full)) return FT_Err_Cannot_Open_Resource;
   FILE* file = OpenFileUtf8(full.GetStr(), "rb");
   if (!file) return FT_Err_Cannot_Open_Resource;
-  long size = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-  if (size <= 0) {
+  int64_t size = SeekFile(file, 0, SEEK_END) ? TellFile(file) : -1;
+  // FreeType's stream sizes are unsigned long, 32 bits on Windows.
+  if (size <= 0 || uint64_t(size) > ULONG_MAX) {
     std::fclose(file);
     return FT_Err_Cannot_Open_Stream;
   }

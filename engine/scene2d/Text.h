@@ -18,6 +18,12 @@
 #include "core/base/IdTable.h"
 #include "core/base/String.h"
 
+// The Windows headers make GetCharWidth a macro for GetCharWidthA/W; the
+// text's query keeps its own name in every translation unit.
+#ifdef GetCharWidth
+#undef GetCharWidth
+#endif
+
 class cImage;
 class cFont;
 class cFontFace;

@@ -7,9 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#ifndef TYN_NO_ASSIMP
 #include <assimp/anim.h>
-#endif
 
 #include "core/base/Error.h"
 #include "scene3d/Mesh.h"
@@ -165,8 +163,6 @@ AnimationTrack3D* Animation3D::GetTrack(const char* boneName)
   return i < 0 ? nullptr : &m_Tracks[i];
 }
 
-#ifndef TYN_NO_ASSIMP
-
 namespace {
 // Once per run for all animations.
 bool g_bScaleWarned = false;
@@ -209,8 +205,6 @@ void Animation3D::SetFromImport(const aiAnimation* imported)
         "Object animation contains scale values, scaling of bones is not supported and will be ignored"));
   }
 }
-
-#endif
 
 // ------------------------------------------------------------------ bones
 

@@ -69,12 +69,10 @@ class Animation3D {
   Animation3D(const Animation3D& other);
   Animation3D& operator=(const Animation3D&) = delete;
 
-#ifndef TYN_NO_ASSIMP
   // The content of an imported animation: its name, its duration in ticks
   // and one track per channel. Scale keys keep their times but take the
   // value 1: bones are not scaled.
   void SetFromImport(const aiAnimation* imported);
-#endif
 
   void AddRef() { ++m_iRefCount; }
   // Reference count - 1; the last release frees the animation. The owner

@@ -1,8 +1,6 @@
 // A mesh filled from one mesh of the model import library's scene.
 #include "scene3d/Mesh.h"
 
-#ifndef TYN_NO_ASSIMP
-
 #include <assimp/mesh.h>
 
 #include <algorithm>
@@ -151,10 +149,3 @@ void cMesh::CreateFromImport(const aiMesh* imported, float value, int mode)
   SetIndices(indices.data(), uint32_t(indices.size()));
   ProcessVertexData(false);
 }
-
-#else
-
-// Without the model import library for this target no model is imported.
-void cMesh::CreateFromImport(const aiMesh*, float, int) { BeginVertexData(0); }
-
-#endif

@@ -11,8 +11,6 @@ namespace TYN {
 bool ReadModelFile(const char* path, std::string& bytes);
 }  // namespace TYN
 
-#ifndef TYN_NO_ASSIMP
-
 #include <assimp/cfileio.h>
 
 #include <cstddef>
@@ -37,5 +35,3 @@ aiReturn ModelFileSeek(aiFile* file, size_t offset, aiOrigin origin);
 void ModelFileFlush(aiFile* file);
 
 }  // namespace TYN
-
-#endif

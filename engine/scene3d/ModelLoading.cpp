@@ -6,14 +6,12 @@
 #include <memory>
 #include <string>
 
-#ifndef TYN_NO_ASSIMP
 #include <assimp/cfileio.h>
 #include <assimp/cimport.h>
 #include <assimp/config.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
-#endif
 
 #include "core/base/Error.h"
 #include "core/base/File.h"
@@ -83,19 +81,6 @@ void cObject3D::AppendMesh(cMesh* mesh)
 {
   if (mesh) m_Meshes.push_back(mesh);
 }
-
-#ifdef TYN_NO_ASSIMP
-
-void cObject3D::LoadImported(const char* fileName, float)
-{
-  DeleteMeshes();
-  DeleteAnimations();
-  cString error;
-  error.Format("Failed to load object \"%s\" - this build reads only OBJ and TYO model files", fileName);
-  ReportError(error);
-}
-
-#else
 
 // ------------------------------------------------------- file callbacks
 
@@ -266,7 +251,5 @@ void cObject3D::LoadImported(const char* fileName, float height)
   held.reset();
   CreateCollisionData();
 }
-
-#endif
 
 }  // namespace TYN

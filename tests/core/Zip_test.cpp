@@ -2,6 +2,7 @@
 // extractor's thread and by the extraction routine itself.
 #include "core/Zip.h"
 #include "core/base/Error.h"
+#include "core/base/File.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,9 @@ struct Entry {
   const char* password = nullptr;  // encrypts the entry
 };
 
-void MakeZip(const std::string& path, const std::vector<Entry>& entries)
+void MakeZip(const std::string& path, const std::vector<Entry>& entries, int append = APPEND_STATUS_CREATE)
 {
-  zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+  zipFile zip = zipOpen(path.c_str(), append);
   ASSERT_NE(zip, nullptr);
   for (const Entry& entry : entries) {
     zip_fileinfo info = {};
@@ -201,6 +202,23 @@ TEST_F(Zip, AnArchiveWithoutEntriesGoesStraightToTheEnd)
   EXPECT_TRUE(
       TYN::ExtractZip(("raw:" + archive).c_str(), ("raw:" + out).c_str(), nullptr, &progress, nullptr));
   EXPECT_EQ(progress.load(), 100.0f);
+  EXPECT_TRUE(tyn_test::TakeReports().empty());
+}
+
+// Past 2 GB, where the C runtime's long positions end on Windows: an archive
+// behind 2 GB of other bytes (as a self-extractor's is; here a hole in the
+// file) extracts.
+TEST_F(Zip, AnArchivePastTwoGigabytesExtracts)
+{
+  FILE* file = OpenFileUtf8(archive.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(SeekFile(file, int64_t(1) << 31, SEEK_SET));
+  std::fputc('x', file);
+  std::fclose(file);
+  MakeZip(archive, {{"far.txt", "far"}}, APPEND_STATUS_CREATEAFTER);
+
+  EXPECT_TRUE(TYN::ExtractZip(("raw:" + archive).c_str(), ("raw:" + out).c_str(), nullptr, nullptr, nullptr));
+  EXPECT_EQ(ReadAll(out + "far.txt"), "far");
   EXPECT_TRUE(tyn_test::TakeReports().empty());
 }
 

@@ -235,9 +235,6 @@ TEST_F(FrameBufferGL, RenderToImageReusesTheFrameBufferOfAPair)
 
 TEST_F(FrameBufferGL, AnIncompleteFrameBufferIsShownAndStaysUsable)
 {
-#ifdef _WIN32
-  GTEST_SKIP() << "the message box would wait for a person";
-#endif
   cImage* empty = new cImage;  // no texture to attach
   empty->SetID(51);
   TYN::g_Images.AddItem(empty, 51);

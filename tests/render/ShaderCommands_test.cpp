@@ -2,6 +2,10 @@
 // their declarations, refused IDs, missing files and constants by name.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -42,13 +46,21 @@ class ShaderCommands : public tyn_test::ShaderGLTest {
     std::ofstream(m_folders->readDir + name, std::ios::binary) << text;
   }
 
+  // The process's open handles: on Linux its file descriptors; under Wine
+  // those move with the server's own, so there the system's handle count.
   static int OpenFiles()
   {
+#ifdef _WIN32
+    DWORD count = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &count);
+    return int(count);
+#else
     int count = 0;
     for (auto it = std::filesystem::directory_iterator("/proc/self/fd");
          it != std::filesystem::directory_iterator(); ++it)
       ++count;
     return count;
+#endif
   }
 
   std::unique_ptr<tyn_test::TempFolders> m_folders;

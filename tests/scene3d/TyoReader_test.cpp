@@ -188,6 +188,19 @@ TEST_F(TyoReaderTest, MalformedTextsReportWhatIsWrongAndStop)
   }
 }
 
+// Attributes skipped as unknown or refused leave a mesh without vertex data,
+// whose count is then no vertices.
+TEST_F(TyoReaderTest, AMeshWithoutVertexDataHasNoVertices)
+{
+  for (const char* attrib : {"", "VertexAttr { Data { 1 } }",
+                             "VertexAttrib { Type { \"double\" } Components { 1 } Data { 1 } }"}) {
+    SCOPED_TRACE(attrib);
+    cObject3D* object = Read(std::string("Object { Mesh { VertexCount { 2000000000 } ") + attrib + " } }");
+    ASSERT_EQ(1u, object->GetMeshCount());
+    EXPECT_EQ(0u, object->GetMesh(0)->GetVertexCount());
+  }
+}
+
 TEST_F(TyoReaderTest, VertexDataOutsideAMeshIsReportedAndTheRestIsRead)
 {
   cObject3D* object =

@@ -13,10 +13,14 @@
 #include "core/base/String.h"
 #include "platform/windows/Entry.h"
 #include "render/Renderer.h"
-#ifndef _WIN32
-#include "standin/testing.h"
-#endif
 #include "support/TestWindow.h"
+#ifdef _WIN32
+#include "support/WindowsHooks.h"
+namespace hooks = tyn_test;
+#else
+#include "standin/testing.h"
+namespace hooks = standin;
+#endif
 
 namespace tyn_test {
 
@@ -56,28 +60,41 @@ void* GLEntryPoint(const char* name)
 #endif
 }
 
+#ifdef _WIN32
+namespace {
+WNDPROC g_engineWindowProc = nullptr;
+
+// Ahead of the engine's window procedure: the window's loss of activation is
+// not passed on, as no test of a started engine posts one.
+LRESULT CALLBACK IgnoreDeactivation(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+  if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE)
+    return DefWindowProcW(window, message, wParam, lParam);
+  return CallWindowProcW(g_engineWindowProc, window, message, wParam, lParam);
+}
+}  // namespace
+#endif
+
 bool StartEngine(int width, int height)
 {
-#ifndef _WIN32
   // Test programs share one display: a window of another one coming or going
   // must not release the keys a test holds.
+#ifndef _WIN32
   standin::IgnoreDisplayFocus(true);
 #endif
   HWND window = CreateWin(GetModuleHandleW(nullptr), width, height, cString("TYN"), 0, 0, 0);
   if (!window) return false;
+#ifdef _WIN32
+  g_engineWindowProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&IgnoreDeactivation)));
+#endif
   TYN::InitGL(window);
   return true;
 }
 
 void StopEngine() { TYN::CleanUp(); }
 
-// On Windows there is no hook: boxes and reports go to the system.
-void CatchMessageBoxes(bool catching)
-{
-#ifndef _WIN32
-  standin::SetMessageBoxHook(catching ? CatchBox : nullptr);
-#endif
-}
+void CatchMessageBoxes(bool catching) { hooks::SetMessageBoxHook(catching ? CatchBox : nullptr); }
 
 namespace {
 // Reports come from worker threads too.
@@ -94,9 +111,7 @@ void CaptureReports(bool on)
 {
   std::lock_guard<std::mutex> guard(g_reportsLock);
   g_reports.clear();
-#ifndef _WIN32
-  standin::SetDebugOutputHook(on ? CollectReport : nullptr);
-#endif
+  hooks::SetDebugOutputHook(on ? CollectReport : nullptr);
 }
 
 std::vector<std::string> TakeReports()

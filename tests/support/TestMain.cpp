@@ -9,6 +9,8 @@
 #include <string>
 #ifdef _WIN32
 #include <process.h>
+
+#include "support/WindowsHooks.h"
 #else
 #include <unistd.h>
 #endif
@@ -62,6 +64,9 @@ int main(int argc, char** argv)
   setenv("TYN_HEADLESS", "1", 1);
   // No sound card is needed, and none plays: SDL's audio runs on its silent driver.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+#endif
+#ifdef _WIN32
+  tyn_test::RedirectSystemCalls();
 #endif
   tyn_test::SetTempHome(home);
 

@@ -20,7 +20,7 @@ void ReportWithPath(const char* message, const char* path)
   TYN::ReportError(error);
 }
 
-int ClampToInt(long value) { return value > INT_MAX ? INT_MAX : (int)value; }
+int ClampToInt(int64_t value) { return value > INT_MAX ? INT_MAX : (int)value; }
 
 }  // namespace
 
@@ -83,21 +83,21 @@ void cFile::Flush()
 
 bool cFile::IsEOF() const { return !m_pFile || std::feof(m_pFile); }
 
-int cFile::GetPos() const { return m_pFile ? ClampToInt(std::ftell(m_pFile)) : 0; }
+int cFile::GetPos() const { return m_pFile ? ClampToInt(TellFile(m_pFile)) : 0; }
 
 int cFile::GetSize() const
 {
   if (!m_pFile) return 0;
-  long saved = std::ftell(m_pFile);
-  std::fseek(m_pFile, 0, SEEK_END);
-  long size = std::ftell(m_pFile);
-  std::fseek(m_pFile, saved, SEEK_SET);
+  int64_t saved = TellFile(m_pFile);
+  SeekFile(m_pFile, 0, SEEK_END);
+  int64_t size = TellFile(m_pFile);
+  SeekFile(m_pFile, saved, SEEK_SET);
   return ClampToInt(size);
 }
 
 void cFile::Seek(int position)
 {
-  if (m_pFile) std::fseek(m_pFile, position, SEEK_SET);
+  if (m_pFile) SeekFile(m_pFile, position, SEEK_SET);
 }
 
 bool cFile::CanRead()
@@ -166,7 +166,7 @@ int cFile::ReadLine(cString& out)
   if (!CanRead()) return -1;
 
   out.Clear();
-  long start = std::ftell(m_pFile);
+  int64_t start = TellFile(m_pFile);
   std::vector<char> buffer(257);
   size_t filled = 0;
   size_t lineEnd = 0;
@@ -188,7 +188,7 @@ int cFile::ReadLine(cString& out)
 
   if (found) {
     // Carry on just after the line feed.
-    std::fseek(m_pFile, start + (long)lineEnd + 1, SEEK_SET);
+    SeekFile(m_pFile, start + int64_t(lineEnd) + 1, SEEK_SET);
   } else {
     lineEnd = filled;
   }

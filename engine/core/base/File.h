@@ -3,11 +3,13 @@
 // A file opens for reading from a "raw:" path, the write folder or the read
 // folder (in that order), or for writing into a "raw:" path or the write
 // folder, always in binary mode. Numbers are 4 little-endian bytes.
-// Positions and sizes are 32-bit: files above 2 GB are not supported.
+// Positions and sizes are ints: past 2 GB they read as INT_MAX, while the
+// file itself is still read and written on.
 #pragma once
 
 #include "core/base/IdTable.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "core/base/String.h"
@@ -15,6 +17,11 @@
 // Opens a file by a UTF-8 path with a C runtime mode such as "rb"; null when
 // it does not open. Reports nothing.
 FILE* OpenFileUtf8(const char* path, const char* mode);
+// The position of an open file, and the move to one (origin SEEK_SET,
+// SEEK_CUR or SEEK_END), in 64 bits on every system; -1 and false when they
+// fail.
+int64_t TellFile(FILE* file);
+bool SeekFile(FILE* file, int64_t position, int origin);
 
 // The full path a write to a "raw:" path (its absolute path) or an application
 // path (in the write folder) goes to, with its missing folders created;

@@ -118,6 +118,33 @@ TEST_F(FileTest, LinesOfAnyLength)
   EXPECT_EQ(Line(3), "");
 }
 
+// Past 2 GB (where the C runtime's long positions end on Windows) the
+// position and size read as INT_MAX and lines are still read where they are.
+// Only the file's last bytes are written: the rest is a hole.
+TEST_F(FileTest, PastTwoGigabytesPositionsClampAndLinesReadOn)
+{
+  const int64_t twoGB = int64_t(1) << 31;
+  FILE* out = OpenFileUtf8((writeDir + "big.txt").c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  ASSERT_TRUE(SeekFile(out, twoGB - 1, SEEK_SET));
+  std::fputs("\nabc\ndef", out);  // the line feed at INT_MAX, "abc" from 2 GB on
+  EXPECT_EQ(TellFile(out), twoGB + 7);
+  std::fclose(out);
+
+  cFile in;
+  ASSERT_TRUE(in.OpenToRead("big.txt"));
+  EXPECT_EQ(in.GetSize(), INT_MAX);
+  in.Seek(INT_MAX);
+  cString line;
+  EXPECT_EQ(in.ReadLine(line), 0);
+  EXPECT_EQ(in.GetPos(), INT_MAX);
+  EXPECT_EQ(in.ReadLine(line), 3);
+  EXPECT_STREQ(line.GetStr(), "abc");
+  EXPECT_EQ(in.ReadLine(line), 3);
+  EXPECT_STREQ(line.GetStr(), "def");
+  EXPECT_TRUE(in.IsEOF());
+}
+
 TEST_F(FileTest, TrailingLineFeedGivesOneEmptyLine)
 {
   WriteText(writeDir + "two.txt", "one\ntwo\n");

@@ -13,9 +13,12 @@ namespace {
 
 TEST(StandInSystem, ServicesAnswerAsOnALaterWindows)
 {
-  // No compositor and no Media Foundation; the OS version from ntdll.
+#ifndef _WIN32
+  // No compositor and no Media Foundation (a Windows may have both).
   EXPECT_EQ(GetModuleHandleA("Dwmapi.dll"), nullptr);
   EXPECT_EQ(LoadLibraryA("mfplat.dll"), nullptr);
+#endif
+  // The OS version from ntdll.
   typedef LONG(WINAPI * GetVersionFunction)(PRTL_OSVERSIONINFOW);
   auto getVersion =
       reinterpret_cast<GetVersionFunction>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "RtlGetVersion"));

@@ -276,6 +276,17 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode)
   return handle;
 }
 
+long long _ftelli64(FILE* file) { return file ? (long long)ftello(file) : -1; }
+
+int _fseeki64(FILE* file, long long offset, int origin)
+{
+  if (!file) {
+    errno = EINVAL;
+    return -1;
+  }
+  return fseeko(file, off_t(offset), origin);
+}
+
 HRESULT WINAPI SHGetFolderPathW(HWND, int folder, HANDLE, DWORD, LPWSTR out)
 {
   if (!out || (folder & ~CSIDL_FLAG_CREATE) != CSIDL_LOCAL_APPDATA) return E_FAIL;

@@ -50,3 +50,7 @@ BOOL WINAPI SetCurrentDirectoryW(LPCWSTR path);
 // The C runtime's wide-character open. As on Windows, a folder does not open
 // as a file.
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
+// The C runtime's 64-bit file positions (long, which fseek and ftell take,
+// is 32 bits on Windows).
+long long _ftelli64(FILE* file);
+int _fseeki64(FILE* file, long long offset, int origin);
