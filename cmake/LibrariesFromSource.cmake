@@ -162,7 +162,15 @@ tyn_plain_source_library(tyn_dep_minizip ${minizip_dir}
 # headers alone, here from Debian's libutfcpp-dev (its own folder) and
 # libstb-dev (stb_image.h copied beside the build, as its folder is the
 # host's include folder); minizip is the one above, found through a
-# pkg-config file of this build.
+# pkg-config file of this build. Of its importers only those of the common
+# interchange formats are built (the whole set costs more build time than
+# the rest of the Windows step): glTF, FBX, Collada, 3DS, PLY and STL. OBJ
+# and TYO files have readers of the engine's own.
+set(assimp_importers GLTF FBX COLLADA 3DS PLY STL)
+set(assimp_importer_options)
+foreach(importer ${assimp_importers})
+  list(APPEND assimp_importer_options -DASSIMP_BUILD_${importer}_IMPORTER=ON)
+endforeach()
 tyn_debian_source(assimp UPSTREAM 5.2.5~ds0
   ORIG_SHA256 ee20da341210d15296e74304ebaf88563734048401f71f008d7d6ae1da373e1d
   PATCHES ${CMAKE_CURRENT_LIST_DIR}/patches/assimp/01-draco-only-when-built.patch
@@ -183,6 +191,7 @@ tyn_source_library(assimp SOURCE ${assimp_dir} TARGETS assimp BYPRODUCTS lib/lib
     "-DCMAKE_CXX_FLAGS=-I/usr/include/utf8cpp -I${assimp_host}/include"
     -DASSIMP_BUILD_ZLIB=OFF -DASSIMP_NO_EXPORT=ON -DASSIMP_BUILD_DRACO=OFF
     -DASSIMP_BUILD_ASSIMP_TOOLS=OFF -DASSIMP_BUILD_SAMPLES=OFF -DASSIMP_BUILD_TESTS=OFF
-    -DASSIMP_BUILD_DOCS=OFF -DASSIMP_INSTALL=OFF -DASSIMP_WARNINGS_AS_ERRORS=OFF)
+    -DASSIMP_BUILD_DOCS=OFF -DASSIMP_INSTALL=OFF -DASSIMP_WARNINGS_AS_ERRORS=OFF
+    -DASSIMP_BUILD_ALL_IMPORTERS_BY_DEFAULT=OFF ${assimp_importer_options})
 tyn_source_target(tyn_dep_assimp ${assimp_BUILD_DIR}/lib/libassimp.a BUILT_BY tyn_assimp_build
   INCLUDES ${assimp_BUILD_DIR}/include ${assimp_dir}/include LINK tyn_dep_minizip ZLIB::ZLIB)
