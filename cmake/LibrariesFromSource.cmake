@@ -164,9 +164,9 @@ tyn_plain_source_library(tyn_dep_minizip ${minizip_dir}
 # host's include folder); minizip is the one above, found through a
 # pkg-config file of this build. Of its importers only those of the common
 # interchange formats are built (the whole set costs more build time than
-# the rest of the Windows step): glTF, FBX, Collada, 3DS, PLY and STL. OBJ
-# and TYO files have readers of the engine's own.
-set(assimp_importers GLTF FBX COLLADA 3DS PLY STL)
+# the rest of the Windows step): glTF, FBX, Collada, 3DS, PLY, STL, and OBJ
+# for the files not named ".obj", which the engine's own reader takes.
+set(assimp_importers GLTF FBX COLLADA 3DS PLY STL OBJ)
 set(assimp_importer_options)
 foreach(importer ${assimp_importers})
   list(APPEND assimp_importer_options -DASSIMP_BUILD_${importer}_IMPORTER=ON)
