@@ -101,6 +101,17 @@ int GetRawKeyState(unsigned int key);
 int GetRawKeyPressed(unsigned int key);
 unsigned int GetLastChar();
 unsigned int GetPreviousChar();
+// The virtual keys that text editing reads.
+constexpr unsigned int kKeyBackspace = 8;
+constexpr unsigned int kKeyEnter = 13;
+constexpr unsigned int kKeyEscape = 27;
+constexpr unsigned int kKeyEnd = 35;
+constexpr unsigned int kKeyHome = 36;
+constexpr unsigned int kKeyLeft = 37;
+constexpr unsigned int kKeyUp = 38;
+constexpr unsigned int kKeyRight = 39;
+constexpr unsigned int kKeyDown = 40;
+constexpr unsigned int kKeyDelete = 46;
 // Key repeat for text editing: whether a key acts in this frame, pressed now
 // or held long enough to repeat (at once, after 0.5 s, then every 0.05 s).
 // The timer, one per key, runs only while its key is held.

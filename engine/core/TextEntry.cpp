@@ -16,15 +16,6 @@ namespace TYN {
 
 namespace {
 
-constexpr unsigned int kKeyBackspace = 8;
-constexpr unsigned int kKeyEnter = 13;
-constexpr unsigned int kKeyEscape = 27;
-constexpr unsigned int kKeyEnd = 35;
-constexpr unsigned int kKeyHome = 36;
-constexpr unsigned int kKeyLeft = 37;
-constexpr unsigned int kKeyRight = 39;
-constexpr unsigned int kKeyDelete = 46;
-
 constexpr float kBlinkPeriod = 0.6f;
 
 // The key codes of the repeat timers, in their order.

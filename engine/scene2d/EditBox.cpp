@@ -19,17 +19,6 @@ cIdTable<cEditBox> g_EditBoxes(cIdBuckets::kEditBoxes);
 
 namespace {
 
-constexpr unsigned int kKeyBackspace = 8;
-constexpr unsigned int kKeyEnter = 13;
-constexpr unsigned int kKeyEscape = 27;
-constexpr unsigned int kKeyEnd = 35;
-constexpr unsigned int kKeyHome = 36;
-constexpr unsigned int kKeyLeft = 37;
-constexpr unsigned int kKeyUp = 38;
-constexpr unsigned int kKeyRight = 39;
-constexpr unsigned int kKeyDown = 40;
-constexpr unsigned int kKeyDelete = 46;
-
 enum { kBackspace, kDelete, kLeft, kRight, kUp, kDown, kRepeatKeys };
 constexpr unsigned int kRepeatKeyCodes[kRepeatKeys] = {kKeyBackspace, kKeyDelete, kKeyLeft,
                                                        kKeyRight,     kKeyUp,     kKeyDown};

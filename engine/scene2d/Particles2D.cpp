@@ -57,11 +57,6 @@ const Key* FirstKey(const std::vector<Key>& keys)
   return first;
 }
 
-unsigned int PackColour(unsigned int red, unsigned int green, unsigned int blue, unsigned int alpha)
-{
-  return red | green << 8 | blue << 16 | alpha << 24;
-}
-
 }  // namespace
 
 void cParticle::SetColor(unsigned int red, unsigned int green, unsigned int blue, unsigned int alpha)
@@ -115,7 +110,8 @@ void cParticles::Emit()
 
   p.m_fAge = 0;
   const ParticleColourKey* colour = FirstKey(m_ColourKeys);
-  p.m_iColour = colour ? PackColour(colour->red, colour->green, colour->blue, colour->alpha) : 0xFFFFFFFF;
+  p.m_iColour =
+      colour ? TYN::PackColorLimited(colour->red, colour->green, colour->blue, colour->alpha) : 0xFFFFFFFF;
   const ParticleScaleKey* scale = FirstKey(m_ScaleKeys);
   p.m_fScale = scale ? scale->scale : 1.0f;
   p.m_bAlive = 1;
@@ -141,14 +137,14 @@ void cParticles::Age(cParticle& p, float dt) const
   const ParticleColourKey *a, *b;
   FindKeys(m_ColourKeys, p.m_fAge, &a, &b);
   if (!m_bInterpolateColour) {
-    if (a) p.m_iColour = PackColour(a->red, a->green, a->blue, a->alpha);
+    if (a) p.m_iColour = TYN::PackColorLimited(a->red, a->green, a->blue, a->alpha);
   } else if (a && b && b->time - a->time > 0) {
     const float f = (p.m_fAge - a->time) / (b->time - a->time);
     auto blend = [f](unsigned char x, unsigned char y) {
       return (unsigned int)std::floor(float(x) * (1 - f) + float(y) * f);
     };
-    p.m_iColour = PackColour(blend(a->red, b->red), blend(a->green, b->green), blend(a->blue, b->blue),
-                             blend(a->alpha, b->alpha));
+    p.m_iColour = TYN::PackColorLimited(blend(a->red, b->red), blend(a->green, b->green),
+                                        blend(a->blue, b->blue), blend(a->alpha, b->alpha));
   }
 
   const ParticleScaleKey *sa, *sb;

@@ -57,8 +57,7 @@ void KeysAround(const std::vector<Key>& keys, float age, const Key*& before, con
 
 uint32_t Pack(const c3DParticles::cColorKey& k)
 {
-  return uint32_t(k.m_iRed) | uint32_t(k.m_iGreen) << 8 | uint32_t(k.m_iBlue) << 16 |
-         uint32_t(k.m_iAlpha) << 24;
+  return TYN::PackColorLimited(k.m_iRed, k.m_iGreen, k.m_iBlue, k.m_iAlpha);
 }
 
 }  // namespace

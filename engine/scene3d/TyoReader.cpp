@@ -347,9 +347,6 @@ int cTyoReader::ParseMeshChunk(int pos, cMesh* mesh)
     }
     if (pos < 0) return -1;
   }
-  // A count without any vertex data gives no vertices: a large one would
-  // otherwise be walked vertex by vertex for nothing.
-  if (mesh->GetAttribCount() == 0) mesh->BeginVertexData(0);
   std::vector<uint32_t> list(indices.begin(), indices.end());
   mesh->SetIndices(list.data(), (uint32_t)list.size());
   mesh->ProcessVertexData(false);

@@ -197,8 +197,17 @@ TEST_F(TyoReaderTest, AMeshWithoutVertexDataHasNoVertices)
     SCOPED_TRACE(attrib);
     cObject3D* object = Read(std::string("Object { Mesh { VertexCount { 2000000000 } ") + attrib + " } }");
     ASSERT_EQ(1u, object->GetMeshCount());
-    EXPECT_EQ(0u, object->GetMesh(0)->GetVertexCount());
+    cMesh* mesh = object->GetMesh(0);
+    EXPECT_EQ(0u, mesh->GetVertexCount());
+    mesh->ProcessVertexData(false);
+    EXPECT_NE(std::string::npos,
+              tyn_test::LastError().find("vertex array must have at least one vertex attribute"))
+        << tyn_test::LastError();
   }
+  // The largest count there is, as a count too long for an integer reads.
+  cObject3D* object = Read("Object { Mesh { VertexCount { 35555555555555555555 } } }");
+  ASSERT_EQ(1u, object->GetMeshCount());
+  EXPECT_EQ(0u, object->GetMesh(0)->GetVertexCount());
 }
 
 TEST_F(TyoReaderTest, VertexDataOutsideAMeshIsReportedAndTheRestIsRead)
@@ -208,20 +217,6 @@ TEST_F(TyoReaderTest, VertexDataOutsideAMeshIsReportedAndTheRestIsRead)
   EXPECT_EQ("TYO format has changed to require a Mesh tag around vertex data", tyn_test::LastError());
   EXPECT_FLOAT_EQ(6, object->GetLocalPosition().z);
   EXPECT_EQ(1u, object->GetMeshCount());
-}
-
-TEST_F(TyoReaderTest, AVertexCountWithoutAttributesIsRefusedAtOnce)
-{
-  // The largest count there is, and no attribute to give its vertices data:
-  // the mesh is left without vertices instead of stepping through them all.
-  cObject3D* object = Read("Object { Mesh { VertexCount { 35555555555555555555 } } }");
-  ASSERT_EQ(1u, object->GetMeshCount());
-  cMesh* mesh = object->GetMesh(0);
-  EXPECT_EQ(0u, mesh->GetVertexCount());
-  mesh->ProcessVertexData(false);
-  EXPECT_NE(std::string::npos,
-            tyn_test::LastError().find("vertex array must have at least one vertex attribute"))
-      << tyn_test::LastError();
 }
 
 }  // namespace
