@@ -17,7 +17,7 @@
 #include <random>
 #include <vector>
 
-#include "game/App.h"
+#include "core/face/App.h"
 #include "render/GLFunctions.h"
 #include "scene3d/Collision.h"
 #include "scene3d/CollisionResults.h"
@@ -25,6 +25,7 @@
 #include "scene3d/Object3D.h"
 #include "scene3d/ObjectCasts.h"
 
+App g_App;
 void App::Begin() {}
 int App::Loop() { return 1; }
 void App::End() {}

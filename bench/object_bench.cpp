@@ -19,7 +19,7 @@
 #include "core/Display.h"
 #include "core/Engine.h"
 #include "core/base/String.h"
-#include "game/App.h"
+#include "core/face/App.h"
 #include "platform/windows/Entry.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
@@ -29,6 +29,7 @@
 #include "scene3d/Object3D.h"
 #include "scene3d/ObjectMgr.h"
 
+App g_App;
 void App::Begin() {}
 int App::Loop() { return 1; }
 void App::End() {}

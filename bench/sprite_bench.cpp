@@ -19,7 +19,7 @@
 #include "core/Engine.h"
 #include "core/base/Error.h"
 #include "core/base/String.h"
-#include "game/App.h"
+#include "core/face/App.h"
 #include "platform/windows/Entry.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
@@ -46,6 +46,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
+App g_App;
 void App::Begin() {}
 int App::Loop() { return 1; }
 void App::End() {}

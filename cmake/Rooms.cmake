@@ -1,7 +1,21 @@
 # A room is one library made of every source file in its folder (sub-folders
-# included). Headers are found from the engine folder and the repository root:
-# #include "core/base/String.h", #include "game/Game.h".
-set(TYN_INCLUDE_DIRS ${PROJECT_SOURCE_DIR}/engine ${PROJECT_SOURCE_DIR})
+# included). The engine's rooms find their headers from the engine folder:
+# #include "core/base/String.h". Test programs see the repository root as
+# well: #include "game/app/Game.h", #include "support/TestSupport.h".
+set(TYN_ENGINE_INCLUDE_DIR ${PROJECT_SOURCE_DIR}/engine)
+set(TYN_INCLUDE_DIRS ${TYN_ENGINE_INCLUDE_DIR} ${PROJECT_SOURCE_DIR})
+
+# The game sees the engine only through its face: the foundation (core/base)
+# and the face/ folder of each room. Its one include folder holds links to
+# those and to the game's own folder, and nothing else.
+set(TYN_FACE_INCLUDE_DIR ${PROJECT_BINARY_DIR}/face_include)
+set(TYN_FACE_FOLDERS core/base core/face render/face scene3d/face scene2d/face)
+foreach(folder ${TYN_FACE_FOLDERS})
+  get_filename_component(parent ${TYN_FACE_INCLUDE_DIR}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${TYN_ENGINE_INCLUDE_DIR}/${folder} ${TYN_FACE_INCLUDE_DIR}/${folder} SYMBOLIC)
+endforeach()
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/game ${TYN_FACE_INCLUDE_DIR}/game SYMBOLIC)
 
 # Third-party libraries every room may call.
 find_package(PkgConfig REQUIRED)
@@ -44,9 +58,10 @@ function(tyn_wall target)
 endfunction()
 
 # A room given EXCLUDE leaves out the named sub-folders, which are rooms of
-# their own; a room given PLATFORM is part of the Windows half.
+# their own; a room given PLATFORM is part of the Windows half; a room given
+# FACE (the game) sees the engine through its face alone.
 function(tyn_room name dir)
-  cmake_parse_arguments(ROOM "PLATFORM" "" "EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ROOM "PLATFORM;FACE" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
   # The program's own translation unit is not part of any room.
@@ -62,7 +77,11 @@ function(tyn_room name dir)
     set(sources ${empty})
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${TYN_INCLUDE_DIRS})
+  if(ROOM_FACE)
+    target_include_directories(${name} PUBLIC ${TYN_FACE_INCLUDE_DIR})
+  else()
+    target_include_directories(${name} PUBLIC ${TYN_ENGINE_INCLUDE_DIR})
+  endif()
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   target_link_libraries(${name} PUBLIC tyn_deps)
   if(ROOM_PLATFORM)

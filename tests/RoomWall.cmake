@@ -1,7 +1,11 @@
 # Compiles one-line files with a room's include folders: the Windows headers,
 # the stand-in's test controls and SDL must not be found, while the room's own
-# headers and OpenGL's are. Run with -DCOMPILER=<c++> -DINCLUDES=<dir|dir|...>.
+# headers and OpenGL's are. Run with -DCOMPILER=<c++> -DINCLUDES=<dir|dir|...>;
+# -DFOUND=<header|...> and -DHIDDEN=<header|...> name more headers that the
+# room must find and must not find.
 string(REPLACE "|" ";" dirs "${INCLUDES}")
+string(REPLACE "|" ";" found_headers "${FOUND}")
+string(REPLACE "|" ";" hidden_headers "${HIDDEN}")
 set(flags)
 foreach(dir ${dirs})
   list(APPEND flags "-I${dir}")
@@ -22,14 +26,22 @@ function(compiles result line)
 endfunction()
 
 set(failed)
-foreach(line "#include \"core/base/String.h\"" "#include <GL/gl.h>")
+set(found_lines "#include \"core/base/String.h\"" "#include <GL/gl.h>")
+foreach(header ${found_headers})
+  list(APPEND found_lines "#include \"${header}\"")
+endforeach()
+set(hidden_lines "#include <windows.h>" "#include <winapi/base.h>" "#include \"standin/testing.h\""
+                 "#include <SDL.h>" "#include <SDL2/SDL.h>" "#include <SDL2/SDL_video.h>")
+foreach(header ${hidden_headers})
+  list(APPEND hidden_lines "#include \"${header}\"")
+endforeach()
+foreach(line ${found_lines})
   compiles(ok "${line}")
   if(NOT ok)
     list(APPEND failed "does not compile: ${line}")
   endif()
 endforeach()
-foreach(line "#include <windows.h>" "#include <winapi/base.h>" "#include \"standin/testing.h\""
-             "#include <SDL.h>" "#include <SDL2/SDL.h>" "#include <SDL2/SDL_video.h>")
+foreach(line ${hidden_lines})
   compiles(ok "${line}")
   if(ok)
     list(APPEND failed "compiles: ${line}")

@@ -3,48 +3,25 @@
 // target (the window or an image), scissor, clear colour and transparency.
 #pragma once
 
+#include "core/face/Display.h"
+
 class Matrix4;
 
 namespace TYN {
 
-void SetVirtualResolution(int width, int height);
-void SetDisplayAspect(float aspect);
 // A window resize; 0 for either size reads the client rectangle.
 void UpdateDeviceSize(int width = 0, int height = 0);
 void PlatformUpdateDeviceSize();
 void RecalculateDisplay();
 
-int GetDeviceWidth();
-int GetDeviceHeight();
-int GetVirtualWidth();
-int GetVirtualHeight();
-float GetDisplayAspect();
-float GetVirtualUnitsPerPixelX();
-float GetVirtualUnitsPerPixelY();
-float GetScreenBoundsLeft();
-float GetScreenBoundsTop();
-float GetScreenBoundsRight();
-float GetScreenBoundsBottom();
-int ScreenToDeviceX(float x);
-int ScreenToDeviceY(float y);
-float WorldToScreenX(float x);
-float WorldToScreenY(float y);
-float GetViewZoom();
-
-void SetScissor(float x1, float y1, float x2, float y2);
 void RestoreScissor();
 // Sets the renderer's scissor (not the user's) to a rectangle of the
 // screen in virtual coordinates, left < right, top < bottom.
 void ScissorToScreenRect(float left, float top, float right, float bottom);
-void SetRenderToImage(int colorImage, int depthImage);
-void SetRenderToScreen();
 void UnbindFrameBuffer();
-void SetClearColor(unsigned int red, unsigned int green, unsigned int blue);
 // The letterbox bars' colour, each channel 0..255. The clear colour carries
 // it along while the two are equal.
 void SetBorderColor(unsigned int red, unsigned int green, unsigned int blue);
-void ClearScreen();
-void ClearDepthBuffer();
 void PlatformSetTransparencyMode(int mode);
 
 // Display state read by the rest of the engine.

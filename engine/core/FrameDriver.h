@@ -4,21 +4,20 @@
 // Main thread only, except TYN::Sleep.
 #pragma once
 
+#include "core/face/Display.h"
+
 class cSprite;
 
 namespace TYN {
 
 // --- the frame ---
 
-// Update(0), Render(), Swap().
-void RunFrame();
 // Advances everything by dt seconds; 0 stands for the frame time.
 void Update(float dt);
 // Render2DBack, RenderShadowMap, Render3D, Render2DFront; no clear, no swap.
 void Render();
 void Render2DBack();
 void RenderShadowMap();
-void Render3D();
 void Render2DFront();
 // Frame statistics: the 2D passes add the pixels they fill and the 2D
 // particles they draw; Render2DBack zeroes both before it draws.
@@ -51,17 +50,12 @@ double GetTimeSinceStart();
 // Previous swap time := seconds since start (after a time update).
 void ResetSwapTime();
 
-float GetFrameTime();
 float GetRunTime();
 int GetSeconds();
-int GetMilliseconds();
 int GetUnixTime();
-void Sleep(unsigned int milliseconds);
 
 // --- pacing ---
 
-void SetFrameRateLimit(float fps, int modeFlag);
-void SetVSync(int interval);
 // The compositor was switched on or off (WM_DWMCOMPOSITIONCHANGED).
 void CompositionChanged();
 // 0 sleep then spin, 1 spin only, 2 no software limit (vsync).

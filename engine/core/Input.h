@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include "core/face/Input.h"
 
 // One mouse. Records are made on the first event of their index and kept for
 // the life of the process.
@@ -96,11 +97,6 @@ void TouchReleased(unsigned int id, int x, int y);
 // Advances every input device by one frame (called by the buffer swap).
 void UpdateInput();
 
-// Getters.
-int GetRawKeyState(unsigned int key);
-int GetRawKeyPressed(unsigned int key);
-unsigned int GetLastChar();
-unsigned int GetPreviousChar();
 // The virtual keys that text editing reads.
 constexpr unsigned int kKeyBackspace = 8;
 constexpr unsigned int kKeyEnter = 13;
@@ -116,16 +112,6 @@ constexpr unsigned int kKeyDelete = 46;
 // or held long enough to repeat (at once, after 0.5 s, then every 0.05 s).
 // The timer, one per key, runs only while its key is held.
 bool KeyRepeatActs(float& timer, unsigned int key, float frameTime);
-float GetPointerX();
-float GetPointerY();
-float GetRawMouseX();
-float GetRawMouseY();
-int GetRawMouseLeftState();
-int GetRawMouseRightState();
-int GetRawMouseMiddleState();
-int GetRawMouseFourthState();
-int GetRawMouseFifthState();
-float GetRawMouseWheelDelta();
 
 // Engine-internal access.
 // Zeroes the three key arrays (engine start).

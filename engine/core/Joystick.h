@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/base/String.h"
+#include "core/face/Input.h"
 
 class cMouse;
 class cSprite;
@@ -128,23 +129,6 @@ extern cScreenButton* g_pVirtualButton[kMaxVirtualButtons];
 // Body of the joystick enumeration thread, filling the given slot table;
 // answers 0.
 unsigned int JoystickEnumThread(cJoystickSlot* slots);
-// Blocks until the enumeration thread started at engine start has ended;
-// returns at once when none was started.
-void WaitForJoystickDetection();
 void WaitForJoystickThread();
-
-// Joystick commands; index is the joystick number 1 to 8.
-int GetRawJoystickConnected(int index);
-// A new copy of the name (delete[]); null for an empty slot.
-char* GetRawJoystickName(int index);
-float GetRawJoystickX(int index);
-float GetRawJoystickY(int index);
-float GetRawJoystickZ(int index);
-float GetRawJoystickRX(int index);
-float GetRawJoystickRY(int index);
-float GetRawJoystickRZ(int index);
-int GetRawJoystickSlider(int index, int slider);
-int GetRawJoystickPOV(int index, int pov);
-int GetRawJoystickButtonState(int index, int button);
 
 }  // namespace TYN

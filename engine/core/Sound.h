@@ -9,6 +9,7 @@
 
 #include "core/SoundData.h"
 #include "core/base/IdTable.h"
+#include "core/face/Sound.h"
 
 struct IXAudio2SourceVoice;
 namespace XAudio2_7 {
@@ -133,22 +134,9 @@ class cSoundMgr {
 
 namespace TYN {
 
-void LoadSound(unsigned int soundID, const char* path);
-void CreateSoundFromMemblock(unsigned int soundID, unsigned int memblockID);
 // CreateSoundFromMemblock on the bytes of the memblock.
 void CreateSoundFromMemblockData(unsigned int soundID, unsigned int memblockID, const unsigned char* data,
                                  unsigned int size);
-int GetSoundExists(unsigned int soundID);
-unsigned int PlaySound(unsigned int soundID, int volume, int loop);
-// Stops a sound's instances; 0 stops every sound.
-void StopSound(unsigned int soundID);
-void StopSoundInstance(unsigned int instanceID);
-int GetSoundInstancePlaying(unsigned int instanceID);
-void SetSoundInstanceVolume(unsigned int instanceID, int volume);
-void SetSoundInstanceRate(unsigned int instanceID, float rate);
-void SetSoundInstanceBalance(unsigned int instanceID, float balance);
-// The master volume of every sound, clamped to 0..100.
-void SetSoundSystemVolume(int volume);
 
 }  // namespace TYN
 

@@ -2,22 +2,20 @@
 // system cursor, orientation bookkeeping, activation hooks and the print text.
 #pragma once
 
+#include "core/face/Display.h"
+#include "core/face/Text.h"
+
 class cString;
 class cText;
 
 namespace TYN {
 
-void SetWindowSize(int width, int height, int fullscreen);
 void PlatformSetWindowSize(int width, int height, int fullscreen, int allowOversize);
-void SetRawMouseVisible(int visible);
 void OrientationChanged(int orientation);
 void SetOrientationAllowed(int portrait, int portrait2, int landscape, int landscape2);
 // Activation hooks of the window procedure.
 void Paused();
 void Resumed();
-void PrintLine(const char* text);
-void SetPrintSize(float size);
-void UseTrueTypeDefaultFont(int flag);
 void SetUnusedMode(int mode);
 // A new array (delete[]).
 char* GetDeviceType();

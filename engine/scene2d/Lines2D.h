@@ -7,23 +7,13 @@
 // order). The queue only grows; drawing or clearing empties it.
 #pragma once
 
+#include "scene2d/face/Lines.h"
+
 namespace TYN {
 
 // Appends one line; a line shorter than a device pixel becomes one pixel
 // across from its start.
 void QueueLine(float x1, float y1, float x2, float y2, unsigned int colour1, unsigned int colour2);
-// An opaque line whose ends fall on pixel centres, half a pixel longer at
-// each end.
-void DrawLine(float x1, float y1, float x2, float y2, unsigned int red, unsigned int green,
-              unsigned int blue);
-// A rectangle outline, or with filled = 1 a fill blending the four corner
-// colours; nothing when it has no width or no height.
-void DrawBox(float x1, float y1, float x2, float y2, unsigned int colourTopLeft, unsigned int colourTopRight,
-             unsigned int colourBottomLeft, unsigned int colourBottomRight, int filled);
-// An ellipse outline or, with filled non-zero, a fill, blended from the top
-// colour to the bottom colour; nothing without positive radii.
-void DrawEllipse(float x, float y, float radiusX, float radiusY, unsigned int colourTop,
-                 unsigned int colourBottom, int filled);
 // Draws every queued line in one draw and empties the queue.
 void DrawQueuedLines();
 // Drops the queued lines undrawn (count := 0).

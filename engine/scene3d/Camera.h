@@ -14,6 +14,7 @@
 #include "core/base/IdTable.h"
 #include "core/base/MathTypes.h"
 #include "scene3d/Node.h"
+#include "scene3d/face/Camera.h"
 
 namespace TYN {
 
@@ -91,34 +92,6 @@ void SetCurrentCamera(cCamera* camera);
 // Engine start: camera 1 at (0, 10, -20) looking at the origin, made the
 // current camera (also of the object manager).
 void CreateDefaultCamera();
-
-// Camera commands. Positions, angles and quaternions are local values.
-float GetCameraX(unsigned int cameraID);
-float GetCameraY(unsigned int cameraID);
-float GetCameraZ(unsigned int cameraID);
-float GetCameraAngleX(unsigned int cameraID);
-float GetCameraAngleY(unsigned int cameraID);
-float GetCameraAngleZ(unsigned int cameraID);
-float GetCameraQuatW(unsigned int cameraID);
-float GetCameraQuatX(unsigned int cameraID);
-float GetCameraQuatY(unsigned int cameraID);
-float GetCameraQuatZ(unsigned int cameraID);
-void SetCameraPosition(unsigned int cameraID, float x, float y, float z);
-void SetCameraRotation(unsigned int cameraID, float angx, float angy, float angz);
-void SetCameraRotationQuat(unsigned int cameraID, float w, float x, float y, float z);
-void MoveCameraLocalX(unsigned int cameraID, float amount);
-void MoveCameraLocalY(unsigned int cameraID, float amount);
-void MoveCameraLocalZ(unsigned int cameraID, float amount);
-void RotateCameraLocalX(unsigned int cameraID, float amount);
-void RotateCameraLocalY(unsigned int cameraID, float amount);
-void RotateCameraLocalZ(unsigned int cameraID, float amount);
-void SetCameraRange(unsigned int cameraID, float nearRange, float farRange);
-
-// Screen position (virtual units, borders included) of a world point as
-// seen by camera 1 through the current camera's projection; 0 without a
-// current camera.
-float GetScreenXFrom3D(float x, float y, float z);
-float GetScreenYFrom3D(float x, float y, float z);
 
 // The camera table of the camera commands.
 extern cIdTable<cCamera> g_Cameras;

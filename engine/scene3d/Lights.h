@@ -9,6 +9,8 @@
 
 #include "core/base/IdTable.h"
 #include "core/base/MathTypes.h"
+#include "scene3d/face/Lights.h"
+#include "scene3d/face/Objects.h"
 
 // One point light. Mode 0 lights per vertex, a mode above 0 per pixel.
 class cPointLight {
@@ -59,18 +61,6 @@ const Vector3& GetAmbientColor();
 
 // --- commands ---
 
-// Colours are 0..255 per channel, stored / 255 without clamping. A light
-// with a negative radius reaches no mesh.
-void CreatePointLight(unsigned int id, float x, float y, float z, float radius, int red, int green, int blue);
-// Silent for an ID that holds no light.
-void DeletePointLight(unsigned int id);
-int GetPointLightExists(unsigned int id);
-void SetPointLightPosition(unsigned int id, float x, float y, float z);
-void SetAmbientColor(int red, int green, int blue);
-void SetSunActive(int on);
-// The direction is stored made unit length (a near-zero vector unchanged).
-void SetSunDirection(float x, float y, float z);
-
 // --- queries of the scene values ---
 
 int GetFogMode();
@@ -78,8 +68,6 @@ int GetFogMode();
 int GetFogColorsEqual();
 int GetShadowMappingMode();
 int GetShadowSmoothing();
-// 1 when the 3D-particle table holds the ID.
-int Get3DParticlesExists(unsigned int id);
 
 // --- the light choice of one mesh ---
 

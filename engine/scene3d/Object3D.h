@@ -20,6 +20,7 @@
 #include "core/base/IdTable.h"
 #include "core/base/String.h"
 #include "scene3d/Mesh.h"
+#include "scene3d/face/Objects.h"
 
 class Animation3D;
 class CollisionResults;
@@ -245,73 +246,5 @@ void FixSkeletonPivot(Skeleton3D* skeleton, Animation3D* const* animations, unsi
 // --- the object table and the object commands ---
 
 extern cIdTable<cObject3D> g_Objects3D;
-
-void CreateObjectBox(unsigned int objectID, float width, float height, float length);
-void CreateObjectPlane(unsigned int objectID, float width, float height);
-void InstanceObject(unsigned int objectID, unsigned int sourceID);
-void LoadObject(unsigned int objectID, const char* fileName);
-void LoadObject(unsigned int objectID, const char* fileName, float height);
-// Silent for an ID that holds no object.
-void DeleteObject(unsigned int objectID);
-
-void DrawObject(unsigned int objectID);
-void FixObjectPivot(unsigned int objectID);
-// Parent 0 detaches the object.
-void FixObjectToObject(unsigned int objectID, unsigned int parentID);
-
-int GetObjectExists(unsigned int objectID);
-// Local values: a child's are relative to its parent.
-float GetObjectX(unsigned int objectID);
-float GetObjectY(unsigned int objectID);
-float GetObjectZ(unsigned int objectID);
-float GetObjectAngleX(unsigned int objectID);
-float GetObjectAngleY(unsigned int objectID);
-float GetObjectAngleZ(unsigned int objectID);
-float GetObjectQuatW(unsigned int objectID);
-float GetObjectQuatX(unsigned int objectID);
-float GetObjectQuatY(unsigned int objectID);
-float GetObjectQuatZ(unsigned int objectID);
-int GetObjectColorRed(unsigned int objectID);
-int GetObjectColorGreen(unsigned int objectID);
-int GetObjectColorBlue(unsigned int objectID);
-int GetObjectAlpha(unsigned int objectID);
-int GetObjectInScreen(unsigned int objectID);
-float GetObjectSizeMaxX(unsigned int objectID);
-float GetObjectSizeMaxY(unsigned int objectID);
-float GetObjectSizeMaxZ(unsigned int objectID);
-float GetObjectSizeMinX(unsigned int objectID);
-float GetObjectSizeMinY(unsigned int objectID);
-float GetObjectSizeMinZ(unsigned int objectID);
-
-void SetObjectPosition(unsigned int objectID, float x, float y, float z);
-void SetObjectRotation(unsigned int objectID, float angleX, float angleY, float angleZ);
-void SetObjectRotationQuat(unsigned int objectID, float w, float x, float y, float z);
-void SetObjectScale(unsigned int objectID, float x, float y, float z);
-void SetObjectLookAt(unsigned int objectID, float x, float y, float z, float roll);
-void MoveObjectLocalX(unsigned int objectID, float distance);
-void MoveObjectLocalY(unsigned int objectID, float distance);
-void MoveObjectLocalZ(unsigned int objectID, float distance);
-void RotateObjectLocalX(unsigned int objectID, float angle);
-void RotateObjectLocalY(unsigned int objectID, float angle);
-void RotateObjectLocalZ(unsigned int objectID, float angle);
-void SetObjectColor(unsigned int objectID, int red, int green, int blue, int alpha);
-void SetObjectColorEmissive(unsigned int objectID, int red, int green, int blue);
-void SetObjectTransparency(unsigned int objectID, int mode);
-void SetObjectDepthReadMode(unsigned int objectID, int mode);
-void SetObjectDepthWrite(unsigned int objectID, int on);
-void SetObjectDepthBias(unsigned int objectID, float bias);
-void SetObjectCullMode(unsigned int objectID, int mode);
-void SetObjectLightMode(unsigned int objectID, int on);
-// Hides (0) or shows the object.
-void SetObjectVisible(unsigned int objectID, int on);
-void SetObjectCastShadowMode(unsigned int objectID, int on);
-void SetObjectReceiveShadowMode(unsigned int objectID, int on);
-void SetObjectCollisionMode(unsigned int objectID, int mode);
-// An image ID of 0, or one that holds no image, empties the stage.
-void SetObjectImage(unsigned int objectID, unsigned int imageID, unsigned int stage);
-// Shader 0 gives the meshes back their generated shaders.
-void SetObjectShader(unsigned int objectID, unsigned int shaderID);
-void SetObjectUVOffset(unsigned int objectID, unsigned int stage, float u, float v);
-void SetObjectUVScale(unsigned int objectID, unsigned int stage, float u, float v);
 
 }  // namespace TYN

@@ -9,28 +9,9 @@
 #pragma once
 
 #include "core/base/MathTypes.h"
+#include "scene3d/face/Objects.h"
 
 namespace TYN {
-
-// 0 when nothing was hit; for an object ID, 1 on a hit; for ID 0, the ID of
-// the object hit nearest.
-unsigned int ObjectRayCast(unsigned int objectID, float oldX, float oldY, float oldZ, float newX, float newY,
-                           float newZ);
-// A sphere of the radius moved from the old to the new position.
-unsigned int ObjectSphereCast(unsigned int objectID, float oldX, float oldY, float oldZ, float newX,
-                              float newY, float newZ, float radius);
-// The sphere cast that then glides along up to three surfaces; its resting
-// position is slot 0's slide point, the surfaces met are slots 1 to 3.
-unsigned int ObjectSphereSlide(unsigned int objectID, float oldX, float oldY, float oldZ, float newX,
-                               float newY, float newZ, float radius);
-
-// A slot's hit point and slide point (slots 0 to 3; 0 outside them).
-float GetObjectRayCastX(int slot);
-float GetObjectRayCastY(int slot);
-float GetObjectRayCastZ(int slot);
-float GetObjectRayCastSlideX(int slot);
-float GetObjectRayCastSlideY(int slot);
-float GetObjectRayCastSlideZ(int slot);
 
 // The sphere query of one object (ID 0: of every object) along the segment,
 // into the results buffer without resetting it; whether anything was hit.

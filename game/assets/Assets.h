@@ -1,6 +1,5 @@
 // The asset registry: the source of every engine ID the game creates, with
-// the lists of registered assets and the resource pack reader's state; and
-// the list of loaded font packs.
+// the lists of registered assets and the resource pack reader's state.
 #pragma once
 
 #include <cstdint>
@@ -16,4 +15,5 @@ struct Assets {
   int32_t soundIds[8] = {1, 2, 3, 4, 5, 6, 7, 8};
 };
 
-struct FontPackList {};
+// The game's asset registry (a program-wide object, app/ProgramObjects.cpp).
+extern Assets g_Assets;

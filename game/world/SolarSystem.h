@@ -13,3 +13,6 @@ struct SolarSystem {
 
 // Spawns traffic ships around a navigation point; inactive at start.
 struct TrafficSpawner {};
+
+// The universe (a program-wide object, app/ProgramObjects.cpp).
+extern SolarSystem g_Universe;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/Game.h"
+#include "game/world/WorldState.h"
 
 TwoPartScalar::TwoPartScalar(float x) : low(x + 0.0f) { Normalise(); }
 
@@ -82,6 +82,6 @@ void TwoPartScalar::Add(float d)
 
 Vector3 BigPosition::ToCameraRelative() const
 {
-  const BigPosition& camera = g_Game.cameraWorldPos;
+  const BigPosition& camera = g_WorldState.cameraWorldPos;
   return Vector3((x - camera.x).Value(), (y - camera.y).Value(), (z - camera.z).Value());
 }

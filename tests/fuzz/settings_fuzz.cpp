@@ -9,8 +9,8 @@
 
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
-#include "game/TextUtils.h"
-#include "game/input/Settings.h"
+#include "game/util/TextUtils.h"
+#include "game/config/Settings.h"
 
 namespace {
 

@@ -4,17 +4,18 @@
 
 #include <string>
 
-#include "game/Game.h"
+#include "game/app/Game.h"
 #include "scene3d/Object3D.h"
 
 namespace {
 
-// A game object of its own, with a player's ship at index 0 that the camera
+// The game object, fresh, with a player's ship at index 0 that the camera
 // follows, shown by a 3D object without meshes.
 class GameState : public ::testing::Test {
  protected:
   void SetUp() override
   {
+    game = Game();
     SpaceObject ship;
     ship.objectId = 4;
     game.entities.objects.push_back(ship);
@@ -22,12 +23,16 @@ class GameState : public ::testing::Test {
     game.chaseDistance = 20;
     TYN::g_Objects3D.AddItem(&shipObject, 4);
   }
-  void TearDown() override { TYN::g_Objects3D.RemoveItem(4); }
+  void TearDown() override
+  {
+    TYN::g_Objects3D.RemoveItem(4);
+    game = Game();
+  }
 
   bool HudShown() const { return game.gauges.shown && game.targetPanel.shown; }
   bool HudHidden() const { return !game.gauges.shown && !game.targetPanel.shown; }
 
-  Game game;
+  Game& game = g_Game;
   TYN::cObject3D shipObject;
 };
 

@@ -8,8 +8,8 @@
 
 #include "core/base/File.h"
 #include "core/base/FolderFixture.h"
-#include "game/input/Settings.h"
-#include "game/TextUtils.h"
+#include "game/config/Settings.h"
+#include "game/util/TextUtils.h"
 
 namespace {
 

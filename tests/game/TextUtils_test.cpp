@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/TextUtils.h"
+#include "game/util/TextUtils.h"
 
 namespace {
 

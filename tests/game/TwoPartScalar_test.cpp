@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/Game.h"
+#include "game/app/Game.h"
 #include "game/world/TwoPartScalar.h"
 
 namespace {

@@ -12,11 +12,9 @@
 #include "core/Input.h"
 #include "core/Music.h"
 #include "core/base/String.h"
+#include "core/face/App.h"
 #include "core/WindowMode.h"
-#include "game/App.h"
 #include "platform/windows/ProcAddress.h"
-
-App g_App;
 
 namespace {
 

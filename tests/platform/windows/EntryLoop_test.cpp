@@ -11,7 +11,7 @@
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
 #include "core/base/String.h"
-#include "game/App.h"
+#include "core/face/App.h"
 #include "platform/windows/Entry.h"
 #include "standin/testing.h"
 

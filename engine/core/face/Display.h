@@ -1,0 +1,50 @@
+// The engine's face: the display and the frame. The virtual resolution that
+// all 2D work uses and the visible area around it, render targets, scissor
+// and clear colour; one frame of the engine, its pacing and its clock; the
+// window mode and the system cursor.
+#pragma once
+
+namespace TYN {
+
+void SetVirtualResolution(int width, int height);
+void SetDisplayAspect(float aspect);
+
+int GetDeviceWidth();
+int GetDeviceHeight();
+int GetVirtualWidth();
+int GetVirtualHeight();
+float GetDisplayAspect();
+float GetVirtualUnitsPerPixelX();
+float GetVirtualUnitsPerPixelY();
+float GetScreenBoundsLeft();
+float GetScreenBoundsTop();
+float GetScreenBoundsRight();
+float GetScreenBoundsBottom();
+int ScreenToDeviceX(float x);
+int ScreenToDeviceY(float y);
+float WorldToScreenX(float x);
+float WorldToScreenY(float y);
+float GetViewZoom();
+
+void SetScissor(float x1, float y1, float x2, float y2);
+void SetRenderToImage(int colorImage, int depthImage);
+void SetRenderToScreen();
+void SetClearColor(unsigned int red, unsigned int green, unsigned int blue);
+void ClearScreen();
+void ClearDepthBuffer();
+
+// Update(0), Render(), Swap().
+void RunFrame();
+void Render3D();
+
+float GetFrameTime();
+int GetMilliseconds();
+void Sleep(unsigned int milliseconds);
+
+void SetFrameRateLimit(float fps, int modeFlag);
+void SetVSync(int interval);
+
+void SetWindowSize(int width, int height, int fullscreen);
+void SetRawMouseVisible(int visible);
+
+}  // namespace TYN

@@ -1,0 +1,19 @@
+// The game object's combat record: the flashes, the shots in flight, this
+// frame's laser beams and the plane that draws them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/combat/Flashes.h"
+#include "game/combat/Shots.h"
+
+struct CombatState {
+  FlashList flashes;
+  std::vector<Shot> shots;
+  std::vector<BeamRecord> beams;
+  uint32_t beamObject = 0;  // hidden plane drawn for each beam
+};
+
+// The combat record of the game object.
+extern CombatState& g_CombatState;

@@ -1,0 +1,4 @@
+// Flashes: camera-facing billboards of explosions, sparks and exhausts.
+#pragma once
+
+struct FlashList {};

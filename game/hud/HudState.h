@@ -1,0 +1,35 @@
+// The game object's HUD record: the gauges, the target panel and compass, the
+// status messages, the gun sight, the hologram display with its lights, and
+// the screen's bottom edge that the panels follow.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/hud/Gauges.h"
+#include "game/hud/Holograms.h"
+#include "game/hud/Messages.h"
+#include "game/hud/TargetPanel.h"
+
+struct HudState {
+  // Shows or hides the gauges and the target panel; hidden whenever the
+  // player's ship is not alive.
+  void SetHudVisible(bool visible);
+  float GetHoloLightRange() const { return holoLightRange; }
+  void SetHoloLightRange(float range) { holoLightRange = range; }
+
+  float screenBottom = 0;
+  bool screenResized = false;
+  uint32_t sightSprite = 0;
+  bool hudToggle = true;  // the HUD outside the cockpit view
+  GaugePanel gauges;
+  TargetPanel targetPanel;
+  TargetCompass compass;
+  std::vector<HoloLight> holoLights;
+  float holoLightRange = 100.0f;
+  HoloDisplay holo;
+  MessageQueue messages;
+};
+
+// The HUD record of the game object.
+extern HudState& g_HudState;

@@ -1,0 +1,14 @@
+// The scratch object: an invisible 1 x 1 plane that the game places on an
+// object, turns and moves along that object's local axes to compute offset
+// positions and directions.
+#pragma once
+
+#include <cstdint>
+
+struct ScratchObject {
+  uint32_t objectId = 0;  // 0 until start-up creates it
+  float size = 0;
+};
+
+// The game's scratch object (a program-wide object, app/ProgramObjects.cpp).
+extern ScratchObject g_ScratchObject;

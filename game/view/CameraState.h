@@ -1,0 +1,38 @@
+// The game object's camera record: the cockpit and chase views, the object
+// the camera follows, lag, shake, free look and zoom, and the screenshot
+// request.
+#pragma once
+
+#include <cstdint>
+
+#include "core/base/MathTypes.h"
+
+struct CameraState {
+  // Shows the focus object in the chase view only, sets the camera's back
+  // offset and shows or hides the HUD. The game object defines it
+  // (app/Game.cpp), as it weighs the game's state.
+  void ApplyViewMode();
+
+  float cameraBackOffset = 0;
+  int32_t viewMode = 1;  // 1 cockpit, 0 chase
+  int32_t chaseYawSector = 0;
+  float chaseYaw = 0;
+  int32_t focusIndex = -1;  // the entity the camera follows
+  float cockpitOffsetY = 0;
+  float cockpitOffsetZ = 0;
+  float chaseDistance = 0;
+  float cameraLag = 0;
+  int32_t shakeFrames = 0;
+  float farRange = 9999999.0f;
+  Vector3 cameraLocalOffset;
+  Vector3 shakeOffset;
+  Vector3 freeLookAngles;
+  float zoomOffset = 0;
+  uint32_t cameraId = 1;
+  Vector3 focusDelta;
+  int32_t focusGravityWell = 0;
+  bool screenshotRequested = false;
+};
+
+// The camera record of the game object.
+extern CameraState& g_CameraState;

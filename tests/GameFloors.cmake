@@ -1,0 +1,59 @@
+# Reads every #include of the game's own headers in game/ against the floor
+# table below: a file may include headers of its own folder's floor and of
+# lower floors only. Files of the engine include nothing of the game.
+# Run with -DROOT=<a tree holding engine/ and game/>.
+#
+# The floors, lowest first. Types declare their operations where lower floors
+# need to call them; the operations are defined in the folder of their
+# concern, which includes what it needs from below.
+set(floors
+  util            # text utilities
+  config          # the settings file
+  assets          # registry, resource pack, media list, font packs, model data
+  world           # two-part positions, the solar system and its build
+  world/procgen   # texture generator, planets, sky
+  objects         # space objects, entity list, spawning, spatial grid, radar
+  view            # camera and screenshots
+  audio           # positional sound and the engine hum
+  hud             # panels, text labels, gauges, target panel, messages, holograms
+  combat          # weapons, shots, collisions, damage, flashes
+  ai              # ship AI
+  ships           # flight and power pips, drive, navigation target, autopilot
+  universe        # universe update, far pass, dust and traffic
+  input           # vocabulary, binding profiles, input layer, binding menu
+  app             # game object, hooks, states, start-up, restart, actions
+  program)        # the program's own translation unit
+
+set(failures)
+file(GLOB_RECURSE game_files RELATIVE ${ROOT}/game ${ROOT}/game/*.h ${ROOT}/game/*.cpp)
+foreach(file ${game_files})
+  get_filename_component(folder ${file} DIRECTORY)
+  list(FIND floors "${folder}" floor)
+  if(floor EQUAL -1)
+    list(APPEND failures "game/${file}: its folder \"${folder}\" has no floor")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/game/${file} includes REGEX "^#include \"game/")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^#include \"game/([^\"]+)\".*" "\\1" header "${line}")
+    get_filename_component(header_folder ${header} DIRECTORY)
+    list(FIND floors "${header_folder}" header_floor)
+    if(header_floor GREATER floor)
+      list(APPEND failures "game/${file} includes a higher floor: game/${header}")
+    endif()
+  endforeach()
+endforeach()
+
+file(GLOB_RECURSE engine_files ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp ${ROOT}/engine/*.c)
+foreach(file ${engine_files})
+  file(STRINGS ${file} includes REGEX "^#include [\"<]game/")
+  if(includes)
+    file(RELATIVE_PATH rel ${ROOT} ${file})
+    list(APPEND failures "${rel} includes the game: ${includes}")
+  endif()
+endforeach()
+
+if(failures)
+  string(REPLACE ";" "\n  " text "${failures}")
+  message(FATAL_ERROR "Floors broken:\n  ${text}")
+endif()
