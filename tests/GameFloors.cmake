@@ -10,19 +10,25 @@ set(floors
   util            # text utilities
   config          # the settings file
   assets          # registry, resource pack, media list, font packs, model data
-  world           # two-part positions, the solar system and its build
-  world/procgen   # texture generator, planets, sky
-  objects         # space objects, entity list, spawning, spatial grid, radar
-  view            # camera and screenshots
+  world/procgen   # texture generator, planet jobs, sky generator: below the
+                  # world, since the universe holds its sky generator
+  world           # two-part positions, the solar system and its build, the
+                  # planet generator's steps over the universe's bodies
+  objects         # space objects, entity list, spawning, spatial grid, radar,
+                  # the geometry shared down to the grid and the radar
+  view            # camera
   audio           # positional sound and the engine hum
+  controls        # the input layer's records (bindings, binding menu, power
+                  # pips, vocabulary), read by the HUD, combat, AI and flight
   hud             # panels, text labels, gauges, target panel, messages, holograms
   combat          # weapons, shots, collisions, damage, flashes
   ai              # ship AI
   ships           # flight and power pips, drive, navigation target, autopilot
-  universe        # universe update, far pass, dust and traffic
-  input           # vocabulary, binding profiles, input layer, binding menu
-  app             # game object, hooks, states, start-up, restart, actions
-  program)        # the program's own translation unit
+  universe        # universe update, far pass, dust and traffic, spawning
+  app             # game object, hooks, states, start-up, restart, screenshots
+  input           # profiles, input layer, actions, binding menu: they drive
+                  # the game object's state, restart and views
+  program)        # the program's own translation unit        # the program's own translation unit
 
 set(failures)
 file(GLOB_RECURSE game_files RELATIVE ${ROOT}/game ${ROOT}/game/*.h ${ROOT}/game/*.cpp)

@@ -3,7 +3,7 @@
 #include "core/face/Display.h"
 #include "core/face/Sound.h"
 #include "game/app/Game.h"
-#include "game/input/InputLayer.h"
+#include "game/controls/InputLayer.h"
 #include "render/face/Renderer.h"
 
 void Game::ApplySettings()

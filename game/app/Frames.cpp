@@ -21,3 +21,6 @@ bool Game::UpdateWarmup()
   SetState(kStatePlaying);
   return EscapeUp();
 }
+
+// Does nothing until the playing frame lands.
+void Game::RestoreCameraOffset() {}

@@ -1,7 +1,7 @@
 // The game object's state machine and its view mode.
 #include "game/app/Game.h"
 
-#include "game/input/InputLayer.h"
+#include "game/controls/InputLayer.h"
 #include "scene3d/face/Objects.h"
 
 void Game::SetState(int32_t s)

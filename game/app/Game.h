@@ -9,16 +9,16 @@
 //   GenerationState planets                                      world/procgen/
 //   SpaceState      entities, grid, frameParity, playerIndex,
 //                   radar, freeSlots, reclaimCounter,
-//                   reclaimCursor                                objects/
+//                   reclaimCursor, holoLights                    objects/
 //   CameraState     the camera and view fields, focusIndex,
 //                   screenshotRequested                          view/
 //   AudioState      engineSoundRate                              audio/
 //   HudState        the HUD's panels, sight, messages and
 //                   hologram display                             hud/
 //   CombatState     flashes, shots, beams, beamObject            combat/
-//   InputState      vocabulary                                   input/
-// The game object adds the state machine and the start-up, restart and frame
-// handlers.
+//   InputState      vocabulary                                   controls/
+// The game object adds the state machine, the start-up, restart and frame
+// handlers, the warning screen, the HUD overlays and the screenshot.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +26,8 @@
 #include "game/audio/AudioState.h"
 #include "game/combat/CombatState.h"
 #include "game/config/ConfigState.h"
+#include "game/controls/Vocabulary.h"
 #include "game/hud/HudState.h"
-#include "game/input/Vocabulary.h"
 #include "game/objects/SpaceState.h"
 #include "game/view/CameraState.h"
 #include "game/world/WorldState.h"
@@ -69,6 +69,20 @@ class Game : public ConfigState,
   bool UpdatePlaying();
   bool UpdatePaused();
   bool UpdateWarmup();
+  // Puts the camera back at cameraLocalOffset, one axis at a time.
+  void RestoreCameraOffset();
+
+  // The photosensitivity warning with the logo, faded in for 500 frames and
+  // out again; it runs its own frames.
+  void ShowPhotosensitivityWarning();
+  // Renders the scene and saves the visible area as the first free
+  // "Screenshot_" + n + ".png" of the write folder; clears the request.
+  void TakeScreenshot();
+  // The radar, the target compass and the target box, and the re-layout of
+  // the bottom-anchored panels when the screen's bottom edge moved.
+  void DrawHudOverlays();
+  // An outlined box around the object when it is on screen.
+  void DrawTargetBox(uint32_t object);
 
   bool warmupSkyReady = false;  // working flag of the warm-up loop
   int32_t state = kStateWarmup;

@@ -4,9 +4,9 @@
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"
 #include "game/assets/FontPacks.h"
+#include "game/controls/InputLayer.h"
 #include "game/hud/HudPanels.h"
 #include "game/hud/RawButtons.h"
-#include "game/input/InputLayer.h"
 #include "game/objects/ScratchObject.h"
 #include "game/world/SolarSystem.h"
 

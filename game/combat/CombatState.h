@@ -9,6 +9,10 @@
 #include "game/combat/Shots.h"
 
 struct CombatState {
+  // Builds a shot at a mount of entity owner and appends it to shots.
+  void AddShot(int32_t owner, float offsetX, float offsetY, float offsetZ, float pitch, float yaw, float roll,
+               int32_t kind, float damage, bool fromPlayer);
+
   FlashList flashes;
   std::vector<Shot> shots;
   std::vector<BeamRecord> beams;

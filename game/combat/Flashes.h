@@ -1,4 +1,30 @@
-// Flashes: camera-facing billboards of explosions, sparks and exhausts.
+// Flashes: camera-facing billboards of explosions, sparks and exhausts that
+// fly along a direction, brighten for five steps and then fade.
 #pragma once
 
-struct FlashList {};
+#include <cstdint>
+#include <vector>
+
+#include "core/base/MathTypes.h"
+
+struct Flash {
+  uint32_t objectId = 0;  // the billboard object
+  Vector3 angles;         // direction of flight
+  float speed = 0;        // distance per frame along it
+  int32_t step = 0;       // frames lived
+  int32_t life = 0;       // frames before fading starts
+};
+
+struct FlashList {
+  // Adds a flash: an instance of the dust billboard at the point.
+  void Spawn(float x, float y, float z, float angleX, float angleY, float angleZ, float flashSpeed,
+             int32_t frames, float size);
+
+  std::vector<Flash> items;
+  float flicker = 0;  // redrawn each update; the exhaust's size factor
+};
+
+struct ExplosionFlashes {
+  // One frame of every flash, with the frame's floating-origin shift.
+  static void Update(float dx, float dy, float dz);
+};

@@ -1,10 +1,9 @@
 // The game object's HUD record: the gauges, the target panel and compass, the
-// status messages, the gun sight, the hologram display with its lights, and
-// the screen's bottom edge that the panels follow.
+// status messages, the gun sight, the hologram display with its light range,
+// and the screen's bottom edge that the panels follow.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "game/hud/Gauges.h"
 #include "game/hud/Holograms.h"
@@ -25,7 +24,6 @@ struct HudState {
   GaugePanel gauges;
   TargetPanel targetPanel;
   TargetCompass compass;
-  std::vector<HoloLight> holoLights;
   float holoLightRange = 100.0f;
   HoloDisplay holo;
   MessageQueue messages;

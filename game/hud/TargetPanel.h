@@ -1,8 +1,25 @@
-// The target panel at the bottom right, and the target compass.
+// The target panel at the bottom right, with the name, distance and shield
+// of what the camera's focus object targets and the scan filter, and the
+// target compass, the ball that shows the target's direction.
 #pragma once
 
+#include <cstdint>
+
 struct TargetPanel {
+  // Follows the bottom of the screen and marks the texts for layout.
+  void Layout();
+  // Writes the readouts while shown.
+  void Update();
+
+  int32_t panel = 0;  // its panel in the HUD panels
   bool shown = false;
+  int32_t shieldBar = 0;  // sprite ID; 0 until built
 };
 
-struct TargetCompass {};
+struct TargetCompass {
+  // Draws the ball and the target's dot; true when the target lies ahead.
+  bool Draw(float offsetX, float offsetY, uint32_t target);
+
+  float x = 0;  // the ball's centre, recomputed every frame
+  float y = 0;
+};

@@ -1,5 +1,44 @@
 // The spatial grid: sparse sectors keyed by the high parts of world
-// positions, in which objects meet their neighbours each frame.
+// positions, in which objects meet their neighbours each frame, with the
+// collision pairs and slide hits found during the frame.
 #pragma once
 
-struct SpatialGrid {};
+#include <cstdint>
+#include <vector>
+
+#include "core/base/MathTypes.h"
+#include "game/world/TwoPartScalar.h"
+
+// The members of one sector: entity indices with the frame-parity tag of
+// their last registration.
+struct GridCell {
+  std::vector<int32_t> indices;
+  std::vector<uint8_t> tags;  // parallel to indices
+};
+
+// Two objects closer than the larger radius.
+struct GridPair {
+  int32_t a = 0;
+  int32_t b = 0;
+};
+
+// A mover's slide against an obstacle, at the slide point.
+struct SlideHit {
+  int32_t index = 0;
+  Vector3 point;
+};
+
+struct SpatialGrid {
+  // Registers entity index in every sector its cube touches and meets its
+  // neighbours there.
+  void Insert(int32_t index, uint8_t tag);
+  // The index of the key equal to (x, y, z), or -1.
+  int32_t FindCell(double x, double y, double z) const;
+  // Drops memberships whose tag differs from parity, then empty sectors.
+  void Prune(uint8_t parity);
+
+  std::vector<PositionKey> keys;
+  std::vector<GridCell> cells;  // parallel to keys
+  std::vector<GridPair> pairs;
+  std::vector<SlideHit> slideHits;
+};

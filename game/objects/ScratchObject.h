@@ -6,6 +6,10 @@
 #include <cstdint>
 
 struct ScratchObject {
+  // (Re)creates the plane of width x height, without collision or shadows,
+  // and records the larger side as its size.
+  void Create(float width, float height);
+
   uint32_t objectId = 0;  // 0 until start-up creates it
   float size = 0;
 };

@@ -1,6 +1,7 @@
 // The game object's record of the space objects: the entity list with the
 // player's index, the free slots of dead records and their reclaim step, the
-// spatial grid with its frame parity, and the radar.
+// spatial grid with its frame parity, the radar, and the lights that follow
+// objects.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "game/objects/EntityList.h"
 #include "game/objects/Grid.h"
+#include "game/objects/HoloLights.h"
 #include "game/objects/Radar.h"
 
 struct SpaceState {
@@ -20,6 +22,7 @@ struct SpaceState {
   std::vector<int32_t> freeSlots;  // dead records whose objects are to go
   int32_t reclaimCounter = 0;
   int32_t reclaimCursor = 0;
+  std::vector<HoloLight> holoLights;  // point lights that follow objects
 };
 
 // The space-object record of the game object.

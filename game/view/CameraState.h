@@ -12,6 +12,12 @@ struct CameraState {
   // offset and shows or hides the HUD. The game object defines it
   // (app/Game.cpp), as it weighs the game's state.
   void ApplyViewMode();
+  // chaseYaw from chaseYawSector: sector n gives (8 - n) x 45 degrees, 0 for
+  // sector 0; a sector outside 0..7 changes nothing.
+  void SetExternalCameraYawStep();
+  // Turns the camera by angle degrees about the axis, given in the camera's
+  // own frame.
+  void RotateCameraQuat(float angle, float ax, float ay, float az);
 
   float cameraBackOffset = 0;
   int32_t viewMode = 1;  // 1 cockpit, 0 chase

@@ -3,7 +3,7 @@
 // switches and the traffic around the navigation points.
 #pragma once
 
-#include "game/world/SolarSystem.h"
+#include "game/world/TrafficSpawner.h"
 #include "game/world/TwoPartScalar.h"
 
 struct WorldState {

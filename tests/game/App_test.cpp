@@ -19,7 +19,7 @@
 #include "core/face/App.h"
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"
-#include "game/input/InputLayer.h"
+#include "game/controls/InputLayer.h"
 #include "render/GLFunctions.h"
 #include "render/Renderer.h"
 #include "support/TestSupport.h"

@@ -1,0 +1,4 @@
+// Model data; a placeholder that the asset helper fills.
+#pragma once
+
+struct ModelData {};

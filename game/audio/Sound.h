@@ -1,0 +1,12 @@
+// Positional sound: a sound played at an engine-space point gets its volume
+// from the distance to the camera and its balance from where the point lies
+// in the camera's frame, both set once when it starts.
+#pragma once
+
+#include <cstdint>
+
+// Plays the sound once at the point; the scale multiplies the distance, and
+// nothing plays at a scaled distance of 100 or more.
+void PlaySoundAt(uint32_t sound, float x, float y, float z, float scale, float rate);
+// The distance from the game's camera to the point.
+float CameraDistanceToPoint(float x, float y, float z);

@@ -1,0 +1,4 @@
+// The texture generator; a placeholder that the asset helper fills.
+#pragma once
+
+struct TextureGenerator {};
