@@ -28,7 +28,7 @@ set(floors
   app             # game object, hooks, states, start-up, restart, screenshots
   input           # profiles, input layer, actions, binding menu: they drive
                   # the game object's state, restart and views
-  program)        # the program's own translation unit        # the program's own translation unit
+  program)        # the program's own translation unit
 
 set(failures)
 file(GLOB_RECURSE game_files RELATIVE ${ROOT}/game ${ROOT}/game/*.h ${ROOT}/game/*.cpp)
