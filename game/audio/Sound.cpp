@@ -44,7 +44,8 @@ void PlaySoundAt(uint32_t sound, float x, float y, float z, float scale, float r
   if (distance >= kAudibleRange) return;
   const uint32_t instance = TYN::PlaySound(sound, 0, 0);
   if (instance == 0) return;
-  // The point's offset from the camera along the camera's right vector.
+  // The camera's offset from the point along the camera's right axis:
+  // positive when the point lies to the left.
   const uint32_t camera = g_CameraState.cameraId;
   const float px = TYN::GetCameraX(camera) - x * scale;
   const float py = TYN::GetCameraY(camera) - y * scale;

@@ -56,8 +56,9 @@ struct SpatialGrid {
   std::vector<SlideHit> slideHits;
 
   // The position of each key in keys, so that a sector is found without a
-  // search of the list. The grid's own operations keep it; a key list that
-  // was emptied or refilled elsewhere is indexed again on the next search.
+  // search of the list. The grid's own operations keep it; a key list whose
+  // length changed elsewhere (the restart empties it) is indexed again on
+  // the next search.
   mutable std::unordered_map<PositionKey, int32_t, PositionKeyHash, PositionKeyEqual> keyIndex;
   mutable size_t indexedKeys = 0;
 };

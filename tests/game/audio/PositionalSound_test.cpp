@@ -3,6 +3,7 @@
 // player started, followed and stopped by the radar, and the hum's rate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
