@@ -1,9 +1,6 @@
 #include "game/hud/Messages.h"
 
 // Does nothing until the status messages land.
-void MessageQueue::Post(int32_t code) {}
-
-// Does nothing until the status messages land.
 void MessageQueue::Layout() {}
 
 // Does nothing until the status messages land.

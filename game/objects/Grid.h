@@ -3,7 +3,9 @@
 // collision pairs and slide hits found during the frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "core/base/MathTypes.h"
@@ -28,6 +30,17 @@ struct SlideHit {
   Vector3 point;
 };
 
+// Sector keys compared exactly, as doubles (0 and -0 are the same key).
+struct PositionKeyHash {
+  size_t operator()(const PositionKey& key) const;
+};
+struct PositionKeyEqual {
+  bool operator()(const PositionKey& a, const PositionKey& b) const
+  {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+  }
+};
+
 struct SpatialGrid {
   // Registers entity index in every sector its cube touches and meets its
   // neighbours there.
@@ -41,4 +54,11 @@ struct SpatialGrid {
   std::vector<GridCell> cells;  // parallel to keys
   std::vector<GridPair> pairs;
   std::vector<SlideHit> slideHits;
+
+  // The position of each key in keys, so that a sector is found without a
+  // search of the list. The grid's own operations keep it; a key list whose
+  // length changed elsewhere (the restart empties it) is indexed again on
+  // the next search.
+  mutable std::unordered_map<PositionKey, int32_t, PositionKeyHash, PositionKeyEqual> keyIndex;
+  mutable size_t indexedKeys = 0;
 };

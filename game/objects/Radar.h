@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+struct SpaceObject;
+
 struct RadarContact {
   float x = 0;  // the direction of the contact in the player's frame
   float y = 0;
@@ -31,3 +33,6 @@ struct Radar {
   bool hostileInRange = false;
   int32_t driveStatus = 0;  // 0 hostile, 1 an object closer than 2200, 2 clear
 };
+
+// Stops the object's engine hum when it still plays, and forgets it.
+void StopEngineHum(SpaceObject& object);
