@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "CountingNew.h"
 #include "core/face/App.h"
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"
@@ -22,25 +23,6 @@
 #include "game/objects/ScratchObject.h"
 #include "game/objects/Spawning.h"
 #include "scene3d/face/Objects.h"
-
-// --- allocation count -------------------------------------------------------------
-
-namespace {
-bool g_counting = false;
-unsigned long long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 App g_App;
 
