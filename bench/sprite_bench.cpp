@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "CountingNew.h"
 #include "core/Display.h"
 #include "core/Engine.h"
 #include "core/base/Error.h"
@@ -26,25 +27,6 @@
 #include "render/Shader.h"
 #include "scene2d/Sprite.h"
 #include "scene2d/SpriteMgr.h"
-
-// --- allocation count -------------------------------------------------------------
-
-namespace {
-bool g_counting = false;
-unsigned long long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 App g_App;
 void App::Begin() {}

@@ -1,7 +1,13 @@
 #include "game/objects/EntityList.h"
 
-// Does nothing until the entity list lands.
-void EntityList::Erase(int32_t index) {}
+void EntityList::Erase(int32_t index)
+{
+  if (index < 0 || size_t(index) >= objects.size()) return;
+  objects.erase(objects.begin() + index);
+}
 
-// Does nothing until the entity list lands.
-void EraseIndexAt(std::vector<int32_t>& list, int32_t position) {}
+void EraseIndexAt(std::vector<int32_t>& list, int32_t position)
+{
+  if (position < 0 || size_t(position) >= list.size()) return;
+  list.erase(list.begin() + position);
+}

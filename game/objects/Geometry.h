@@ -8,6 +8,8 @@
 #include "core/base/MathTypes.h"
 #include "game/objects/SpaceObject.h"
 
+// The angle brought into 0..360 by whole turns; 360 stays 360.
+float WrapAngle(float angle);
 // current moved toward target by the shortest way round, by delta / divisor,
 // wrapped into 0..360.
 float ApproachAngle(float current, float target, float divisor);

@@ -14,5 +14,11 @@ struct ScratchObject {
   float size = 0;
 };
 
+// What ScratchObject::Create does, on any object ID and size: the plane
+// under objectId, when there is one, is deleted and its ID given back; a new
+// plane of width x height without collision or shadows takes a new ID, and
+// size becomes the larger side.
+void RemakePlane(uint32_t& objectId, float& size, float width, float height);
+
 // The game's scratch object (a program-wide object, app/ProgramObjects.cpp).
 extern ScratchObject g_ScratchObject;

@@ -37,6 +37,9 @@ struct NavTarget {
   void SetFromObject(int32_t i);
   // The per-frame steering of entity self; answers the closing speed.
   float Steer(int32_t self);
+  // No target: index -1, the distance, timer, relation, mode, kind and
+  // offset 0.
+  void Clear();
 
   BigPosition waypoint;   // world point to fly to, or the target's position
   int32_t index = -1;     // entity (kind 1) or navigation point (kind 2); -1 none
@@ -74,11 +77,25 @@ struct WeaponMount {
   float damage = 0;
 };
 
+enum OwnedResourceKind : int32_t {
+  kOwnedObject = 1,
+  kOwnedImage = 2,
+};
+
 // An engine resource that dies with its object.
 struct OwnedResource {
   int32_t kind = 0;  // 1 engine object, 2 image
   uint32_t id = 0;
 };
+
+// Deletes the engine object or image under the ID when it is still there
+// and gives the ID back to the registry.
+void ReleaseObjectId(uint32_t id);
+void ReleaseImageId(uint32_t id);
+
+// "Asteroid", "Shuttle", "Fighter", "Cruiser", "Station" or "Gate"; "" for
+// other kinds.
+const char* SpaceObjectKindName(int32_t kind);
 
 struct SpaceObject {
   // The per-frame motion of entity index (ships/).

@@ -15,6 +15,20 @@
 #include "game/world/procgen/Planets.h"
 #include "game/world/procgen/Sky.h"
 
+// The kinds of the bodies of the table.
+enum SolarBodyKind : int32_t {
+  kBodyStar = 2,
+  kBodyPlanet = 3,
+  kBodyMoon = 4,
+  kBodySmall = 5,  // a small body or a station
+};
+
+// The kinds of navigation points.
+enum NavPointKind : int32_t {
+  kNavBody = 1,        // a solar body
+  kNavSpawnGroup = 2,  // a small body or station, whose space object is spawned
+};
+
 // One body of the table.
 struct SolarBody {
   // A body of the kind and diameter (km): size is the diameter, the name

@@ -1,0 +1,134 @@
+// Flight benchmark: 200 ships with their exhausts, the player's among them,
+// through the game's entity pass (placement, flight, throttle and exhaust,
+// the grid and the radar) and the flashes' update, frame after frame, with
+// nothing drawn: the game's own time per frame.
+//
+// It prints the median, mean and worst frame times and the allocations made
+// once the lists stopped growing. Exits 1 when the median passes 2 ms or a
+// measured frame allocates.
+//
+//   flight_bench [frames]      (default 600)
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "CountingNew.h"
+#include "core/face/App.h"
+#include "game/app/Game.h"
+#include "game/assets/Assets.h"
+#include "game/combat/Flashes.h"
+#include "game/controls/InputLayer.h"
+#include "game/objects/ScratchObject.h"
+#include "game/objects/Spawning.h"
+#include "scene3d/face/Objects.h"
+
+App g_App;
+
+namespace {
+
+constexpr int kShips = 200;
+constexpr int kWarmUp = 60;
+constexpr double kLimitSeconds = 0.002;
+
+// The ship models as boxes of their sizes, registered as the registry
+// would hold them.
+void RegisterModels()
+{
+  const struct {
+    const char* name;
+    float extent;
+  } models[] = {{"shuttle", 3}, {"fighter", 4}, {"cruiser", 5}};
+  for (const auto& model : models) {
+    const int32_t id = g_Assets.NextId(kIdObject);
+    TYN::CreateObjectBox(uint32_t(id), model.extent, model.extent * 0.5f, model.extent * 2);
+    TYN::SetObjectVisible(uint32_t(id), 0);
+    AssetEntry entry;
+    entry.name = model.name;
+    entry.id = id;
+    g_Assets.models.Add(model.name, entry);
+    g_Assets.modelExtentNames.push_back(model.name);
+    g_Assets.modelExtents.push_back(model.extent * 2);
+  }
+}
+
+// The player's fighter first, then ships of every class spread over a
+// cube of 2000 around it, turned every way, at throttles from 50 to 100.
+void SpawnShips()
+{
+  unsigned int seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) & 0xFFFF;
+  };
+  BigPosition centre;
+  centre.x.SetThousands(14836000.061);
+  centre.z.SetThousands(1202.05);
+  for (int i = 0; i < kShips; ++i) {
+    SpaceObject proto;
+    proto.kind = i == 0 ? kKindFighter : kKindShuttle + int32_t(next() % 3);
+    proto.faction = i == 0 ? 1 : 1 + int32_t(next() % 2);
+    proto.position = centre;
+    if (i > 0) {
+      proto.position.x.Add(float(next() % 2000) - 1000);
+      proto.position.y.Add(float(next() % 2000) - 1000);
+      proto.position.z.Add(float(next() % 2000) - 1000);
+    }
+    proto.throttle = 50 + float(next() % 51);
+    const int32_t index =
+        SpawnSpaceObject(proto, float(next() % 360), float(next() % 360), float(next() % 360), 1);
+    if (index != i) std::fprintf(stderr, "ship %d spawned at %d\n", i, index);
+  }
+}
+
+// One playing frame's share of the game: the camera on the player's ship,
+// the entity pass, the flashes.
+void Frame()
+{
+  g_Game.cameraWorldPos = g_Game.entities.objects[0].position;
+  g_Game.entities.Update(g_Game.frameParity, g_Game.playerIndex);
+  ExplosionFlashes::Update(0, 0, 0);
+  g_Game.frameParity = uint8_t((g_Game.frameParity + 1) % 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
+  if (frames < 1) return 2;
+  if (!bench::StartEngine(640, 480, "flight bench")) return 2;
+  RegisterModels();
+  g_ScratchObject.Create(1, 1);
+  TYN::SetObjectVisible(g_ScratchObject.objectId, 0);
+  g_InputLayer.pips.Derive(false, false);
+  SpawnShips();
+  g_Game.focusIndex = 0;
+
+  for (int i = 0; i < kWarmUp; ++i) Frame();
+  std::vector<double> times;
+  times.reserve(size_t(frames));
+  g_allocations = 0;
+  for (int i = 0; i < frames; ++i) {
+    g_counting = true;
+    const double time = bench::FrameTime(Frame);
+    g_counting = false;
+    times.push_back(time);
+  }
+
+  double sum = 0, worst = 0;
+  for (double t : times) {
+    sum += t;
+    if (t > worst) worst = t;
+  }
+  const double median = bench::Median(times);
+  std::printf("%d ships, %d frames: median %.3f ms, mean %.3f ms, worst %.3f ms per frame\n", kShips, frames,
+              median * 1000, sum / frames * 1000, worst * 1000);
+  std::printf("allocations in the measured frames: %llu\n", g_allocations);
+  const bool ok = median <= kLimitSeconds && g_allocations == 0;
+  if (!ok)
+    std::printf("FAILED: the median must stay under %.1f ms and no frame may allocate\n",
+                kLimitSeconds * 1000);
+  return ok ? 0 : 1;
+}
