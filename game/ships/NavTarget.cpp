@@ -32,18 +32,6 @@ bool IsNavPoint(int32_t index) { return index >= 0 && size_t(index) < g_Universe
 
 void Beep() { TYN::PlaySound(SoundId(kSoundBeep), kBeepVolume, 0); }
 
-void Clear(NavTarget& target)
-{
-  target.index = -1;
-  target.distance = 0;
-  target.timer = 0;
-  target.relation = 0;
-  target.mode = 0;
-  target.kind = 0;
-  target.useOffset = false;
-  target.offset = Vector3();
-}
-
 // The position's offset, on each axis, added to the waypoint.
 void AddToWaypoint(NavTarget& target, const Vector3& offset)
 {
@@ -80,7 +68,7 @@ bool NavTarget::Validate()
 {
   if (kind == kKindNavPoint) {
     if (!IsNavPoint(index)) {
-      Clear(*this);
+      Clear();
       return false;
     }
     RefreshPosition();
@@ -88,7 +76,7 @@ bool NavTarget::Validate()
     return true;
   }
   if (index < 0 || (IsEntity(index) && Objects()[index].alive)) return true;
-  Clear(*this);
+  Clear();
   return false;
 }
 
@@ -163,7 +151,7 @@ void NavTarget::SetRandomWaypoint(int32_t centre, float range, int32_t frames, b
 
 void NavTarget::SetFromObject(int32_t i)
 {
-  Clear(*this);
+  Clear();
   if (!IsEntity(i)) return;
   const SpaceObject& object = Objects()[i];
   waypoint = object.position;
