@@ -193,6 +193,7 @@ void InputLayer::RebuildActiveBindings()
 void InputLayer::PollAndApply(SpaceObject& ship, int32_t shipIndex)
 {
   int32_t state = g_Game.GetState();
+  bool alive = ship.alive;
   float thrust = pips.engineShare * ship.acceleration;
   float flight[5] = {};  // yaw, pitch, roll, vertical, lateral
   float camera[4] = {};  // X, Y, Z, distance
@@ -259,7 +260,7 @@ void InputLayer::PollAndApply(SpaceObject& ship, int32_t shipIndex)
   cameraZ = Smooth(cameraZ, camera[2], cameraSmoothing);
   cameraDistance = Smooth(cameraDistance, camera[3], cameraSmoothing);
 
-  if (ship.alive && state == kStatePlaying) {
+  if (alive && state == kStatePlaying) {
     ship.spin.x = Smooth(ship.spin.x, -kTurnRate * pitch, flightSmoothing);
     ship.spin.y = Smooth(ship.spin.y, kTurnRate * yaw, flightSmoothing);
     ship.spin.z = Smooth(ship.spin.z, -kTurnRate * roll, flightSmoothing);
