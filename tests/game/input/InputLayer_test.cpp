@@ -731,10 +731,13 @@ TEST_F(Poll, AJoysticksAxesHatsAndSlidersSteer)
       "bind = type: ControllerPOV | ctl: 0 | value: 2 | cat: Lateral | sub: Inc\n"
       "bind = type: ControllerPOV | ctl: 0 | value: 4 | cat: Lateral | sub: Dec\n"
       "bind = type: ControllerPOV | ctl: 0 | value: 5 | cat: Vertical\n"
-      "bind = type: ControllerSlider | ctl: 0 | value: 1 | cat: Yaw\n",
+      "bind = type: ControllerSlider | ctl: 0 | value: 1 | cat: Yaw\n"
+      // Inputs numbered at the end of the range read nothing.
+      "bind = type: ControllerPOV | ctl: 0 | value: -2147483648 | cat: Yaw\n"
+      "bind = type: ControllerSlider | ctl: 0 | value: -2147483648 | cat: Yaw\n",
       "sticks");
   ASSERT_EQ(layer.controllers[0].slot, 1);
-  ASSERT_EQ(layer.activeBindings.size(), 6u);
+  ASSERT_EQ(layer.activeBindings.size(), 8u);
 
   struct Case {
     const char* what;
