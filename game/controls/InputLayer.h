@@ -55,6 +55,10 @@ struct InputLayer {
   // The first joystick slot 1 to 8 whose device name matches without regard
   // to case, or 0.
   int32_t FindJoystickByName(std::string deviceName);
+  // The device check of the start-up, once after the profile is loaded: a
+  // controller's bindings are enabled when its joystick is connected, the
+  // keyboard's and the mouse's always, any other device's never.
+  void EnableBindingsByDevice();
 
   // Carries out an action; true when it changed the game state at once.
   bool DoAction(int32_t action);
