@@ -152,20 +152,6 @@ def to_bytes(values):
     return np.clip(np.rint(values), 0, 255).astype(np.uint8)
 
 
-def downsample(image, factor):
-    """Box filter of a supersampled float image (H x W x C) by factor, with
-    colour averaged by coverage (premultiplied), so that edge pixels keep
-    their own colour instead of fading to black."""
-    h, w, c = image.shape
-    blocks = image.reshape(h // factor, factor, w // factor, factor, c)
-    alpha = blocks[..., 3:4]
-    alpha_mean = alpha.mean(axis=(1, 3))
-    colour = (blocks[..., :3] * alpha).sum(axis=(1, 3))
-    weight = alpha.sum(axis=(1, 3))
-    colour = np.where(weight > 0, colour / np.maximum(weight, 1e-9), 0)
-    return np.concatenate([colour, alpha_mean], axis=2)
-
-
 def bleed(rgba, passes=None):
     """Gives every fully transparent pixel the colour of its nearest opaque
     neighbours (grown outward ring by ring), so that bilinear filtering at

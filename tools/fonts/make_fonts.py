@@ -114,18 +114,16 @@ def render_glyph(face, code, ref, scale, baseline, origin, squeeze):
 
 
 def font_pack(ref):
-    """The bytes of one pack, and its glyphs as (code, advance, RGBA)."""
+    """The bytes of one pack."""
     face = freetype.Face(FONT)
     scale, baseline, glyphs = layout(face, ref)
-    records, images = [], []
+    records = []
     for code in range(FIRST, LAST + 1):
         advance, (origin, squeeze) = glyphs[code]
         image = render_glyph(face, code, ref, scale, baseline, origin, squeeze)
         png = cl.png_bytes(image, level=9)
         records.append(struct.pack("<iffi", code, advance, 0.0, len(png)) + png)
-        images.append((code, advance, image))
-    data = struct.pack("<iii", ref, 0, len(records)) + b"".join(records)
-    return data, images, baseline
+    return struct.pack("<iii", ref, 0, len(records)) + b"".join(records)
 
 
 def main():
@@ -133,7 +131,7 @@ def main():
     parser.add_argument("--out", required=True, help="the content folder")
     args = parser.parse_args()
     for ref in (64, 128):
-        data, _, _ = font_pack(ref)
+        data = font_pack(ref)
         if len(data) > SLOTS[ref]:
             sys.exit("Xolonium%d.fpk: %d bytes do not fit its slot of %d" % (ref, len(data), SLOTS[ref]))
         cl.write_bytes(os.path.join(args.out, "font", "Xolonium%d.fpk" % ref), data)

@@ -49,12 +49,11 @@ def band_noise(gen, count, low, high, tilt=0.0):
     return out / (np.abs(out).max() or 1)
 
 
-def envelope(count, attack, decay_time, hold=0.0):
-    """Linear attack over attack seconds, optional hold, then exponential
-    decay with the time constant decay_time."""
+def envelope(count, attack, decay_time):
+    """Linear attack over attack seconds, then exponential decay with the
+    time constant decay_time."""
     t = np.arange(count) / RATE
-    env = np.where(t < attack, t / attack, np.exp(-np.maximum(t - attack - hold, 0) / decay_time))
-    return env
+    return np.where(t < attack, t / attack, np.exp(-np.maximum(t - attack, 0) / decay_time))
 
 
 def fade_out(signal, length):
