@@ -19,6 +19,7 @@ packages=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine64 xdotool procps
   libutfcpp-dev libstb-dev
   unicode-data fonts-dejavu-core python3-pil python3-fonttools
+  python3-numpy python3-cairo python3-freetype fonts-play
 )
 
 missing=()
