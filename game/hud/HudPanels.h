@@ -45,6 +45,8 @@ struct HudElement {
   void ClearGlyphs();
   // The index of the item under the pointer, or -1; tints the items.
   int32_t HitTest(int32_t panelKind);
+  // Lays out the element by its kind (LayoutImage or LayoutText).
+  void Layout(int32_t panelKind);
   // Lays out a text element glyph by glyph when it needs layout.
   void LayoutText();
   // Lays out an image element when it needs layout.
@@ -92,6 +94,9 @@ struct HudPanel {
   void Clear();
   // Draws the panel into a new image at device resolution; answers its ID.
   uint32_t RenderToImage();
+  // Loads the HUD layout context with the panel's origin, rotation and kind,
+  // and the line direction and size scale of the kind.
+  void LoadLayoutContext() const;
 
   std::vector<HudElement> elements;  // in creation order
   int32_t serial = 0;
@@ -114,6 +119,8 @@ struct HudPanel {
 struct HudPanels {
   // Updates every panel in list order.
   void Update();
+  // The panel at the index; null when the list has none there.
+  HudPanel* Find(int32_t index);
 
   std::vector<HudPanel> panels;
   bool changing = false;  // an element still needed layout or was fading
