@@ -43,15 +43,14 @@ void DrawPips(float x, float y, float pips)
 
 void Hud::BuildGauges(GaugePanel& gauges)
 {
+  // Labels on the left, values on the right; the speed takes its unit.
+  const ReadoutRow rows[] = {
+      {5, 0, 110, 0, "Throttle", 24}, {50, 0, 60, 2, "100.0", 24},  {5, 10, 110, 0, "Shield", 24},
+      {50, 10, 60, 2, "100.0", 24},   {5, 20, 110, 0, "Power", 24}, {50, 20, 60, 2, "0.0", 24},
+      {5, 30, 110, 0, "Speed", 24},   {50, 30, 245, 0, "0.0", 24},
+  };
   HudPanel panel = MakeReadoutPanel(20);
-  panel.AddElement(ReadoutText(5, 0, 110, 0, "Throttle"));
-  panel.AddElement(ReadoutText(50, 0, 60, 2, "100.0"));
-  panel.AddElement(ReadoutText(5, 10, 110, 0, "Shield"));
-  panel.AddElement(ReadoutText(50, 10, 60, 2, "100.0"));
-  panel.AddElement(ReadoutText(5, 20, 110, 0, "Power"));
-  panel.AddElement(ReadoutText(50, 20, 60, 2, "0.0"));
-  panel.AddElement(ReadoutText(5, 30, 110, 0, "Speed"));
-  panel.AddElement(ReadoutText(50, 30, 245, 0, "0.0"));
+  AddReadoutRows(panel, rows, sizeof rows / sizeof rows[0]);
   g_HudPanels.panels.push_back(panel);
   gauges.panel = int32_t(g_HudPanels.panels.size()) - 1;
   gauges.throttleBar = int32_t(CreateBarSprite(64, 64, 64, 128));

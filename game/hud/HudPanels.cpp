@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr int32_t kScreenPanel = 1;
-constexpr int32_t kPlanePanel = 2;
-constexpr int32_t kSpriteItem = 1;
-constexpr int32_t kPlaneItem = 2;
-constexpr int32_t kImageElement = 2;
 constexpr int32_t kFadeStep = 5;
 constexpr int32_t kFullAlpha = 255;
 // The starting distance of the hover test's nearest centre.

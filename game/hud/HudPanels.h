@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+enum HudPanelKind : int32_t { kScreenPanel = 1, kPlanePanel = 2 };
+enum HudElementKind : int32_t { kTextElement = 1, kImageElement = 2 };
+enum HudItemKind : int32_t { kSpriteItem = 1, kPlaneItem = 2 };
+
 // One engine item of an element: a glyph of a text or the sprite of an image.
 // A cleared item has every field 0.
 struct HudGlyph {

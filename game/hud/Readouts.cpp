@@ -7,8 +7,6 @@
 #include "scene2d/face/Sprites.h"
 
 namespace {
-constexpr int32_t kScreenPanel = 1;
-constexpr int32_t kTextElement = 1;
 constexpr float kBarWidth = 100, kBarHeight = 14;
 }  // namespace
 
@@ -25,9 +23,13 @@ HudPanel MakeReadoutPanel(float x)
   return panel;
 }
 
-HudElement ReadoutText(float x, float y, float width, int32_t alignment, const char* text)
+void AddReadoutRows(HudPanel& panel, const ReadoutRow* rows, size_t count)
 {
-  return HudElement(x, y, width, 32, kTextElement, alignment, text);
+  for (size_t i = 0; i < count; ++i) {
+    const ReadoutRow& row = rows[i];
+    panel.defaultTextSize = row.textSize;
+    panel.AddElement(HudElement(row.x, row.y, row.width, 32, kTextElement, row.alignment, row.text));
+  }
 }
 
 uint32_t CreateBarSprite(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha)

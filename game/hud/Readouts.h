@@ -3,6 +3,7 @@
 // anchoring of a panel above the bottom of the screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/hud/HudPanels.h"
@@ -10,8 +11,15 @@
 // A screen panel of 300 x 100 at x, 120 above the bottom of the screen,
 // with a faint grey backing, hover tracking on and a text size of 24.
 HudPanel MakeReadoutPanel(float x);
-// A text row of the readout panels: 32 high, at the panel's text size.
-HudElement ReadoutText(float x, float y, float width, int32_t alignment, const char* text);
+// A text row of the readout panels, 32 high.
+struct ReadoutRow {
+  float x, y, width;
+  int32_t alignment;
+  const char* text;
+  float textSize;  // the panel's default text size from this row on
+};
+// Adds the rows in order as text elements.
+void AddReadoutRows(HudPanel& panel, const ReadoutRow* rows, size_t count);
 // A new sprite without image, 100 x 14, in the colour.
 uint32_t CreateBarSprite(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
 // The bar as long as the shield's magnitude, green at full shield and red

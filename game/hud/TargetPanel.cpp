@@ -59,15 +59,14 @@ const char* FilterName(int32_t filter)
 
 void Hud::BuildTargetPanel(TargetPanel& targetPanel)
 {
+  // The shield's value shows as the bar; the scan filter in smaller text.
+  const ReadoutRow rows[] = {
+      {5, 0, 110, 0, "Target", 24}, {50, 0, 185, 0, "", 24},       {5, 10, 110, 0, "Dist", 24},
+      {50, 10, 185, 0, "", 24},     {5, 20, 110, 0, "Shield", 24}, {5, 32, 110, 0, "Scan Filter", 16},
+      {5, 40, 110, 0, "", 16},
+  };
   HudPanel panel = MakeReadoutPanel(704);
-  panel.AddElement(ReadoutText(5, 0, 110, 0, "Target"));
-  panel.AddElement(ReadoutText(50, 0, 185, 0, ""));
-  panel.AddElement(ReadoutText(5, 10, 110, 0, "Dist"));
-  panel.AddElement(ReadoutText(50, 10, 185, 0, ""));
-  panel.AddElement(ReadoutText(5, 20, 110, 0, "Shield"));
-  panel.defaultTextSize = 16;
-  panel.AddElement(ReadoutText(5, 32, 110, 0, "Scan Filter"));
-  panel.AddElement(ReadoutText(5, 40, 110, 0, ""));
+  AddReadoutRows(panel, rows, sizeof rows / sizeof rows[0]);
   g_HudPanels.panels.push_back(panel);
   targetPanel.panel = int32_t(g_HudPanels.panels.size()) - 1;
   targetPanel.shieldBar = int32_t(CreateBarSprite(64, 64, 64, 128));

@@ -11,19 +11,17 @@
 
 namespace {
 
-constexpr int32_t kPlanePanel = 2;
-constexpr int32_t kSpriteItem = 1;
-constexpr int32_t kPlaneItem = 2;
 constexpr uint32_t kCarriageReturn = 13;
 constexpr uint32_t kSpace = 32;
 
 // The advance in ems of a character drawn with a glyph of the pack, or 0
-// for one without: a code past the pack, a pack that is missing, or a glyph
-// whose advance is not above 0 (its item would be scaled without bound).
-// Such characters are laid out as spaces.
+// for one without: a code past the pack, a pack that is missing, or a pack
+// without a reference size or a glyph whose advance is not above 0 (its
+// item would be scaled without bound). Such characters are laid out as
+// spaces.
 float GlyphAdvanceOf(const FontPack* pack, uint32_t code)
 {
-  if (!pack || !pack->Glyph(code)) return 0;
+  if (!pack || pack->refSize <= 0 || !pack->Glyph(code)) return 0;
   const float advance = pack->GlyphAdvance(code);
   return advance > 0 ? advance : 0;
 }

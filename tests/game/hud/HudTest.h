@@ -25,6 +25,7 @@
 #include "game/assets/FontPacks.h"
 #include "game/controls/InputLayer.h"
 #include "game/hud/HudPanels.h"
+#include "game/hud/Messages.h"
 #include "game/hud/RawButtons.h"
 #include "game/objects/ScratchObject.h"
 #include "game/world/SolarSystem.h"
@@ -164,6 +165,24 @@ class HudTest : public tyn_test::StartedEngineTest<kWidth, kHeight> {
     TYN::SetObjectPosition(id, x, y, z);
     objects.push_back(id);
     return id;
+  }
+
+  // The message strip as the start-up builds it: 984 x 30 at (20, 600), one
+  // centred text element, placed above the bottom and starting faded out.
+  void BuildMessageStrip()
+  {
+    HudPanel panel(1);
+    panel.defaultTextSize = 24;
+    panel.hoverTracking = true;
+    panel.x = 20;
+    panel.y = 600;
+    panel.width = 984;
+    panel.height = 30;
+    panel.AddElement(HudElement(0, 0, 984, 30, 1, 1, ""));
+    g_HudPanels.panels.push_back(panel);
+    g_Game.messages.panel = int32_t(g_HudPanels.panels.size()) - 1;
+    g_Game.messages.Layout();
+    g_HudPanels.panels.back().elements[0].fadeMode = 2;
   }
 
   // The player's ship at index 0, followed by the camera, shown by a box at

@@ -166,6 +166,27 @@ TEST_F(TextLabels, LayoutsPlaceEachGlyphByTheRules)
   }
 }
 
+TEST_F(TextLabels, APackWithoutReferenceSizeOrAFontWithoutPackShowsNothing)
+{
+  FontPack unsized = g_FontPacks.packs[0];
+  unsized.refSize = 0;
+  g_FontPacks.packs.push_back(unsized);
+  for (int32_t font : {1, 2}) {
+    SCOPED_TRACE(font);
+    g_HudPanels = HudPanels();
+    HudPanel panel(1);
+    panel.defaultTextSize = 20;
+    HudElement element(0, 0, 100, 40, 1, 0, "AB C");
+    element.fontPack = font;
+    panel.AddElement(element);
+    g_HudPanels.panels.push_back(panel);
+    g_HudPanels.Update();
+    EXPECT_TRUE(Element().glyphs.empty());
+    EXPECT_FALSE(Element().needsLayout);
+  }
+  g_FontPacks.packs.resize(1);
+}
+
 TEST_F(TextLabels, TheElementOffsetCountsTwice)
 {
   Lay("AB", 100, 40, 0, false, 100, 200, 5, 3);
