@@ -2,6 +2,8 @@
 // development folders lands with the registry.
 #include "game/assets/Assets.h"
 
+#include <cstring>
+
 #include "core/face/Memblocks.h"
 #include "render/face/Images.h"
 #include "render/face/Shaders.h"
@@ -107,4 +109,16 @@ int32_t IndexOfString(const std::vector<std::string>& strings, const std::string
     if (strings[i] == s) return int32_t(i);
   }
   return -1;
+}
+
+float FastSqrt(float x)
+{
+  // The bits are taken and subtracted as unsigned 32-bit values: for a
+  // negative input a signed subtraction could overflow.
+  uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  bits = 0x5F3759DFu - (bits >> 1);
+  float y;
+  std::memcpy(&y, &bits, sizeof y);
+  return (1.5f - 0.5f * x * y * y) * y * x;
 }

@@ -1,5 +1,9 @@
 // The asset registry: the source of every engine ID the game creates, with
 // the lists of registered assets and the resource pack reader's state.
+//
+// A minimal form until the registry lands: the image, object and sprite ID
+// counters with their live counts, the image list and the square root,
+// which the HUD uses.
 #pragma once
 
 #include <cstdint>
@@ -81,6 +85,10 @@ struct Assets {
 
 // The position of the first element equal to s, or -1.
 int32_t IndexOfString(const std::vector<std::string>& strings, const std::string& s);
+
+// The game's square root: the inverse square root approximation with one
+// Newton step, times x. FastSqrt(0) is 0.
+float FastSqrt(float x);
 
 // The game's asset registry (a program-wide object, app/ProgramObjects.cpp).
 extern Assets g_Assets;

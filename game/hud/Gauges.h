@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct GaugePanel {
   // Follows the bottom of the screen and marks the texts for layout.
@@ -16,3 +17,9 @@ struct GaugePanel {
   int32_t powerBar = 0;
   bool shown = true;
 };
+
+// The speed row's text for a speed of v engine units per frame at the drive
+// factor: metres per second up to a factor of 10, kilometres per second
+// above it, and c from 300000 km/s on. While the drive is engaged v already
+// holds the factor.
+std::string SpeedText(float v, float driveFactor, bool driveEngaged);

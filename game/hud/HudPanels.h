@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+enum HudPanelKind : int32_t { kScreenPanel = 1, kPlanePanel = 2 };
+enum HudElementKind : int32_t { kTextElement = 1, kImageElement = 2 };
+enum HudItemKind : int32_t { kSpriteItem = 1, kPlaneItem = 2 };
+
 // One engine item of an element: a glyph of a text or the sprite of an image.
 // A cleared item has every field 0.
 struct HudGlyph {
@@ -45,6 +49,8 @@ struct HudElement {
   void ClearGlyphs();
   // The index of the item under the pointer, or -1; tints the items.
   int32_t HitTest(int32_t panelKind);
+  // Lays out the element by its kind (LayoutImage or LayoutText).
+  void Layout(int32_t panelKind);
   // Lays out a text element glyph by glyph when it needs layout.
   void LayoutText();
   // Lays out an image element when it needs layout.
@@ -92,6 +98,9 @@ struct HudPanel {
   void Clear();
   // Draws the panel into a new image at device resolution; answers its ID.
   uint32_t RenderToImage();
+  // Loads the HUD layout context with the panel's origin, rotation and kind,
+  // and the line direction and size scale of the kind.
+  void LoadLayoutContext() const;
 
   std::vector<HudElement> elements;  // in creation order
   int32_t serial = 0;
@@ -114,6 +123,8 @@ struct HudPanel {
 struct HudPanels {
   // Updates every panel in list order.
   void Update();
+  // The panel at the index; null when the list has none there.
+  HudPanel* Find(int32_t index);
 
   std::vector<HudPanel> panels;
   bool changing = false;  // an element still needed layout or was fading

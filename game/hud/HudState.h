@@ -11,8 +11,9 @@
 #include "game/hud/TargetPanel.h"
 
 struct HudState {
-  // Shows or hides the gauges and the target panel; hidden whenever the
-  // player's ship is not alive.
+  // Shows or hides the gauge, target and message panels with their bars,
+  // and the gun sight in the cockpit view; hidden whenever the player's ship
+  // is not alive.
   void SetHudVisible(bool visible);
   float GetHoloLightRange() const { return holoLightRange; }
   void SetHoloLightRange(float range) { holoLightRange = range; }

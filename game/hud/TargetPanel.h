@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct TargetPanel {
   // Follows the bottom of the screen and marks the texts for layout.
@@ -23,3 +24,10 @@ struct TargetCompass {
   float x = 0;  // the ball's centre, recomputed every frame
   float y = 0;
 };
+
+// The distance readout of an object d engine units away (a unit shows as
+// 10 m): metres below 100 units, kilometres from there.
+std::string ObjectDistanceText(float d);
+// The distance readout of a navigation point dist gigametres away:
+// kilometres below 0.1, gigametres from there.
+std::string NavPointDistanceText(float dist);
