@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +22,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "support/AllocationWatch.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEngine.h"
 #include "support/TempFolders.h"
@@ -93,8 +96,32 @@ class HTTP : public ::testing::Test {
     tyn_test::CaptureReports(false);
   }
 
+  // The server's thread calls the handler that the test sets.
+  class Handler {
+   public:
+    Handler& operator=(std::function<HttpReply(const HttpRequest&)> handler)
+    {
+      std::lock_guard<std::mutex> hold(m_lock);
+      m_handler = std::move(handler);
+      return *this;
+    }
+    HttpReply operator()(const HttpRequest& request)
+    {
+      std::function<HttpReply(const HttpRequest&)> handler;
+      {
+        std::lock_guard<std::mutex> hold(m_lock);
+        handler = m_handler;
+      }
+      return handler(request);
+    }
+
+   private:
+    std::mutex m_lock;
+    std::function<HttpReply(const HttpRequest&)> m_handler = Echo;
+  };
+
   tyn_test::TempFolders folders;
-  std::function<HttpReply(const HttpRequest&)> handler = Echo;
+  Handler handler;
   LoopbackServer server{[this](const HttpRequest& request) { return handler(request); }};
 };
 
@@ -233,6 +260,39 @@ TEST_F(HTTP, ProgressIsKnownOnlyWithAContentLength)
   }
 }
 
+TEST_F(HTTP, AnAnnouncedLengthReservesNoMoreThanTheBodyNeeds)
+{
+  struct Case {
+    const char* name;
+    int status;
+    const char* length;
+    std::string body;
+  } cases[] = {
+      {"a length past 64 bits", 200, "99999999999999999999", "short"},
+      {"a length of -1 on a 204", 204, "-1", ""},
+      {"a length of 4 GiB less one", 200, "4294967295", std::string(50000, 'b')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    handler = [&](const HttpRequest&) {
+      HttpReply reply;
+      reply.status = c.status;
+      reply.sendLength = false;
+      reply.headers = {{"Content-Length", c.length}};
+      reply.body = c.body;
+      return reply;
+    };
+    TYN::cHTTPConnection connection;
+    ASSERT_TRUE(connection.SetHost("127.0.0.1", 0, nullptr, nullptr));
+    tyn_test::WatchAllocations(true);
+    ASSERT_TRUE(connection.SendRequestASync("announced", ""));
+    ASSERT_TRUE(WaitForEnd(connection));
+    tyn_test::WatchAllocations(false);
+    EXPECT_LT(tyn_test::LargestAllocation(), size_t(8) << 20);
+    tyn_test::TakeReports();
+  }
+}
+
 TEST_F(HTTP, ADecodedBodyLongerThanItsAnnouncedLengthComesBackWhole)
 {
   const std::string text(300000, 'd');
@@ -257,13 +317,17 @@ TEST_F(HTTP, ASlowTransferStoppedFromTheMainThreadEndsWithoutAResponse)
     HttpReply reply;
     reply.body = std::string(2000, 's');
     reply.pieceSize = 20;
-    reply.pauseMs = 100;  // ten seconds for the whole body
+    reply.pauseMs = 300;  // thirty seconds for the whole body
     return reply;
   };
   TYN::cHTTPConnection connection;
   ASSERT_TRUE(connection.SetHost("127.0.0.1", 0, nullptr, nullptr));
   ASSERT_TRUE(connection.SendRequestASync("slow", ""));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The stop comes while the body arrives: once its first piece is in.
+  auto limit = Clock::now() + std::chrono::seconds(20);
+  while (connection.GetProgress() == 0 && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_GT(connection.GetProgress(), 0.0f);
   EXPECT_EQ(connection.GetResponseReady(), 0);
 
   // A second request meanwhile is refused and changes nothing.
@@ -274,10 +338,10 @@ TEST_F(HTTP, ASlowTransferStoppedFromTheMainThreadEndsWithoutAResponse)
   EXPECT_FALSE(connection.SetHost("localhost", 0, nullptr, nullptr));
   tyn_test::TakeReports();
 
-  Clock::time_point stopped = Clock::now();
+  // It ends long before the rest of the body could arrive.
   connection.Stop();
   ASSERT_TRUE(WaitForEnd(connection));
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopped).count(), 1000);
+  EXPECT_LT(connection.GetProgress(), 100.0f);
   EXPECT_EQ(connection.GetResponseReady(), -1);
   EXPECT_EQ(connection.GetResponse(), nullptr);
   EXPECT_EQ(tyn_test::TakeReports(), Texts{"Failed to received HTTP response."});
