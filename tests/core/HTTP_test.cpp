@@ -362,9 +362,9 @@ TEST_F(HTTP, ASlowTransferStoppedFromTheMainThreadEndsWithoutAResponse)
 TEST_F(HTTP, AnUploadAskedToEndBetweenChunksIsAbandoned)
 {
   handler = [](const HttpRequest&) { return HttpReply(); };
-  // The server reads nothing for a while, so the upload cannot end before the
-  // stop.
-  LoopbackServer lazy([](const HttpRequest&) { return HttpReply(); }, nullptr, 1500);
+  // The server reads nothing until the stop, so the upload cannot end before
+  // it.
+  LoopbackServer lazy([](const HttpRequest&) { return HttpReply(); }, nullptr, true);
   standin::RouteInternetPort(80, lazy.Port());
   std::ofstream(folders.writeDir + "big.bin", std::ios::binary) << std::string(20 << 20, 'u');
 
@@ -372,15 +372,16 @@ TEST_F(HTTP, AnUploadAskedToEndBetweenChunksIsAbandoned)
   ASSERT_TRUE(connection.SetHost("127.0.0.1", 0, nullptr, nullptr));
   ASSERT_TRUE(connection.SendFile("upload", "big.bin", ""));
   // Once the first parts went out, the rest waits for the server.
-  auto limit = Clock::now() + std::chrono::seconds(5);
+  auto limit = Clock::now() + std::chrono::seconds(20);
   while (connection.GetProgress() == 0 && Clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   float before = connection.GetProgress();
   EXPECT_GT(before, 0.0f);
   EXPECT_LT(before, 99.0f);
-  // The terminate flag alone: the write in progress completes.
+  // The terminate flag alone: the write in progress completes once the
+  // server reads.
   connection.TYNThread::Stop();
+  lazy.ReleaseReads();
   ASSERT_TRUE(WaitForEnd(connection));
   EXPECT_EQ(connection.GetResponseReady(), -1);
   EXPECT_EQ(tyn_test::TakeReports(), Texts{"Could not upload file, upload aborted by user"});
