@@ -16,7 +16,7 @@ endforeach()
 file(REMOVE_RECURSE ${WORK}/fixed-run)
 file(MAKE_DIRECTORY ${WORK}/fixed-run)
 execute_process(
-  COMMAND ${FUZZER} -seed=1 -runs=${RUNS} -timeout=120 -rss_limit_mb=2048 -print_final_stats=1
+  COMMAND ${FUZZER} -seed=1 -runs=${RUNS} -reload=0 -timeout=120 -rss_limit_mb=2048 -print_final_stats=1
     -artifact_prefix=${WORK}/ ${WORK}/fixed-run ${corpora}
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
