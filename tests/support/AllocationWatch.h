@@ -1,6 +1,7 @@
-// The largest memory block that operator new or new[] handed out, on any
-// thread, while watched: a program that calls these gets the replacement
-// operators that count them.
+// The largest memory block that operator new, new[] or malloc handed out,
+// on any thread, while watched: a program that calls these gets the
+// replacement operators that count them, or under a sanitizer the hooks of
+// its allocator.
 #pragma once
 
 #include <cstddef>
