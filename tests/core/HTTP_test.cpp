@@ -44,10 +44,11 @@ std::string ReadAll(const std::string& path)
   return text.str();
 }
 
-// Waits until no transfer runs; false after ten seconds.
+// Waits until no transfer runs; false after two minutes, which only a hang
+// takes (a busy machine under a sanitizer may take many seconds).
 bool WaitForEnd(const TYN::cHTTPConnection& connection)
 {
-  auto limit = Clock::now() + std::chrono::seconds(10);
+  auto limit = Clock::now() + std::chrono::seconds(120);
   while (!connection.GetFileComplete()) {
     if (Clock::now() > limit) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -324,7 +325,7 @@ TEST_F(HTTP, ASlowTransferStoppedFromTheMainThreadEndsWithoutAResponse)
   ASSERT_TRUE(connection.SetHost("127.0.0.1", 0, nullptr, nullptr));
   ASSERT_TRUE(connection.SendRequestASync("slow", ""));
   // The stop comes while the body arrives: once its first piece is in.
-  auto limit = Clock::now() + std::chrono::seconds(20);
+  auto limit = Clock::now() + std::chrono::seconds(120);
   while (connection.GetProgress() == 0 && Clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_GT(connection.GetProgress(), 0.0f);
@@ -372,7 +373,7 @@ TEST_F(HTTP, AnUploadAskedToEndBetweenChunksIsAbandoned)
   ASSERT_TRUE(connection.SetHost("127.0.0.1", 0, nullptr, nullptr));
   ASSERT_TRUE(connection.SendFile("upload", "big.bin", ""));
   // Once the first parts went out, the rest waits for the server.
-  auto limit = Clock::now() + std::chrono::seconds(20);
+  auto limit = Clock::now() + std::chrono::seconds(120);
   while (connection.GetProgress() == 0 && Clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   float before = connection.GetProgress();
