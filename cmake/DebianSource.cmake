@@ -7,10 +7,14 @@
 # unpacks again without fetching.
 #
 #   tyn_debian_source(<package> VERSION <debian version> | UPSTREAM <upstream version>
-#                     ORIG_SHA256 <hash> [PATCHES <file>...] OUT <variable>)
+#                     ORIG_SHA256 <hash> [PATCHES <file>...] [SHARED <folder>]
+#                     OUT <variable>)
 #
 # sets <variable> to the unpacked tree, with the project's own patches
-# applied in the order given (patch -p1). VERSION takes that one Debian
+# applied in the order given (patch -p1). With SHARED the downloads and the
+# tree go to <package>/ in that folder, which other build folders and clones
+# may use at the same time: each tree is kept under a hash of the .dsc and
+# the patches, and a lock lets one configure at a time fetch or unpack. VERSION takes that one Debian
 # version (an epoch may lead it); UPSTREAM takes whichever Debian revision of
 # that upstream release the suite has when it is first fetched, so security
 # updates come in while the suite keeps only its newest revision. Either way
@@ -19,6 +23,19 @@
 
 set(TYN_DEPS_CACHE "${CMAKE_BINARY_DIR}/deps" CACHE PATH
   "Where Debian source packages are downloaded and unpacked")
+# What build folders and clones share, outside them: $ORVANE_CACHE, else
+# orvane/ in the user's cache folder.
+if(DEFINED ENV{ORVANE_CACHE} AND NOT "$ENV{ORVANE_CACHE}" STREQUAL "")
+  set(tyn_default_cache "$ENV{ORVANE_CACHE}")
+elseif(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(tyn_default_cache "$ENV{XDG_CACHE_HOME}/orvane")
+elseif(DEFINED ENV{HOME} AND NOT "$ENV{HOME}" STREQUAL "")
+  set(tyn_default_cache "$ENV{HOME}/.cache/orvane")
+else()
+  set(tyn_default_cache "${CMAKE_BINARY_DIR}/shared")
+endif()
+set(TYN_SHARED_CACHE "${tyn_default_cache}" CACHE PATH
+  "Where sources and builds that build folders and clones share are kept")
 set(TYN_DEBIAN_SUITE "bookworm" CACHE STRING "The Debian release whose source packages are fetched")
 set(TYN_DEBIAN_ARCHIVE "" CACHE STRING
   "The Debian archive to fetch sources from; empty takes the one the machine's apt uses for the suite")
@@ -124,7 +141,7 @@ function(tyn_debian_apt options_out update_output_out)
 endfunction()
 
 function(tyn_debian_source package)
-  cmake_parse_arguments(SRC "" "VERSION;UPSTREAM;ORIG_SHA256;OUT" "PATCHES" ${ARGN})
+  cmake_parse_arguments(SRC "" "VERSION;UPSTREAM;ORIG_SHA256;OUT;SHARED" "PATCHES" ${ARGN})
   if(SRC_VERSION)
     # File names carry no epoch.
     string(REGEX REPLACE "^[0-9]+:" "" file_version "${SRC_VERSION}")
@@ -139,6 +156,11 @@ function(tyn_debian_source package)
     message(FATAL_ERROR "tyn_debian_source(${package}) needs VERSION or UPSTREAM")
   endif()
   set(root "${TYN_DEPS_CACHE}/${package}")
+  if(SRC_SHARED)
+    set(root "${SRC_SHARED}/${package}")
+    file(MAKE_DIRECTORY "${root}")
+    file(LOCK "${root}/lock" GUARD FUNCTION TIMEOUT 3600)
+  endif()
   set(downloads "${root}/downloads")
   set(tree "${root}/source")
 
@@ -173,7 +195,12 @@ function(tyn_debian_source package)
     string(APPEND stamp_text " ${patch_hash}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch}")
   endforeach()
-  set(stamp "${root}/source.stamp")
+  if(SRC_SHARED)
+    string(SHA256 tree_key "${stamp_text}")
+    string(SUBSTRING "${tree_key}" 0 16 tree_key)
+    set(tree "${root}/source-${tree_key}")
+  endif()
+  set(stamp "${tree}.stamp")
   set(old_stamp "")
   if(EXISTS "${stamp}")
     file(READ "${stamp}" old_stamp)

@@ -27,7 +27,9 @@ endif()
 add_library(tyn_sanitizer_options INTERFACE)
 if(ORVANE_SANITIZE)
   set(supp ${PROJECT_SOURCE_DIR}/tests/sanitizers)
-  target_sources(tyn_sanitizer_options INTERFACE ${supp}/SanitizerOptions.cpp)
-  target_compile_definitions(tyn_sanitizer_options INTERFACE
+  # Compiled once, its object linked into each.
+  add_library(tyn_sanitizer_options_object OBJECT ${supp}/SanitizerOptions.cpp)
+  target_compile_definitions(tyn_sanitizer_options_object PRIVATE
     TYN_LSAN_SUPPRESSIONS="${supp}/lsan.supp" TYN_TSAN_SUPPRESSIONS="${supp}/tsan.supp")
+  target_sources(tyn_sanitizer_options INTERFACE $<TARGET_OBJECTS:tyn_sanitizer_options_object>)
 endif()

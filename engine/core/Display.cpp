@@ -139,6 +139,11 @@ void RecalculateDisplay()
       -g_display.borderWidth, virtualW * W / g_display.viewportWidth - g_display.borderWidth,
       virtualH + g_display.borderHeight,
       virtualH + g_display.borderHeight - virtualH * H / g_display.viewportHeight, 0.0f, 1.0f);
+  // 2D is drawn in the order of its sorted draw list with depth testing
+  // off, so z, a sprite's depth / 10000 of any size, plays no part and must
+  // not clip: every 2D vertex lies in the middle of the depth range.
+  g_display.ortho[10] = 0;
+  g_display.ortho[14] = 0;
   if (g_display.renderToImage) FlipOrthoVertically();
   cShader::SetOrthoMatrix(g_display.ortho);
 }

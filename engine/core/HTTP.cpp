@@ -1,5 +1,6 @@
 #include "core/HTTP.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/Error.h"
@@ -46,9 +47,10 @@ void cHTTPBody::Reserve(size_t bytes)
 
 void cHTTPBody::Append(const char* data, size_t bytes)
 {
-  // Grown by the read size at a time when the length was not known, or
-  // turned out short.
-  if (m_iSize + bytes + 1 > m_iCapacity) Reserve(m_iSize + bytes + 20000);
+  // Grown as the bytes arrive, by half again at least, so that a long body
+  // is copied a few times only.
+  if (m_iSize + bytes + 1 > m_iCapacity)
+    Reserve(std::max(m_iSize + bytes + 20000, m_iCapacity + m_iCapacity / 2));
   std::memcpy(m_pData + m_iSize, data, bytes);
   m_iSize += bytes;
 }

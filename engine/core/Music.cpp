@@ -16,6 +16,15 @@ namespace {
 
 TYN::cCriticalSection g_listLock(cMusicOGG::kSpinCount);
 
+// vorbisfile's lapping seeks copy a negative size in a stream that reports
+// no samples: such a stream is only set back to its start. True when it was.
+bool SeekWithoutSamples(OggVorbis_File* decoder, std::int64_t total)
+{
+  if (total > 0) return false;
+  ov_raw_seek(decoder, 0);
+  return true;
+}
+
 // Bytes of one frame of 16-bit PCM as the chunk arithmetic counts them.
 int FrameBytes(int channels) { return channels == 2 ? 4 : 2; }
 
@@ -262,7 +271,7 @@ void cMusicOGG::StopLocked()
   if (!(m_iFlags & kPlaying)) return;
   m_iFlags &= ~(kPlaying | kPaused | kPassEnded);
   PlatformStopVoice();
-  ov_time_seek_lap(m_pDecoder, 0);
+  if (!SeekWithoutSamples(m_pDecoder, m_iTotalSamples)) ov_time_seek_lap(m_pDecoder, 0);
   m_fPosition = 0;
   m_bFinished = 0;
 }
@@ -276,6 +285,11 @@ void cMusicOGG::SetVolume(int volume)
 
 void cMusicOGG::SetLoopTimes(float start, float end)
 {
+  // A time without end would reach the decoder's sample positions.
+  if (!std::isfinite(start) || !std::isfinite(end)) {
+    TYN::ReportErrorText("Music loop times must be finite numbers");
+    return;
+  }
   TYN::cCriticalSectionHold hold(m_Lock);
   m_fLoopStart = start;
   m_fLoopEnd = end;
@@ -290,7 +304,7 @@ void cMusicOGG::Seek(float seconds)
   std::int64_t target = sample < double(m_iTotalSamples) ? std::int64_t(sample) : m_iTotalSamples;
   bool playing = (m_iFlags & kPlaying) != 0;
   if (playing) PlatformStopVoice();
-  ov_pcm_seek_lap(m_pDecoder, target);
+  if (!SeekWithoutSamples(m_pDecoder, m_iTotalSamples)) ov_pcm_seek_lap(m_pDecoder, target);
   m_iFlags &= ~kPassEnded;
   m_fPosition = float(double(target) / m_iSampleRate);
   if (playing && !(m_iFlags & kPaused)) PlatformStartVoice();
@@ -427,7 +441,7 @@ void cMusicOGG::Update()
   for (int free = cMusicOGGVoice::kBuffers - queued; free > 0; --free) {
     if (m_iFlags & kPassEnded) {
       if (m_iLoop != 1 && m_iLoop <= PassesDecoded()) break;
-      ov_time_seek_lap(m_pDecoder, loopStart);
+      if (!SeekWithoutSamples(m_pDecoder, m_iTotalSamples)) ov_time_seek_lap(m_pDecoder, loopStart);
       m_iFlags &= ~kPassEnded;
     }
 
@@ -437,7 +451,11 @@ void cMusicOGG::Update()
       // Counted in whole frames from the decoder's sample position, so that
       // no rounding of times loses a frame before the loop end.
       int b = FrameBytes(m_iChannels);
-      std::int64_t left = std::int64_t(double(m_fLoopEnd) * m_iSampleRate) - ov_pcm_tell(m_pDecoder);
+      // A loop end past the stream's end acts as the end; held below a
+      // chunk beyond it, it stays in range of the sample count.
+      const double endSample = double(m_fLoopEnd) * m_iSampleRate;
+      const double beyond = double(m_iTotalSamples) + double(kChunkBytes);
+      std::int64_t left = std::int64_t(endSample < beyond ? endSample : beyond) - ov_pcm_tell(m_pDecoder);
       if (left * b < std::int64_t(kChunkBytes)) {
         loopEndChunk = true;
         // Past the loop end already (after a seek), nothing is wanted.

@@ -7,6 +7,7 @@
 // between a setjmp and the calls it guards keeps no object with a destructor.
 #include "render/ImageFiles.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,13 @@ bool TooManyPixels(long long width, long long height)
 {
   if (width <= 0 || height <= 0 || width > kMaxImagePixels || height > kMaxImagePixels) return true;
   return width * height > kMaxImagePixels;
+}
+
+// Whether pixels of decoding work are more than the bytes of compressed data
+// can stand for (see kMaxDecodePixelsPerByte).
+bool TooMuchWork(unsigned long long pixels, unsigned long long bytes)
+{
+  return pixels > kFreeDecodePixels + bytes * kMaxDecodePixelsPerByte;
 }
 
 // The whole file, or false when it does not open or read.
@@ -235,9 +243,25 @@ void WriteJPEGFile(const char* path, const unsigned char* pixels, int width, int
 
 // --- GIF -------------------------------------------------------------------
 
+// The source and the bytes read from it so far.
+struct GIFInput {
+  cGIFSource* source;
+  unsigned long long bytes;
+};
+
+// A source may answer fewer bytes than asked before its end: it is read
+// until the bytes are there or it answers none.
 int GIFRead(GifFileType* gif, GifByteType* buffer, int length)
 {
-  return static_cast<cGIFSource*>(gif->UserData)->Read(buffer, length);
+  GIFInput* input = static_cast<GIFInput*>(gif->UserData);
+  int done = 0;
+  while (done < length) {
+    const int read = input->source->Read(buffer + done, length - done);
+    if (read <= 0 || read > length - done) break;
+    done += read;
+  }
+  input->bytes += (unsigned long long)done;
+  return done;
 }
 
 struct GIFColour {
@@ -316,11 +340,28 @@ bool ReadFrame(GifFileType* gif, const GIFControl& control, int width, int heigh
   return true;
 }
 
+// The pixels of the canvas that the frame covers.
+unsigned long long CoveredPixels(const GifImageDesc& desc, int width, int height)
+{
+  const long long left = std::max(0LL, (long long)desc.Left);
+  const long long top = std::max(0LL, (long long)desc.Top);
+  const long long right = std::min((long long)width, (long long)desc.Left + desc.Width);
+  const long long bottom = std::min((long long)height, (long long)desc.Top + desc.Height);
+  if (right <= left || bottom <= top) return 0;
+  return (unsigned long long)(right - left) * (unsigned long long)(bottom - top);
+}
+
 // Reads the records after the screen descriptor; false when the data fails
-// (a frame without a colour map counts as failing data).
-bool ReadGIFRecords(GifFileType* gif, int width, int height, std::vector<unsigned char>& canvas,
+// (a frame without a colour map counts as failing data) or when the frames
+// cost more canvas work than the bytes read allow. The canvas is made with
+// the first frame.
+bool ReadGIFRecords(GifFileType* gif, const GIFInput& input, std::vector<unsigned char>& canvas,
                     cGIFFrames& frames, int* frameCount)
 {
+  const int width = gif->SWidth;
+  const int height = gif->SHeight;
+  const unsigned long long canvasPixels = (unsigned long long)width * (unsigned long long)height;
+  unsigned long long work = 0;
   GIFControl control;
   for (;;) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
@@ -341,8 +382,19 @@ bool ReadGIFRecords(GifFileType* gif, int width, int height, std::vector<unsigne
       if (DGifGetImageDesc(gif) == GIF_ERROR) continue;
       const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
       if (!map) return false;
+      // Each frame hands out the whole canvas. The part of it that the
+      // frame covers is paid for by the frame's data, read next; the rest
+      // must be paid for by what was read before the canvas is touched.
+      const unsigned long long uncovered = canvasPixels - CoveredPixels(gif->Image, width, height);
+      if (TooMuchWork(work + uncovered, input.bytes)) return false;
+      if (canvas.empty()) {
+        canvas.resize(size_t(canvasPixels) * 4);
+        if (gif->SColorMap) FillCanvas(canvas, MapColour(gif->SColorMap, gif->SBackGroundColor));
+      }
       if (control.disposal == 2) FillCanvas(canvas, MapColour(map, gif->SBackGroundColor));
       if (!ReadFrame(gif, control, width, height, canvas)) return false;
+      work += canvasPixels;
+      if (TooMuchWork(work, input.bytes)) return false;
       frames.Frame(canvas.data(), float(control.delay) / 100.0f);
       ++*frameCount;
     }
@@ -465,7 +517,10 @@ bool ReadJPEGMemory(const unsigned char* data, size_t size, int* width, int* hei
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, (unsigned long)size);
   jpeg_read_header(&info, TRUE);
-  if (TooManyPixels(info.image_width, info.image_height)) {
+  // The decoder makes up the rows that data cut short lacks: a few bytes
+  // can claim millions of pixels.
+  if (TooManyPixels(info.image_width, info.image_height) ||
+      TooMuchWork((unsigned long long)info.image_width * info.image_height, size)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -522,19 +577,17 @@ unsigned char* WidenToRGBA(const unsigned char* rgb, size_t count)
 bool DecodeGIF(cGIFSource& source, cGIFFrames& frames)
 {
   int error = 0;
-  GifFileType* gif = DGifOpen(&source, GIFRead, &error);
+  GIFInput input = {&source, 0};
+  GifFileType* gif = DGifOpen(&input, GIFRead, &error);
   if (!gif || TooManyPixels(gif->SWidth, gif->SHeight)) {
     if (gif) DGifCloseFile(gif, &error);
     TYN::ReportWarning(cString("Failed to load gif image"));
     return false;
   }
-  const int width = gif->SWidth;
-  const int height = gif->SHeight;
-  std::vector<unsigned char> canvas(size_t(width) * size_t(height) * 4, 0);
-  if (gif->SColorMap) FillCanvas(canvas, MapColour(gif->SColorMap, gif->SBackGroundColor));
-  frames.Begin(width, height);
+  std::vector<unsigned char> canvas;
+  frames.Begin(gif->SWidth, gif->SHeight);
   int frameCount = 0;
-  const bool read = ReadGIFRecords(gif, width, height, canvas, frames, &frameCount);
+  const bool read = ReadGIFRecords(gif, input, canvas, frames, &frameCount);
   DGifCloseFile(gif, &error);
   if (read && frameCount > 0) return true;
   TYN::ReportWarning(cString("Failed to parse gif image"));

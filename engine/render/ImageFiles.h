@@ -8,6 +8,15 @@
 // The most pixels a decoded image may have (8192 x 8192): a file whose header
 // claims more is refused before anything is allocated for it.
 constexpr long long kMaxImagePixels = 1LL << 26;
+// Within that, the pixels a decoder fills are bounded by the compressed
+// data: past the first kFreeDecodePixels (2048 x 2048), no more than
+// kMaxDecodePixelsPerByte for each byte read, above what GIF's LZW codes
+// (at most 4096 pixels for 12 bits) or JPEG's Huffman-coded blocks can pack.
+// So a file that claims pixels it does not hold is refused, and a small file
+// cannot cost seconds. A GIF's work counts the whole canvas once for each
+// frame, since each frame hands it out.
+constexpr long long kFreeDecodePixels = 1LL << 22;
+constexpr long long kMaxDecodePixelsPerByte = 4096;
 
 // PNG data from a file or from memory. Palettes, low bit depths, 16-bit
 // channels and transparency chunks come out as 8 bits per channel: RGBA
@@ -52,7 +61,8 @@ class cGIFFrames {
 // the screen, pixels whose colour index the colour map lacks are left as
 // they are, and a frame without any colour map refuses the file. Reports
 // "Failed to load gif image" when the data is no GIF and "Failed to parse gif
-// image" when it holds no readable frame.
+// image" when it holds no readable frame or its frames cost more work than
+// its bytes allow (kMaxDecodePixelsPerByte).
 bool DecodeGIF(cGIFSource& source, cGIFFrames& frames);
 
 namespace TYN {

@@ -2,6 +2,7 @@
 // files and glyph tables; images that show a rectangle of a parent's
 // texture; the letter tables of font images; the alpha mask and the cached
 // outline of opaque pixels.
+#include <cmath>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +95,9 @@ void SetUV(float* uv, const cImage* parent, float x, float y, float width, float
 
 void cImage::AddSubImageDef(const char* name, float x, float y, float width, float height)
 {
+  // A size that is no finite positive number makes no sub-image (and would
+  // not convert to a whole number of pixels).
+  if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0) return;
   const float s = m_fLoadScale;
   const float W = float(GetTextureWidth());
   const float H = float(GetTextureHeight());

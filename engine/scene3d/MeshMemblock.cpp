@@ -37,10 +37,16 @@ uint32_t LayoutBytes(int type, int components)
   return type == cVertexAttrib::kFloat ? 4u * components : 4u;
 }
 
+// A longer name is cut before the UTF-8 character that would cross the
+// limit.
 uint32_t NameBytes(const cVertexAttrib* a)
 {
   const uint32_t length = a->m_sName.GetLength();
-  return length > kMaxWrittenName ? kMaxWrittenName : length;
+  if (length <= kMaxWrittenName) return length;
+  const unsigned char* name = reinterpret_cast<const unsigned char*>(a->m_sName.GetStr());
+  uint32_t cut = kMaxWrittenName;
+  while (cut > 0 && (name[cut] & 0xC0) == 0x80) --cut;
+  return cut;
 }
 
 // The name field: the name with its two low bits cleared, plus 4.
@@ -165,6 +171,13 @@ void cMesh::SetFromMemblock(uint32_t size, const unsigned char* data)
   const uint64_t vertexStart = offset;
   const uint64_t indexStart = vertexStart + vertexSize * vertexCount;
   if (indexStart + 4 * uint64_t(indexCount) > size) return TYN::ReportErrorText(kTooSmall);
+  // An index past the vertices would reach GL as it is.
+  for (uint32_t i = 0; i < indexCount; ++i) {
+    if (Get32(data + indexStart + 4 * uint64_t(i)) >= vertexCount) {
+      return TYN::ReportErrorText(
+          "Failed to set mesh from memblock data, indices must be less than the number of vertices");
+    }
+  }
 
   if (changed) {
     for (cVertexAttrib* a : m_Attribs) delete a;

@@ -347,6 +347,13 @@ int cTyoReader::ParseMeshChunk(int pos, cMesh* mesh)
     }
     if (pos < 0) return -1;
   }
+  // An index past the vertices would reach GL as it is. Without vertex data
+  // the mesh has no vertices.
+  const long long vertices = mesh->GetAttribCount() > 0 ? (long long)mesh->GetVertexCount() : 0;
+  for (int index : indices) {
+    if (index < 0 || index >= vertices)
+      return Fail(", file format error, \"Indices\" must be less than \"VertexCount\"");
+  }
   std::vector<uint32_t> list(indices.begin(), indices.end());
   mesh->SetIndices(list.data(), (uint32_t)list.size());
   mesh->ProcessVertexData(false);

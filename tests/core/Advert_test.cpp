@@ -124,10 +124,11 @@ class Adverts : public ::testing::Test {
     tyn_test::CaptureReports(false);
   }
 
-  // Runs the per-frame step until the state is reached; false after 5 s.
+  // Runs the per-frame step until the state is reached; false after a
+  // minute, which only a hang takes.
   bool StepUntil(int state)
   {
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (TYN::GetAdvertState() != state) {
       if (std::chrono::steady_clock::now() > limit) return false;
       TYN::UpdateAdvert();

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +22,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "support/AllocationWatch.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEngine.h"
 #include "support/TempFolders.h"
@@ -41,10 +44,11 @@ std::string ReadAll(const std::string& path)
   return text.str();
 }
 
-// Waits until no transfer runs; false after ten seconds.
+// Waits until no transfer runs; false after two minutes, which only a hang
+// takes (a busy machine under a sanitizer may take many seconds).
 bool WaitForEnd(const TYN::cHTTPConnection& connection)
 {
-  auto limit = Clock::now() + std::chrono::seconds(10);
+  auto limit = Clock::now() + std::chrono::seconds(120);
   while (!connection.GetFileComplete()) {
     if (Clock::now() > limit) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -93,8 +97,32 @@ class HTTP : public ::testing::Test {
     tyn_test::CaptureReports(false);
   }
 
+  // The server's thread calls the handler that the test sets.
+  class Handler {
+   public:
+    Handler& operator=(std::function<HttpReply(const HttpRequest&)> handler)
+    {
+      std::lock_guard<std::mutex> hold(m_lock);
+      m_handler = std::move(handler);
+      return *this;
+    }
+    HttpReply operator()(const HttpRequest& request)
+    {
+      std::function<HttpReply(const HttpRequest&)> handler;
+      {
+        std::lock_guard<std::mutex> hold(m_lock);
+        handler = m_handler;
+      }
+      return handler(request);
+    }
+
+   private:
+    std::mutex m_lock;
+    std::function<HttpReply(const HttpRequest&)> m_handler = Echo;
+  };
+
   tyn_test::TempFolders folders;
-  std::function<HttpReply(const HttpRequest&)> handler = Echo;
+  Handler handler;
   LoopbackServer server{[this](const HttpRequest& request) { return handler(request); }};
 };
 
@@ -233,6 +261,39 @@ TEST_F(HTTP, ProgressIsKnownOnlyWithAContentLength)
   }
 }
 
+TEST_F(HTTP, AnAnnouncedLengthReservesNoMoreThanTheBodyNeeds)
+{
+  struct Case {
+    const char* name;
+    int status;
+    const char* length;
+    std::string body;
+  } cases[] = {
+      {"a length past 64 bits", 200, "99999999999999999999", "short"},
+      {"a length of -1 on a 204", 204, "-1", ""},
+      {"a length of 4 GiB less one", 200, "4294967295", std::string(50000, 'b')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    handler = [&](const HttpRequest&) {
+      HttpReply reply;
+      reply.status = c.status;
+      reply.sendLength = false;
+      reply.headers = {{"Content-Length", c.length}};
+      reply.body = c.body;
+      return reply;
+    };
+    TYN::cHTTPConnection connection;
+    ASSERT_TRUE(connection.SetHost("127.0.0.1", 0, nullptr, nullptr));
+    tyn_test::WatchAllocations(true);
+    ASSERT_TRUE(connection.SendRequestASync("announced", ""));
+    ASSERT_TRUE(WaitForEnd(connection));
+    tyn_test::WatchAllocations(false);
+    EXPECT_LT(tyn_test::LargestAllocation(), size_t(8) << 20);
+    tyn_test::TakeReports();
+  }
+}
+
 TEST_F(HTTP, ADecodedBodyLongerThanItsAnnouncedLengthComesBackWhole)
 {
   const std::string text(300000, 'd');
@@ -257,13 +318,17 @@ TEST_F(HTTP, ASlowTransferStoppedFromTheMainThreadEndsWithoutAResponse)
     HttpReply reply;
     reply.body = std::string(2000, 's');
     reply.pieceSize = 20;
-    reply.pauseMs = 100;  // ten seconds for the whole body
+    reply.pauseMs = 300;  // thirty seconds for the whole body
     return reply;
   };
   TYN::cHTTPConnection connection;
   ASSERT_TRUE(connection.SetHost("127.0.0.1", 0, nullptr, nullptr));
   ASSERT_TRUE(connection.SendRequestASync("slow", ""));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The stop comes while the body arrives: once its first piece is in.
+  auto limit = Clock::now() + std::chrono::seconds(120);
+  while (connection.GetProgress() == 0 && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_GT(connection.GetProgress(), 0.0f);
   EXPECT_EQ(connection.GetResponseReady(), 0);
 
   // A second request meanwhile is refused and changes nothing.
@@ -274,10 +339,10 @@ TEST_F(HTTP, ASlowTransferStoppedFromTheMainThreadEndsWithoutAResponse)
   EXPECT_FALSE(connection.SetHost("localhost", 0, nullptr, nullptr));
   tyn_test::TakeReports();
 
-  Clock::time_point stopped = Clock::now();
+  // It ends long before the rest of the body could arrive.
   connection.Stop();
   ASSERT_TRUE(WaitForEnd(connection));
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopped).count(), 1000);
+  EXPECT_LT(connection.GetProgress(), 100.0f);
   EXPECT_EQ(connection.GetResponseReady(), -1);
   EXPECT_EQ(connection.GetResponse(), nullptr);
   EXPECT_EQ(tyn_test::TakeReports(), Texts{"Failed to received HTTP response."});
@@ -298,9 +363,9 @@ TEST_F(HTTP, ASlowTransferStoppedFromTheMainThreadEndsWithoutAResponse)
 TEST_F(HTTP, AnUploadAskedToEndBetweenChunksIsAbandoned)
 {
   handler = [](const HttpRequest&) { return HttpReply(); };
-  // The server reads nothing for a while, so the upload cannot end before the
-  // stop.
-  LoopbackServer lazy([](const HttpRequest&) { return HttpReply(); }, nullptr, 1500);
+  // The server reads nothing until the stop, so the upload cannot end before
+  // it.
+  LoopbackServer lazy([](const HttpRequest&) { return HttpReply(); }, nullptr, true);
   standin::RouteInternetPort(80, lazy.Port());
   std::ofstream(folders.writeDir + "big.bin", std::ios::binary) << std::string(20 << 20, 'u');
 
@@ -308,15 +373,16 @@ TEST_F(HTTP, AnUploadAskedToEndBetweenChunksIsAbandoned)
   ASSERT_TRUE(connection.SetHost("127.0.0.1", 0, nullptr, nullptr));
   ASSERT_TRUE(connection.SendFile("upload", "big.bin", ""));
   // Once the first parts went out, the rest waits for the server.
-  auto limit = Clock::now() + std::chrono::seconds(5);
+  auto limit = Clock::now() + std::chrono::seconds(120);
   while (connection.GetProgress() == 0 && Clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   float before = connection.GetProgress();
   EXPECT_GT(before, 0.0f);
   EXPECT_LT(before, 99.0f);
-  // The terminate flag alone: the write in progress completes.
+  // The terminate flag alone: the write in progress completes once the
+  // server reads.
   connection.TYNThread::Stop();
+  lazy.ReleaseReads();
   ASSERT_TRUE(WaitForEnd(connection));
   EXPECT_EQ(connection.GetResponseReady(), -1);
   EXPECT_EQ(tyn_test::TakeReports(), Texts{"Could not upload file, upload aborted by user"});

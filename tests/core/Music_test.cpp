@@ -5,10 +5,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/AudioTest.h"
@@ -410,6 +413,46 @@ TEST_F(Music, WhatCannotPlayIsReported)
     EXPECT_EQ(cMusicOGG::m_pAllMusic, nullptr);
     EXPECT_EQ(standin::GetSourceVoiceCount(), 0);
   }
+}
+
+TEST_F(Music, AStreamWithoutSamplesPlaysItsPassesSilently)
+{
+  Bytes empty = tyn_test::EncodeOgg({}, 2, kRate);
+  cMusicOGG* music = cMusicOGG::OpenData(empty.data(), unsigned(empty.size()));
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->GetDuration(), 0.0f);
+  music->SetLoopTimes(0.5f, 0);
+  music->Play(3);
+  EXPECT_EQ(HeardFrames(Frames(10)), 0u);
+  EXPECT_EQ(music->GetPlays(), 3);
+  music->Seek(1);
+  music->Play(1);
+  EXPECT_EQ(HeardFrames(Frames(10)), 0u);
+  music->Stop();
+  EXPECT_FALSE(music->IsPlaying());
+  EXPECT_TRUE(TakeReports().empty());
+  delete music;
+}
+
+TEST_F(Music, LoopTimesWithoutEndAreRefused)
+{
+  const float kInfinity = std::numeric_limits<float>::infinity();
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  cMusicOGG* music = Open(Short());
+  music->SetLoopTimes(0.05f, 0.1f);
+  for (std::pair<float, float> times :
+       {std::make_pair(0.0f, kInfinity), std::make_pair(kNaN, 0.0f), std::make_pair(-kInfinity, 0.1f)}) {
+    music->SetLoopTimes(times.first, times.second);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"Music loop times must be finite numbers"});
+  }
+  // The loop times set before still hold.
+  music->Play(2);
+  std::vector<float> out = FramesFor(4410 + 2205);
+  EXPECT_EQ(HeardFrames(out), 4410u + 2205u);
+  EXPECT_TRUE(SameFrames(out, Expected(Short(), {{0, 4410}, {2205, 4410}}), {4410}, kLap));
+  EXPECT_TRUE(std::isfinite(music->GetPosition()));
+  EXPECT_EQ(music->GetPlays(), 2);
+  delete music;
 }
 
 // A page that claims a place past the stream's end makes the decoder believe

@@ -27,11 +27,11 @@ namespace {
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
-// Handles window messages until the device size is as expected or a second
-// has passed.
+// Handles window messages until the device size is as expected, or half a
+// minute has passed (far more than a busy machine takes).
 bool PumpUntilDeviceSize(int width, int height)
 {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (true) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -15,6 +15,7 @@
 #include "render/Image.h"
 #include "render/ImageFiles.h"
 #include "ImageFixtures.h"
+#include "support/AllocationWatch.h"
 
 namespace {
 
@@ -189,6 +190,43 @@ TEST_F(ImageFiles, BrokenJPEGDataIsRefusedWithTheLibrarysCode)
     ClearLastError();
     EXPECT_FALSE(DecodeJPEG(c.data).ok) << c.name;
     EXPECT_EQ(LastError(), "JPEG Error: " + std::to_string(c.code)) << c.name;
+  }
+}
+
+// The frame header of a JPEG set to claim another size.
+Bytes WithJPEGSize(Bytes data, int width, int height)
+{
+  for (size_t i = 0; i + 9 < data.size(); ++i) {
+    if (data[i] == 0xFF && data[i + 1] == 0xC0) {
+      data[i + 5] = (unsigned char)(height >> 8);
+      data[i + 6] = (unsigned char)height;
+      data[i + 7] = (unsigned char)(width >> 8);
+      data[i + 8] = (unsigned char)width;
+      break;
+    }
+  }
+  return data;
+}
+
+TEST_F(ImageFiles, AJPEGDecodesNoMorePixelsThanItsBytesCanHold)
+{
+  // The decoder makes up the rows that cut data lacks: a few hundred bytes
+  // that claim 16 million pixels are refused, a flat picture that has them
+  // is not.
+  const Bytes small = tyn_test::EncodeGreyJPEG(8, 8, Bytes(64, 128));
+  struct Case {
+    const char* name;
+    Bytes data;
+    bool ok;
+  } cases[] = {
+      {"8 x 8 data claiming 4096 x 4096", WithJPEGSize(small, 4096, 4096), false},
+      {"8 x 8 data claiming 2048 x 2048", WithJPEGSize(small, 2048, 2048), true},
+      {"a flat 4096 x 2048 picture", tyn_test::EncodeGreyJPEG(4096, 2048, Bytes(size_t(4096) * 2048, 90)),
+       true},
+  };
+  for (const Case& c : cases) {
+    const Decoded d = DecodeJPEG(c.data);
+    EXPECT_EQ(d.ok, c.ok) << c.name << " (" << c.data.size() << " bytes)";
   }
 }
 
@@ -391,12 +429,15 @@ TEST_F(ImageFiles, AJPEGTheEncoderRefusesIsReportedAndNotWritten)
 
 const Bytes kFourColours = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
 
+// Answers at most `step` bytes a read when step is above 0, as a source
+// may.
 class MemorySource : public cGIFSource {
  public:
-  explicit MemorySource(const Bytes& data) : m_data(data) {}
+  explicit MemorySource(const Bytes& data, size_t step = 0) : m_data(data), m_step(step) {}
   int Read(unsigned char* buffer, int length) override
   {
-    const size_t n = std::min(size_t(length), m_data.size() - m_at);
+    size_t n = std::min(size_t(length), m_data.size() - m_at);
+    if (m_step > 0) n = std::min(n, m_step);
     std::copy(m_data.begin() + long(m_at), m_data.begin() + long(m_at + n), buffer);
     m_at += n;
     return int(n);
@@ -404,6 +445,7 @@ class MemorySource : public cGIFSource {
 
  private:
   const Bytes& m_data;
+  size_t m_step;
   size_t m_at = 0;
 };
 
@@ -505,16 +547,42 @@ TEST_F(ImageFiles, GIFFramesBuildOnTheCanvas)
        {"rkk"},
        {0.1f}},
   };
-  for (const Case& c : cases) {
-    Recorded frames;
-    MemorySource source(c.data);
-    ClearLastError();
-    ASSERT_TRUE(DecodeGIF(source, frames)) << c.name << ": " << LastError();
-    ASSERT_EQ(frames.canvases.size(), c.canvases.size()) << c.name;
-    for (size_t i = 0; i < c.canvases.size(); ++i)
-      EXPECT_EQ(frames.canvases[i], Colours(c.canvases[i])) << c.name << " frame " << i;
-    EXPECT_EQ(frames.delays, c.delays) << c.name;
+  // Whole reads, and a source that answers one or three bytes at a time.
+  for (size_t step : {0, 1, 3}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", reads of " + std::to_string(step));
+      Recorded frames;
+      MemorySource source(c.data, step);
+      ClearLastError();
+      ASSERT_TRUE(DecodeGIF(source, frames)) << LastError();
+      ASSERT_EQ(frames.canvases.size(), c.canvases.size());
+      for (size_t i = 0; i < c.canvases.size(); ++i)
+        EXPECT_EQ(frames.canvases[i], Colours(c.canvases[i])) << i;
+      EXPECT_EQ(frames.delays, c.delays);
+    }
   }
+}
+
+// An input that the fuzz target found: a frame of 20 x 4 pixels on a screen
+// of 1024 x 33024.
+const char kTallScreenGIF[] =
+    "R0lGODdhAAQAgQD/AAAA//sAAP//////////////////////////////VImXFSUR/"
+    "wAAAAAsBAAAABQABAADAAAICAABCBxIUGBAADs=";
+
+Bytes Base64(const char* text)
+{
+  static const std::string kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  Bytes out;
+  unsigned bits = 0, count = 0;
+  for (const char* c = text; *c && *c != '='; ++c) {
+    bits = bits << 6 | unsigned(kDigits.find(*c));
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out.push_back((unsigned char)(bits >> count));
+    }
+  }
+  return out;
 }
 
 TEST_F(ImageFiles, BrokenGIFDataIsRefused)
@@ -534,13 +602,25 @@ TEST_F(ImageFiles, BrokenGIFDataIsRefused)
       {"rows cut short", Bytes(oneFrame.begin(), oneFrame.end() - 6), "Failed to parse gif image"},
       {"a broken extension", GifWriter(2, 2, kFourColours).Raw({0x21, 0xF9, 4, 0}).End(),
        "Failed to parse gif image"},
+      // Screens within the size limit whose canvas work the bytes cannot pay
+      // for: each frame hands out the whole canvas.
+      {"86 bytes with a screen of 1024 x 33024", Base64(kTallScreenGIF), "Failed to parse gif image"},
+      {"a 1 x 1 frame on a screen of 4096 x 4096",
+       GifWriter(4096, 4096, kFourColours).Frame(0, 0, 1, 1, {1}).End(), "Failed to parse gif image"},
+      {"a second 1 x 1 frame on a screen of 2048 x 2048",
+       GifWriter(2048, 2048, kFourColours).Frame(0, 0, 1, 1, {1}).Frame(0, 0, 1, 1, {2}).End(),
+       "Failed to parse gif image"},
   };
   for (const Case& c : cases) {
     Recorded frames;
     MemorySource source(c.data);
     ClearLastError();
+    tyn_test::WatchAllocations(true);
     EXPECT_FALSE(DecodeGIF(source, frames)) << c.name;
+    tyn_test::WatchAllocations(false);
     EXPECT_EQ(LastError(), c.warning) << c.name;
+    // No canvas is made that the bytes cannot pay for.
+    EXPECT_LT(tyn_test::LargestAllocation(), size_t(32) << 20) << c.name;
   }
 }
 

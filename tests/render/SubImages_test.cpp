@@ -49,6 +49,12 @@ TEST_F(SubImages, SubImageListLinesMakeDefinitions)
       {"a name of 1024 bytes", longName + ":1:2:3:4", nullptr},
       {"a name of 1023 bytes", longName.substr(1) + ":1:2:3:4", "long"},
       {"a number of 30 characters", "big:" + longNumber + ":2:3:4", nullptr},
+      // Sizes that are no finite positive number.
+      {"a negative width", "neg:1:2:-3:4", nullptr},
+      {"a height of 0", "flat:1:2:3:0", nullptr},
+      {"a height past the float range", "huge:1:2:3:1e39", nullptr},
+      {"an infinite width", "inf:1:2:inf:4", nullptr},
+      {"a width that is no number", "nan:1:2:nan:4", nullptr},
   };
   for (const Case& c : cases) {
     Put("sheet.png", tyn_test::EncodeRGBA(64, 64, Bytes(64 * 64 * 4, 255)));

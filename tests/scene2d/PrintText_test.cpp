@@ -28,12 +28,7 @@ namespace {
 
 constexpr int kWidth = 400, kHeight = 120;
 
-std::string ReferencePath(const char* name)
-{
-  std::string path = __FILE__;
-  path.erase(path.find_last_of("/\\") + 1);
-  return path + "reference/" + name;
-}
+std::string ReferencePath(const char* name) { return std::string(TYN_TEST_DIR "/reference/") + name; }
 
 // The window's pixels as RGBA rows from the top.
 std::vector<unsigned char> Screen()

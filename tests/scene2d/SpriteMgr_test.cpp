@@ -58,16 +58,14 @@ TEST_F(SpriteMgrTest, DeeperFirstAndLaterOnTopAtEqualDepth)
   Place(2, 50, 50, 40, 40, kGreen, 20);
   Place(3, 55, 55, 40, 40, kBlue, 100);
   Place(4, 58, 58, 10, 10, kWhite, 20);
-  Place(5, 200, 100, 10, 10, kRed, -5);  // signed: in front of depth 0
+  // Depths are signed and have no range: each sprite is drawn in its
+  // sorted place, whatever its depth.
+  Place(5, 200, 100, 10, 10, kRed, -5);  // in front of depth 0
   Place(6, 200, 100, 10, 10, kGreen, 0);
-  // Vertices take z = depth / 10000, so these two get a shader that keeps
-  // a negative depth inside the view volume.
-  cShader flat;
-  ASSERT_TRUE(flat.CompileAndLink(
-      "attribute vec4 position; attribute vec4 color; uniform mat4 tyn_Ortho; varying vec4 c;"
-      "void main() { gl_Position = tyn_Ortho * vec4(position.xy, 0.0, 1.0); c = color; }",
-      "varying vec4 c; void main() { gl_FragColor = c; }"));
-  for (unsigned int id : {5u, 6u}) TYN::g_Sprites.GetItem(id)->SetShader(&flat);
+  Place(7, 200, 150, 10, 10, kBlue, 20000);
+  Place(8, 200, 150, 10, 10, kGreen, 10001);
+  Place(9, 250, 150, 10, 10, kWhite, -2000000000);
+  Place(10, 250, 150, 10, 10, kBlue, 2000000000);
   TYN::g_SpriteMgr.DrawAll(5000, 0);
   EXPECT_EQ(Pixel(45, 45), kRed);
   EXPECT_EQ(Pixel(52, 52), kGreen);
@@ -75,8 +73,13 @@ TEST_F(SpriteMgrTest, DeeperFirstAndLaterOnTopAtEqualDepth)
   EXPECT_EQ(Pixel(85, 85), kGreen);
   EXPECT_EQ(Pixel(92, 92), kBlue);
   EXPECT_EQ(Pixel(205, 105), kRed);
-  for (unsigned int id : {5u, 6u}) TYN::g_Sprites.GetItem(id)->SetShader(nullptr);
-  cShader::ClearActive();
+  EXPECT_EQ(Pixel(205, 155), kGreen);
+  EXPECT_EQ(Pixel(255, 155), kWhite);
+  // Alone, the deepest sprite still shows.
+  TYN::DeleteSprite(8);
+  TYN::ClearScreen();
+  TYN::g_SpriteMgr.DrawAll(5000, 0);
+  EXPECT_EQ(Pixel(205, 155), kBlue);
 }
 
 TEST_F(SpriteMgrTest, SplitDepthBelongsToTheFrontPass)

@@ -143,6 +143,9 @@ TEST_F(MeshMemblock, NameFieldsHoldTheNameAndAtLeastOneZero)
       {"abcdefg", 8, "abcdefg"},
       {long251, 252, long251},
       {long300, 252, long300.substr(0, 251)},
+      // A longer name is cut before the character that crosses the limit.
+      {std::string(250, 'c') + "\xC3\xA9", 252, std::string(250, 'c')},
+      {std::string(249, 'd') + "\xE2\x82\xAC", 252, std::string(249, 'd')},
   };
   cMesh mesh(&owner_);
   mesh.BeginVertexData(3);
@@ -245,6 +248,8 @@ TEST_F(MeshMemblock, BrokenBlocksAreRefusedAndLeaveTheMeshAsItWas)
       "Failed to set mesh from memblock data, vertex attribute count must be between 0 and 255";
   const std::string components =
       "Failed to set mesh from memblock data, vertex attribute component count must be between 1 and 4";
+  const std::string indices =
+      "Failed to set mesh from memblock data, indices must be less than the number of vertices";
   struct Case {
     const char* name;
     Bytes block;
@@ -272,6 +277,8 @@ TEST_F(MeshMemblock, BrokenBlocksAreRefusedAndLeaveTheMeshAsItWas)
       {"vertex and index data of 4 GB", With({{0, 0x0FFFFFFF}, {4, 4}}, 64), kTooSmall},
       {"vertices without attributes", bare,
        "Failed to set mesh from memblock data, vertices need at least one vertex attribute"},
+      {"an index of 3 with 3 vertices", With({{good.size() - 4, 3}}), indices},
+      {"an index of 0xFFFFFFFF", With({{good.size() - 8, 0xFFFFFFFF}}), indices},
   };
 
   cMesh mesh(&owner_);

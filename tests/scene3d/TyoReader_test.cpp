@@ -165,6 +165,13 @@ TEST_F(TyoReaderTest, MalformedTextsReportWhatIsWrongAndStop)
        format + "too many integer values in integer array \"Indices\"", 0},
       {"Object { Odd { \"never closed } ", end, 0},
       {"Object { Mesh { IndexCount { -3 } } }", format + "\"IndexCount\" must not be negative", 0},
+      // Indices that are not below the vertex count.
+      {"Object { " + Mesh(3, kTriangle, "IndexCount { 3 } Indices { 0, 1, 122 }") + " }",
+       format + "\"Indices\" must be less than \"VertexCount\"", 0},
+      {"Object { " + Mesh(3, kTriangle, "IndexCount { 3 } Indices { 0, 3, 1 }") + " }",
+       format + "\"Indices\" must be less than \"VertexCount\"", 0},
+      {"Object { Mesh { VertexCount { 3 } IndexCount { 6 } Indices { 0, 1, 2, 0, 1, 2 } } }",
+       format + "\"Indices\" must be less than \"VertexCount\"", 0},
       {"Object { Mesh { VertexCount { -3 } } }", format + "\"VertexCount\" must not be negative", 0},
       // A count given after the data it counts.
       {"Object { " + Mesh(3, kTriangle, "VertexCount { 300 }") + " }",

@@ -101,7 +101,15 @@ class Stream {
   bool Pause(int milliseconds)
   {
     auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (Clock::now() < end) {
+    return PauseWhile([&] { return Clock::now() < end; });
+  }
+
+  // Waits while the condition holds; false when the server stops or the
+  // client goes first.
+  template <typename Condition>
+  bool PauseWhile(Condition condition)
+  {
+    while (condition()) {
       if (m_stop) return false;
       pollfd wait = {m_socket, POLLRDHUP, 0};
       if (poll(&wait, 1, 20) > 0 && (wait.revents & (POLLRDHUP | POLLHUP | POLLERR))) return false;
@@ -275,8 +283,8 @@ struct LoopbackServer::Tls {
   }
 };
 
-LoopbackServer::LoopbackServer(Handler handler, const TlsIdentity* tls, int readDelayMs)
-    : m_handler(std::move(handler)), m_readDelayMs(readDelayMs)
+LoopbackServer::LoopbackServer(Handler handler, const TlsIdentity* tls, bool holdReads)
+    : m_handler(std::move(handler)), m_readsHeld(holdReads)
 {
   // A client that goes mid-reply must not end the test program.
   signal(SIGPIPE, SIG_IGN);
@@ -350,7 +358,7 @@ void LoopbackServer::ServeOne(int client)
   }
   Stream stream(client, ssl, m_stop);
   HttpRequest request;
-  bool waited = m_readDelayMs <= 0 || stream.Pause(m_readDelayMs);
+  bool waited = stream.PauseWhile([this] { return m_readsHeld.load(); });
   if (waited && ReadRequest(stream, request)) {
     {
       std::lock_guard<std::mutex> guard(m_lock);

@@ -60,15 +60,16 @@ std::string Gzip(const std::string& text);
 class LoopbackServer {
  public:
   typedef std::function<HttpReply(const HttpRequest&)> Handler;
-  // Plain HTTP, or HTTPS under the identity. A read delay leaves each
-  // accepted connection unread for that many milliseconds, so that a client
-  // sending a long body waits in its writes.
-  explicit LoopbackServer(Handler handler, const TlsIdentity* tls = nullptr, int readDelayMs = 0);
+  // Plain HTTP, or HTTPS under the identity. Held reads leave each accepted
+  // connection unread until ReleaseReads, so that a client sending a long
+  // body waits in its writes.
+  explicit LoopbackServer(Handler handler, const TlsIdentity* tls = nullptr, bool holdReads = false);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   unsigned short Port() const { return m_port; }
+  void ReleaseReads() { m_readsHeld = false; }
   // The requests read so far, whole.
   std::vector<HttpRequest> Requests();
 
@@ -78,7 +79,7 @@ class LoopbackServer {
   void ServeOne(int socket);
 
   Handler m_handler;
-  int m_readDelayMs;
+  std::atomic<bool> m_readsHeld;
   std::unique_ptr<Tls> m_tls;
   int m_listener = -1;
   unsigned short m_port = 0;

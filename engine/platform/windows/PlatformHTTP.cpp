@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/HTTP.h"
@@ -18,6 +19,8 @@ namespace TYN {
 namespace {
 
 const DWORD kChunkSize = 20000;
+// The most a response's announced length reserves before its bytes arrive.
+const size_t kMaxFirstReserve = 1 << 20;
 
 // Never closed: it serves the whole process.
 HINTERNET g_internet = nullptr;
@@ -129,7 +132,10 @@ char* cHTTPConnection::ReceiveResponse(void* request, cFile* file)
   }
 
   cHTTPBody body;
-  if (m_bConnected && contentLength > 0 && !file) body.Reserve(contentLength);
+  // The announced length is the server's word only: the first reservation
+  // is bounded, and the body grows as its bytes arrive.
+  if (m_bConnected && contentLength > 0 && !file)
+    body.Reserve(std::min<size_t>(contentLength, kMaxFirstReserve));
   char* chunk = new char[kChunkSize];
   unsigned long long total = 0;
   bool failed = false;

@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <process.h>
 
 #include "standin/system_testing.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <sched.h>
 #include <unistd.h>
 #include <vector>
 
@@ -189,6 +191,24 @@ TEST(StandInThread, FailedThreadStartsAndProcessorCount)
   GetSystemInfo(&info);
   EXPECT_EQ(info.dwNumberOfProcessors, 3u);
   standin::SetProcessorCount(0);
+
+  // The count is of the processors that the process may run on (as under
+  // taskset), not of the machine's.
+  cpu_set_t allowed, one;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  GetSystemInfo(&info);
+  EXPECT_EQ(info.dwNumberOfProcessors, unsigned(CPU_COUNT(&allowed)));
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  GetSystemInfo(&info);
+  sched_setaffinity(0, sizeof allowed, &allowed);
+  EXPECT_EQ(info.dwNumberOfProcessors, 1u);
 }
 
 // The process exits while threads still use kernel objects: one is stopped

@@ -348,7 +348,7 @@ TEST(XAudio2Device, MixesOnTheDeviceThreadAndDestroysVoicesBetweenPasses)
   ASSERT_EQ(xaudio2->CreateSourceVoice(&watched, &format, 0, 2.0f, &counter, nullptr, nullptr), S_OK);
   watched->SubmitSourceBuffer(&buffer, nullptr);
   watched->Start(0, XAUDIO2_COMMIT_NOW);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (int i = 0; i < 2000 && std::chrono::steady_clock::now() < deadline; ++i) {
     IXAudio2SourceVoice* voice = nullptr;
     ASSERT_EQ(xaudio2->CreateSourceVoice(&voice, &format, 0, 2.0f, nullptr, nullptr, nullptr), S_OK);

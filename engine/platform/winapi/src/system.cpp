@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <sched.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -23,7 +24,12 @@ void WINAPI GetSystemInfo(LPSYSTEM_INFO info)
 {
   std::memset(info, 0, sizeof(*info));
   long page = sysconf(_SC_PAGESIZE);
+  // The processors that this process may run on: under taskset or a
+  // container's CPU set that is fewer than the machine has.
   long online = sysconf(_SC_NPROCESSORS_ONLN);
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+    online = CPU_COUNT(&allowed);
   unsigned count = g_processorOverride ? g_processorOverride.load() : unsigned(online > 0 ? online : 1);
 #if defined(__x86_64__)
   info->wProcessorArchitecture = PROCESSOR_ARCHITECTURE_AMD64;
