@@ -46,9 +46,11 @@ class SpaceFixture : public Base {
     g_ScratchObject = ScratchObject();
   }
 
-  // An engine object without meshes at the point with the angles.
+  // An engine object without meshes at the point with the angles, in place of
+  // one a case before left under the ID.
   static void MakeObject(uint32_t id, const Vector3& at, const Vector3& angles = Vector3())
   {
+    TYN::DeleteObject(id);
     TYN::cObject3D* object = new TYN::cObject3D();
     object->SetID(id);
     TYN::g_Objects3D.AddItem(object, id);
