@@ -1,4 +1,4 @@
-#include "game/TextUtils.h"
+#include "game/util/TextUtils.h"
 
 #include <cstring>
 

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/assets/ModelData.h"
 
 struct PlanetJob {
   PlanetJob();
@@ -19,6 +23,13 @@ struct PlanetJob {
 };
 
 struct PlanetGenerator {
+  // Prepares a registered model for painting: its mesh and vertex groups
+  // (from the model, or in the development mode from its files), with grey
+  // as the base colour, appended to models under its name.
+  void AddModel(const std::string& name, int32_t grey);
+
+  std::vector<ModelData> models;
+  std::vector<std::string> modelNames;  // parallel to models
   int32_t step = 0;
   int32_t bodyIndex = -1;
   int32_t modelIndex = -1;
