@@ -139,7 +139,8 @@ int32_t Assets::NextId(int32_t kind)
 void Assets::GiveBack(int32_t kind, uint32_t id)
 {
   if (id == 0) return;
-  // Each delete command is silent for an ID without an item.
+  // Each delete command is silent for an ID without an item. Shaders and
+  // particle emitters are never deleted.
   switch (kind) {
     case kIdImage:
       TYN::DeleteImage(id);
@@ -147,10 +148,6 @@ void Assets::GiveBack(int32_t kind, uint32_t id)
     case kIdObject:
       TYN::DeleteObject(id);
       return GiveBackTo(nextObjectId, &liveObjects, id);
-    case kIdShader:
-      return GiveBackTo(nextShaderId, nullptr, id);
-    case kIdParticles:
-      return GiveBackTo(nextParticlesId, nullptr, id);
     case kIdSprite:
       TYN::DeleteSprite(id);
       return GiveBackTo(nextSpriteId, &liveSprites, id);

@@ -56,9 +56,10 @@ struct Assets {
   // A free engine ID of the kind, counted live where the kind keeps a count;
   // 0 for a kind without IDs.
   int32_t NextId(int32_t kind);
-  // Gives back an ID that NextId handed out, once: deletes the item when it
-  // is still there, lowers the live count by one and lowers the counter to
-  // the ID, so the ID is the next one handed out. ID 0 gives nothing back.
+  // Gives back an image, object, sprite or memblock ID that NextId handed
+  // out, once: deletes the item when it is still there, lowers the live
+  // count by one and lowers the counter to the ID, so the ID is the next one
+  // handed out. ID 0 gives nothing back.
   void GiveBack(int32_t kind, uint32_t id);
 
   // True takes the assets from separate files instead of the resource pack.
