@@ -101,13 +101,18 @@ static_assert(PackSlotOffset(kPackImage, 1) == 16396 && PackSlotOffset(kPackImag
               "the fixed offsets of the pack");
 
 // Scrambles plain bytes into stored bytes, or stored bytes back into plain
-// ones, in place: one block, the counter started afresh at the top.
+// ones, in place: one block, the counter started afresh at the top. The
+// counter's run from the top to the bottom repeats, so each run is one pass
+// of byte subtractions (modulo 256) from a table of its values.
 inline void PackScramble(unsigned char* bytes, size_t count, int32_t top = kPackCounterTop,
                          int32_t bottom = kPackCounterBottom)
 {
-  int32_t counter = top;
-  for (size_t j = 0; j < count; ++j) {
-    bytes[j] = (unsigned char)((counter - bytes[j]) & 0xFF);
-    if (--counter < bottom) counter = top;
+  const size_t period = size_t(top - bottom + 1);
+  unsigned char counter[256];
+  for (size_t k = 0; k < period; ++k) counter[k] = (unsigned char)(top - int32_t(k));
+  for (size_t start = 0; start < count; start += period) {
+    const size_t run = count - start < period ? count - start : period;
+    unsigned char* p = bytes + start;
+    for (size_t k = 0; k < run; ++k) p[k] = (unsigned char)(counter[k] - p[k]);
   }
 }
