@@ -20,11 +20,16 @@
 
 namespace {
 
+// The thread's processor time; on Windows the time passed.
 double ThreadSeconds()
 {
+#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(_WIN32)
   timespec now;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+#else
+  return bench::Seconds();
+#endif
 }
 
 struct Cost {

@@ -51,18 +51,31 @@ void Assets::Add(int32_t kind, const std::string& name, const std::string& path)
   lists[kind - kAssetImage]->Add(name, entry);
 }
 
+namespace {
+
+// Loads an entry that has no ID yet: in the development mode from its file,
+// when it has one, under the next ID of its kind (fromFile takes the ID and
+// the path); otherwise from the pack.
+template <class FromFile>
+void LoadEntry(AssetEntry& entry, int32_t index, int32_t idKind, int32_t packType, FromFile fromFile)
+{
+  if (g_Assets.fromFiles && !entry.path.empty()) {
+    entry.id = g_Assets.NextId(idKind);
+    fromFile(uint32_t(entry.id), entry.path);
+  } else {
+    entry.id = ResourcePack::Load(packType, index);
+  }
+}
+
+}  // namespace
+
 int32_t Assets::GetImage(const std::string& name)
 {
   const int32_t i = images.IndexOf(name);
   if (i < 0) return 0;
   AssetEntry& entry = images.entries[size_t(i)];
   if (entry.id != 0) return entry.id;
-  if (fromFiles && !entry.path.empty()) {
-    entry.id = NextId(kIdImage);
-    LoadImageFile(uint32_t(entry.id), entry.path);
-  } else {
-    entry.id = ResourcePack::Load(kPackImage, i);
-  }
+  LoadEntry(entry, i, kIdImage, kPackImage, LoadImageFile);
   TYN::SetImageWrapU(uint32_t(entry.id), 1);
   TYN::SetImageWrapV(uint32_t(entry.id), 1);
   return entry.id;
@@ -79,18 +92,14 @@ int32_t Assets::GetModelAt(int32_t index)
   if (index < 0 || size_t(index) >= models.entries.size()) return 0;
   AssetEntry& entry = models.entries[size_t(index)];
   if (entry.id != 0) return entry.id;
-  if (fromFiles && !entry.path.empty()) {
-    entry.id = NextId(kIdObject);
-    LoadObjectFile(uint32_t(entry.id), entry.path);
-    if (entry.id != 0) {
-      // A model file is turned to face the pack's models, and keeps that as
-      // its rest pose.
-      TYN::RotateObjectLocalY(uint32_t(entry.id), 180.0f);
-      TYN::FixObjectPivot(uint32_t(entry.id));
-    }
-  } else {
-    entry.id = ResourcePack::Load(kPackModel, index);
-  }
+  LoadEntry(entry, index, kIdObject, kPackModel, [](uint32_t id, const std::string& path) {
+    LoadObjectFile(id, path);
+    if (id == 0) return;
+    // A model file is turned to face as the pack's models do, and keeps
+    // that as its rest pose.
+    TYN::RotateObjectLocalY(id, 180.0f);
+    TYN::FixObjectPivot(id);
+  });
   TYN::SetObjectVisible(uint32_t(entry.id), 0);
   TYN::SetObjectCollisionMode(uint32_t(entry.id), 0);
   return entry.id;
@@ -101,12 +110,10 @@ int32_t Assets::LoadShader(const std::string& name)
   const int32_t i = shaders.IndexOf(name);
   if (i < 0) return 0;
   AssetEntry& entry = shaders.entries[size_t(i)];
-  if (entry.id != 0) return entry.id;
-  if (fromFiles && !entry.path.empty()) {
-    entry.id = NextId(kIdShader);
-    LoadShaderFiles(uint32_t(entry.id), entry.path + "_vc.txt", entry.path + "_pc.txt");
-  } else {
-    entry.id = ResourcePack::Load(kPackShader, i);
+  if (entry.id == 0) {
+    LoadEntry(entry, i, kIdShader, kPackShader, [](uint32_t id, const std::string& stem) {
+      LoadShaderFiles(id, stem + "_vc.txt", stem + "_pc.txt");
+    });
   }
   return entry.id;
 }

@@ -15,8 +15,13 @@ inline void APIENTRY NoDeleteNames(GLsizei, const GLuint*) {}
 inline void APIENTRY NoBind(GLenum, GLuint) {}
 inline void APIENTRY NoActiveTexture(GLenum) {}
 inline void APIENTRY NoTexParameteri(GLenum, GLenum, GLint) {}
-inline void APIENTRY NoTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) {}
-inline void APIENTRY NoTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*) {}
+inline void APIENTRY NoTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)
+{
+}
+inline void APIENTRY NoTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
+                                     const void*)
+{
+}
 inline void APIENTRY NoBufferData(GLenum, GLsizeiptr, const void*, GLenum) {}
 
 // Textures: made, bound, filled and deleted, without mipmaps.
