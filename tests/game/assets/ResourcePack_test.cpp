@@ -433,6 +433,17 @@ TEST_F(PackReader, LoadsWithThePackClosedInBetweenUnlessHeld)
   EXPECT_EQ(ResourcePack::Load(5, 0), 0);
   EXPECT_EQ(g_Assets.liveMemblocks, 0);
   EXPECT_TRUE(TakeReports().empty());
+
+  // A block whose memblock cannot be made reads nothing: the ID is taken,
+  // or the size is beyond a memblock's.
+  const int position = TYN::GetFilePos(1);
+  TYN::CreateMemblock(9, 1);
+  ResourcePack::ReadBlock(9, 100);
+  ResourcePack::ReadBlock(10, 200000000);
+  EXPECT_EQ(TYN::GetFilePos(1), position);
+  EXPECT_EQ(TYN::GetMemblockSize(9), 1u);
+  EXPECT_EQ(TYN::GetMemblockExists(10), 0);
+  EXPECT_EQ(TakeReports().size(), 2u);
 }
 
 }  // namespace
