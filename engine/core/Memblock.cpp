@@ -98,6 +98,12 @@ unsigned int GetMemblockSize(unsigned int id)
   return memblock->m_iSize;
 }
 
+unsigned char* GetMemblockData(unsigned int id)
+{
+  cMemblock* memblock = g_Memblocks.GetItem(id);
+  return memblock ? memblock->m_pData : nullptr;
+}
+
 int GetMemblockByte(unsigned int id, unsigned int offset)
 {
   const cMemblock* m =

@@ -25,6 +25,8 @@ void App::Begin()
 
 int App::Loop()
 {
+  // Without its resource pack the game has shown why and ends.
+  if (g_Assets.packFailed) return 1;
   bool goOn = true;
   switch (g_Game.GetState()) {
     case kStatePlaying:

@@ -17,12 +17,14 @@
 //                   hologram display                             hud/
 //   CombatState     flashes, shots, beams, beamObject            combat/
 //   InputState      vocabulary                                   controls/
+//   MediaState      the development folder aliases               assets/
 // The game object adds the state machine, the start-up, restart and frame
 // handlers, the warning screen, the HUD overlays and the screenshot.
 #pragma once
 
 #include <cstdint>
 
+#include "game/assets/MediaList.h"
 #include "game/audio/AudioState.h"
 #include "game/combat/CombatState.h"
 #include "game/config/ConfigState.h"
@@ -49,7 +51,8 @@ class Game : public ConfigState,
              public AudioState,
              public HudState,
              public CombatState,
-             public InputState {
+             public InputState,
+             public MediaState {
  public:
   int32_t GetState() const { return state; }
   // A new state rebuilds the active bindings and re-applies the view mode;

@@ -31,3 +31,4 @@ AudioState& g_AudioState = g_Game;
 HudState& g_HudState = g_Game;
 CombatState& g_CombatState = g_Game;
 InputState& g_InputState = g_Game;
+MediaState& g_MediaState = g_Game;

@@ -1,4 +1,45 @@
-// Model data; a placeholder that the asset helper fills.
+// A model's mesh kept as a mesh memblock with its vertex groups (the
+// vertices that share one position, coloured as one by the planet painter),
+// and the painter's parameters. In the development mode the mesh and the
+// groups come from files: "<name>.mesh", the mesh memblock's bytes, and
+// "<name>.vert", little-endian: int32 group count, then per group an int32
+// count n and n int32 vertex indices.
 #pragma once
 
-struct ModelData {};
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/base/MathTypes.h"
+
+struct ModelData {
+  // Takes a memblock ID and copies the object's first mesh into it, with its
+  // counts; baseColour becomes the colour, times colourMultiplier unless that
+  // is 0.
+  void FromObject(int32_t object, int32_t red, int32_t green, int32_t blue);
+  // The same from the "model" folder's name + ".mesh", with the groups read
+  // from name + ".vert" (through file 1); positions stay empty.
+  void Load(const std::string& name, int32_t object, int32_t red, int32_t green, int32_t blue);
+  // Writes name + ".vert" and name + ".mesh" into the write folder.
+  void Save(const std::string& name) const;
+  // Computes positions and groups from the mesh (exact float equality, in
+  // order of first appearance) and paints every vertex baseColour, alpha 0.
+  void GroupVertices();
+
+  int32_t memblock = 0;
+  int32_t vertexCount = 0;
+  int32_t indexCount = 0;
+  int32_t attributeCount = 0;
+  int32_t objectId = 0;
+  std::vector<Vector3> positions;
+  std::vector<std::vector<int32_t>> groups;
+  // The planet painter's parameters.
+  int32_t paintMode = 0;
+  float radiusFactor = 1.0f;
+  float strength = 1.0f;
+  int32_t baseColour[3] = {0, 0, 0};
+  int32_t colourCeiling[3] = {255, 255, 255};
+  int32_t spare[3] = {0, 0, 0};
+  int32_t colourMultiplier = 0;  // 0: no multiplication
+  int32_t variation = 0;
+};

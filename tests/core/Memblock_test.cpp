@@ -107,6 +107,19 @@ TEST_F(Memblock, DeletingFreesTheIDAndIsSilentForAnUnknownOne)
 
 // ---------------------------------------------------- bytes and numbers
 
+TEST_F(Memblock, ItsBytesAreReadAndWrittenInPlace)
+{
+  TYN::CreateMemblock(4, 6);
+  unsigned char* data = TYN::GetMemblockData(4);
+  ASSERT_NE(data, nullptr);
+  data[5] = 200;
+  EXPECT_EQ(TYN::GetMemblockByte(4, 5), 200);
+  TYN::SetMemblockByte(4, 0, 7);
+  EXPECT_EQ(data[0], 7);
+  EXPECT_EQ(TYN::GetMemblockData(5), nullptr);
+  EXPECT_TRUE(TakeReports().empty());
+}
+
 TEST_F(Memblock, ValuesMustLieWhollyInsideTheBlock)
 {
   Make(1, {0x78, 0x56, 0x34, 0x12, 0x00, 0x00, 0x80, 0xBF, 0xFE, 0xFF});

@@ -5,34 +5,16 @@
 #include <cstdint>
 
 #include "core/base/Error.h"
-#include "render/GLFunctions.h"
+#include "fuzz/FuzzGL.h"
 #include "render/Image.h"
 #include "scene2d/Font.h"
 
 namespace {
 
-void APIENTRY NoGenTextures(GLsizei n, GLuint* names)
-{
-  for (GLsizei i = 0; i < n; ++i) names[i] = 1;
-}
-void APIENTRY NoBindTexture(GLenum, GLuint) {}
-void APIENTRY NoActiveTexture(GLenum) {}
-void APIENTRY NoTexParameteri(GLenum, GLenum, GLint) {}
-void APIENTRY NoTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) {}
-void APIENTRY NoTexSubImage2D(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*) {}
-void APIENTRY NoDeleteTextures(GLsizei, const GLuint*) {}
-
 bool Prepare()
 {
   TYN::SetErrorMode(1);
-  gl.GenTextures = NoGenTextures;
-  gl.BindTexture = NoBindTexture;
-  gl.ActiveTexture = NoActiveTexture;
-  gl.TexParameteri = NoTexParameteri;
-  gl.TexImage2D = NoTexImage2D;
-  gl.TexSubImage2D = NoTexSubImage2D;
-  gl.DeleteTextures = NoDeleteTextures;
-  gl.GenerateMipmap = nullptr;
+  tyn_fuzz::StubTextures();
   return true;
 }
 

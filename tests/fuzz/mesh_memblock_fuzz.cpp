@@ -10,21 +10,11 @@
 
 #include "core/Memblock.h"
 #include "core/base/Error.h"
+#include "fuzz/FuzzGL.h"
 #include "fuzz/FuzzSupport.h"
-#include "render/GLFunctions.h"
 #include "scene3d/Mesh.h"
 
 namespace {
-
-GLuint g_nextBuffer = 1;
-
-void APIENTRY GenBuffers(GLsizei n, GLuint* names)
-{
-  for (GLsizei i = 0; i < n; ++i) names[i] = g_nextBuffer++;
-}
-void APIENTRY DeleteBuffers(GLsizei, const GLuint*) {}
-void APIENTRY BindBuffer(GLenum, GLuint) {}
-void APIENTRY BufferData(GLenum, GLsizeiptr, const void*, GLenum) {}
 
 // The vertex data and indices of a mesh, for comparing two meshes.
 std::vector<unsigned char> Contents(const cMesh& mesh)
@@ -52,10 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   if (size > 1000000) return 0;
   TYN::SetErrorMode(1);
-  gl.GenBuffers = GenBuffers;
-  gl.DeleteBuffers = DeleteBuffers;
-  gl.BindBuffer = BindBuffer;
-  gl.BufferData = BufferData;
+  tyn_fuzz::StubBuffers();
 
   TYN::cMeshOwner owner;
   {

@@ -24,6 +24,10 @@ void CreateMemblock(unsigned int id, unsigned int size);
 void DeleteMemblock(unsigned int id);
 int GetMemblockExists(unsigned int id);
 unsigned int GetMemblockSize(unsigned int id);
+// The memblock's bytes, GetMemblockSize of them, to read and write in place
+// (the bytes the byte commands read and write); null, silently, when there is
+// no memblock under the ID. It holds until the memblock is deleted.
+unsigned char* GetMemblockData(unsigned int id);
 
 // Little-endian values at any byte offset; a value must lie wholly inside
 // the memblock. Written values are clamped to their type's range.

@@ -66,8 +66,10 @@ struct PlanetGenerator {
   void Step();
   // The index of the name in modelNames, or -1.
   int32_t IndexOfModel(std::string name) const;
-  // Prepares a registered model for painting and appends it to the models.
-  void AddModel(std::string name, int32_t grey);
+  // Prepares a registered model for painting: its mesh and vertex groups
+  // (from the model, or in the development mode from its files), with grey
+  // as the base colour, appended to models under its name.
+  void AddModel(const std::string& name, int32_t grey);
 
   std::vector<ModelData> models;        // prepared models
   std::vector<std::string> modelNames;  // parallel to models

@@ -1,0 +1,69 @@
+// The fixture of the asset tests that make engine items: the test support's
+// GL context, fresh read and write folders, errors reported without
+// throwing and collected, and a fresh registry, font-pack list and game
+// object. Every engine item a test leaves is deleted.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Memblock.h"
+#include "core/base/Error.h"
+#include "core/base/File.h"
+#include "game/app/Game.h"
+#include "game/assets/Assets.h"
+#include "game/assets/FontPacks.h"
+#include "render/Image.h"
+#include "render/ImageCommands.h"
+#include "render/Shader.h"
+#include "scene2d/Sprite.h"
+#include "scene3d/Lights.h"
+#include "scene3d/Object3D.h"
+#include "support/TempFolders.h"
+#include "support/TestEngine.h"
+#include "support/TestSupport.h"
+
+namespace tyn_test {
+
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    TYN_REQUIRE_DISPLAY();
+    ASSERT_TRUE(StartGL());
+    TYN::SetErrorMode(1);
+    folders.reset(new TempFolders());
+    g_Assets = Assets();
+    g_FontPacks = FontPackList();
+    g_Game = Game();
+    CaptureReports(true);
+    TakeReports();
+  }
+
+  void TearDown() override
+  {
+    CaptureReports(false);
+    TYN::CloseAllFiles();
+    while (cMemblock* m = TYN::g_Memblocks.GetFirst()) TYN::DeleteMemblock(m->m_iID);
+    while (TYN::cObject3D* object = TYN::g_Objects3D.GetFirst()) TYN::DeleteObject(object->GetID());
+    while (cSprite* sprite = TYN::g_Sprites.GetFirst()) TYN::DeleteSprite(sprite->GetID());
+    for (unsigned int id = 1; id <= 8; ++id) TYN::DeletePointLight(id);
+    for (cImage* image = TYN::g_Images.GetFirst(); image; image = TYN::g_Images.GetNext()) delete image;
+    TYN::g_Images.ClearAll();
+    cShader::ClearActive();
+    for (cShader* shader = TYN::g_Shaders.GetFirst(); shader; shader = TYN::g_Shaders.GetNext())
+      delete shader;
+    TYN::g_Shaders.ClearAll();
+    folders.reset();
+    g_Assets = Assets();
+    g_FontPacks = FontPackList();
+    g_Game = Game();
+  }
+
+  std::unique_ptr<TempFolders> folders;
+};
+
+}  // namespace tyn_test
