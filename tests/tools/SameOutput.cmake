@@ -1,0 +1,25 @@
+# Runs a content tool twice, each time into an empty folder, and fails
+# unless both runs wrote the same files with the same bytes.
+#   cmake -DPYTHON=... -DTOOL=<script> -DWORK=<folder> -P SameOutput.cmake
+foreach(run first second)
+  file(REMOVE_RECURSE ${WORK}/${run})
+  execute_process(COMMAND ${PYTHON} ${TOOL} ${WORK}/${run} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${TOOL} failed: ${status}")
+  endif()
+  file(GLOB_RECURSE files_${run} RELATIVE ${WORK}/${run} ${WORK}/${run}/*)
+endforeach()
+if(NOT files_first)
+  message(FATAL_ERROR "${TOOL} wrote nothing")
+endif()
+if(NOT files_first STREQUAL files_second)
+  message(FATAL_ERROR "the runs wrote different files: ${files_first} / ${files_second}")
+endif()
+foreach(f ${files_first})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/first/${f} ${WORK}/second/${f}
+    RESULT_VARIABLE different)
+  if(different)
+    message(FATAL_ERROR "${f} differs between two runs")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})
