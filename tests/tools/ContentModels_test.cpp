@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "core/Memblock.h"
-#include "core/base/Error.h"
 #include "core/base/MathTypes.h"
 #include "scene3d/ObjectCasts.h"
 #include "scene3d/Object3D.h"
 #include "support/TestEngine.h"
+#include "tools/ContentFixture.h"
 
 namespace {
 
@@ -465,20 +465,13 @@ TEST(ContentModels, StationIsSymmetricAboutZWithItsOpeningAtTheFront)
 
 // ------------------------------------------------------- engine objects
 
-class ContentModelObjects : public tyn_test::StartedEngineTest<64, 64> {
+class ContentModelObjects : public tyn_test::ContentEngineTest<64, 64> {
  protected:
-  void SetUp() override
-  {
-    StartedEngineTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    TYN::SetErrorMode(1);
-    tyn_test::CaptureReports(true);
-  }
   void TearDown() override
   {
     TYN::DeleteObject(kObject);
     TYN::DeleteMemblock(kMemblock);
-    tyn_test::CaptureReports(false);
+    ContentEngineTest::TearDown();
   }
 
   // The model made into an object from its memblock, with collision on;

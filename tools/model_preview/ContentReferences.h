@@ -1,6 +1,6 @@
 // The pictures of the content kept as test references: which subject, in
-// which colours, from which side, rendered at kReferenceSize x
-// kReferenceSize with the stand-in images.
+// which colours, from which side, drawn at kReferenceSize x kReferenceSize
+// with the stand-in images and kept at half that size.
 #pragma once
 
 #include "ContentScene.h"

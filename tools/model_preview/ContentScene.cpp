@@ -30,9 +30,8 @@ const unsigned int kSignLight = 1;
 
 // Object IDs of what is on show, deleted by Clear.
 std::vector<unsigned int> g_objects;
-// Images and shaders made once per process, by name.
-std::map<std::string, unsigned int> g_images;
-std::map<std::string, unsigned int> g_shaders;
+// The next IDs to take; a scene's images and shaders get new ones, so that
+// a scene after the engine started again makes its own.
 unsigned int g_nextImage = kFirstId;
 unsigned int g_nextShader = kFirstId;
 unsigned int g_nextObject = kFirstId;
@@ -233,13 +232,25 @@ const Kind& KindOf(Subject s) { return kKinds[(int)s]; }
 
 unsigned int NewObject() { return g_nextObject++; }
 
+// A clock that stands still at the engine's time zero, so that what moves
+// with time (the sun's rays, the sign's scan lines) draws the same way
+// every time.
+long long StillCounter() { return 0; }
+long long StillFrequency() { return 1000; }
+void NoSleep(unsigned int) {}
+const TYN::cClockSource kStillClock = {StillCounter, StillFrequency, NoSleep};
+
 }  // namespace
 
 const char* Scene::Name(Subject subject) { return KindOf(subject).name; }
 
 Scene::Scene(const std::string& contentDir, bool realMedia) : m_content(contentDir), m_realMedia(realMedia) {}
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene()
+{
+  Clear();
+  for (const auto& image : m_images) TYN::DeleteImage(image.second);
+}
 
 void Scene::Clear()
 {
@@ -247,13 +258,13 @@ void Scene::Clear()
   g_objects.clear();
   TYN::DeletePointLight(kSignLight);
   m_object = 0;
+  m_ring = 0;
 }
 
 unsigned int Scene::Image(const char* name)
 {
-  const std::string key = std::string(name) + (m_realMedia ? " (media)" : "");
-  auto found = g_images.find(key);
-  if (found != g_images.end() && TYN::GetImageExists(found->second)) return found->second;
+  auto found = m_images.find(name);
+  if (found != m_images.end()) return found->second;
   for (const StandIn& s : kImages) {
     if (std::string(s.name) != name) continue;
     const unsigned int id = g_nextImage++;
@@ -272,7 +283,7 @@ unsigned int Scene::Image(const char* name)
     }
     TYN::SetImageWrapU(id, s.repeat ? 1 : 0);
     TYN::SetImageWrapV(id, s.repeat ? 1 : 0);
-    g_images[key] = id;
+    m_images[name] = id;
     return id;
   }
   return 0;
@@ -280,12 +291,12 @@ unsigned int Scene::Image(const char* name)
 
 unsigned int Scene::Shader(const char* name)
 {
-  auto found = g_shaders.find(name);
-  if (found != g_shaders.end()) return found->second;
+  auto found = m_shaders.find(name);
+  if (found != m_shaders.end()) return found->second;
   const unsigned int id = g_nextShader++;
   const std::string stem = m_content + "/shader/" + name;
   TYN::LoadShader(id, Raw(stem + "_vc.txt").c_str(), Raw(stem + "_pc.txt").c_str());
-  g_shaders[name] = id;
+  m_shaders[name] = id;
   return id;
 }
 
@@ -398,6 +409,7 @@ bool Scene::Show(Subject subject, Faction faction)
     TYN::SetObjectScale(ring, kind.scale * 6, 1, kind.scale * 6);
     TYN::SetSunDirection(-0.6f, -0.35f, -0.7f);
     m_radius = kind.scale * 3;
+    m_ring = ring;
   }
   if (subject == Subject::kStation) {
     // The hologram's light, 260 out along the station's Z axis.
@@ -523,10 +535,14 @@ Picture Scene::Render(View view)
   TYN::SetCameraRange(1, d * 0.02f, d * 20);
   if (m_subject == Subject::kStar) TYN::SetObjectRotationQuat(id, look.w, look.x, look.y, look.z);
 
+  TYN::SetClockSource(&kStillClock);
+  TYN::PlatformRestartTimer();
   TYN::SetClearColor(0, 0, 0);
   TYN::ClearScreen();
   TYN::Update(0);
   TYN::Render();
+  TYN::SetClockSource(nullptr);
+  TYN::PlatformRestartTimer();
 
   Picture picture;
   picture.width = TYN::GetDeviceWidth();
@@ -542,6 +558,26 @@ Picture Scene::Render(View view)
   delete[] pixels;
   for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
   return picture;
+}
+
+Picture Half(const Picture& picture)
+{
+  Picture half;
+  half.width = picture.width / 2;
+  half.height = picture.height / 2;
+  half.rgba.resize((size_t)half.width * half.height * 4);
+  for (int y = 0; y < half.height; ++y) {
+    for (int x = 0; x < half.width; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int k = 0; k < 4; ++k) {
+          sum += picture.rgba[((size_t)(2 * y + k / 2) * picture.width + 2 * x + k % 2) * 4 + c];
+        }
+        half.rgba[((size_t)y * half.width + x) * 4 + c] = (unsigned char)((sum + 2) / 4);
+      }
+    }
+  }
+  return half;
 }
 
 bool SavePicture(const Picture& picture, const std::string& path)

@@ -10,6 +10,7 @@
 // folder. The engine must be started (a window with its GL context).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,13 @@ class Scene {
   // Replaces what is on show; false, with the reason in Error(), when a file
   // is missing or a shader does not compile.
   bool Show(Subject subject, Faction faction = Faction::kNone);
-  // One frame of camera 1 from that side, read back from the window.
+  // One frame of camera 1 from that side, read back from the window, drawn
+  // with the engine's clock standing at its time zero.
   Picture Render(View view);
   // The engine object of the model on show (its scaled instance).
   unsigned int Object() const { return m_object; }
+  // The planet's ring (0 for other subjects).
+  unsigned int Ring() const { return m_ring; }
   // Its radius in scene units (half its largest extent times its scale).
   float Radius() const { return m_radius; }
   const std::string& Error() const { return m_error; }
@@ -76,12 +80,18 @@ class Scene {
 
   std::string m_content;
   bool m_realMedia;
+  // The images (deleted with the scene) and shaders it made, by name.
+  std::map<std::string, unsigned int> m_images;
+  std::map<std::string, unsigned int> m_shaders;
   std::string m_error;
   Subject m_subject = Subject::kShuttle;
   unsigned int m_object = 0;
+  unsigned int m_ring = 0;
   float m_radius = 1;
 };
 
+// The picture at half its width and height, each pixel the mean of four.
+Picture Half(const Picture& picture);
 // Writes a picture as a PNG through the engine; false when it cannot.
 bool SavePicture(const Picture& picture, const std::string& path);
 // Reads a PNG written so; an empty picture when it cannot.

@@ -8,7 +8,8 @@
 // OUT_DIR (default "preview") receives <model>_<view>.png at 512 x 512. The
 // content folder's images are used where they exist, else stand-ins
 // (always with --stand-ins). --references writes the small pictures the
-// content tests compare against (stand-ins, 256 x 256) into DIR instead.
+// content tests compare against (stand-ins, drawn at 256 x 256 and kept at
+// half that) into DIR instead.
 // Needs a display (Xvfb).
 #include <cstdio>
 #include <cstring>
@@ -100,7 +101,10 @@ int References(const std::string& out)
       ++failures;
       continue;
     }
-    failures += !Save(scene, out + "/" + r.file, r.view);
+    const std::string path = out + "/" + r.file;
+    const bool ok = content_scene::SavePicture(content_scene::Half(scene.Render(r.view)), path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+    failures += !ok;
   }
   return failures;
 }

@@ -176,7 +176,8 @@ def sphere(columns=48, rings=64):
 def station():
     """An orbital station of extent 1 made to spin about its Z axis: a
     sphere of radius 0.5 about Z, cut flat at the front (+Z), where a
-    docking slot opens into a bay. Symmetric about the Z axis."""
+    docking slot opens into a bay, with two habitat bands round it.
+    Symmetric about the Z axis."""
     mesh = Mesh(False)
     columns, rings = 48, 18
     cut_z = 0.40
@@ -285,7 +286,58 @@ def station():
                                                                         mesh.colours)
     for t in out:
         checked.triangle(*t)
-    return checked.closed_part()
+    checked.closed_part()
+    # Two habitat bands round the hull, before and behind the equator.
+    for z in (-0.22, 0.22):
+        r = math.sqrt(0.25 - z * z)
+        white = (255, 255, 255, 0)
+        checked.append(ring_band(36, r - 0.03, r + 0.04, z - 0.025, z + 0.025, white, white, tiles_around))
+    return checked
+
+
+# ---------------------------------------------------------------- bands
+
+
+def ring_band(segments, r_in, r_out, z_back, z_front, wall, face, u_repeat, colour=False):
+    """A closed band of square section about the Z axis: its outer and inner
+    walls shaded smooth, its back and front faces flat, u running
+    u_repeat times round; wall and face are the vertex colours of the walls
+    and of the faces."""
+    mesh = Mesh(colour)
+
+    def point(j, r, z):
+        a = 2 * math.pi * (j % segments) / segments
+        return (r * math.cos(a), r * math.sin(a), z)
+
+    # Four strips, each from (radius, z) to (radius, z) round the band.
+    strips = [((r_out, z_back), (r_out, z_front), wall, None), ((r_in, z_front), (r_in, z_back), wall, None),
+              ((r_out, z_front), (r_in, z_front), face, (0.0, 0.0, 1.0)),
+              ((r_in, z_back), (r_out, z_back), face, (0.0, 0.0, -1.0))]
+    for (ra, za), (rb, zb), c, flat in strips:
+        rows = []
+        for (r, z), v in (((ra, za), 0.0), ((rb, zb), 0.12)):
+            row = []
+            for j in range(segments + 1):
+                p = point(j, r, z)
+                if flat:
+                    n = flat
+                else:
+                    n = (p[0], p[1], 0.0) if r == r_out else (-p[0], -p[1], 0.0)
+                row.append(mesh.vertex(p, n, (j / segments * u_repeat, v), c))
+            rows.append(row)
+        for j in range(segments):
+            a, b, c2, d = rows[0][j], rows[0][j + 1], rows[1][j + 1], rows[1][j]
+            mesh.triangles += [(a, b, c2), (a, c2, d)]
+    out = []
+    for a, b, c in mesh.triangles:
+        pa, pb, pc = mesh.positions[a], mesh.positions[b], mesh.positions[c]
+        n = cross(sub(pb, pa), sub(pc, pa))
+        out.append((a, b, c) if dot(n, mesh.normals[a]) > 0 else (a, c, b))
+    band = Mesh(colour)
+    band.positions, band.normals, band.uvs, band.colours = mesh.positions, mesh.normals, mesh.uvs, mesh.colours
+    for t in out:
+        band.triangle(*t)
+    return band.closed_part()
 
 
 # ---------------------------------------------------------------- gate
@@ -296,45 +348,9 @@ def gate():
     outer radius 0.5, with eight beacons on its front face. Painted for the
     ship shader, texture coordinates once around (the game repeats them
     six times)."""
-    segments = 40
     r_in, r_out, half = 0.40, 0.50, 0.06
     paint, bare, glow = (214, 214, 214, 128), (190, 192, 198, 0), (255, 200, 120, 255)
-    mesh = Mesh(True)
-
-    def point(j, r, z):
-        a = 2 * math.pi * (j % segments) / segments
-        return (r * math.cos(a), r * math.sin(a), z)
-
-    # Four strips: outer and inner walls (smooth), front and back faces
-    # (flat), each from (radius, z) to (radius, z) round the ring.
-    strips = [((r_out, -half), (r_out, half), bare, None), ((r_in, half), (r_in, -half), bare, None),
-              ((r_out, half), (r_in, half), paint, (0.0, 0.0, 1.0)),
-              ((r_in, -half), (r_out, -half), paint, (0.0, 0.0, -1.0))]
-    for (ra, za), (rb, zb), colour, flat in strips:
-        rows = []
-        for (r, z), v in (((ra, za), 0.0), ((rb, zb), 0.12)):
-            row = []
-            for j in range(segments + 1):
-                p = point(j, r, z)
-                if flat:
-                    n = flat
-                else:
-                    n = (p[0], p[1], 0.0) if r == r_out else (-p[0], -p[1], 0.0)
-                row.append(mesh.vertex(p, n, (j / segments, v), colour))
-            rows.append(row)
-        for j in range(segments):
-            a, b, c, d = rows[0][j], rows[0][j + 1], rows[1][j + 1], rows[1][j]
-            mesh.triangles += [(a, b, c), (a, c, d)]
-    out = []
-    for a, b, c in mesh.triangles:
-        pa, pb, pc = mesh.positions[a], mesh.positions[b], mesh.positions[c]
-        n = cross(sub(pb, pa), sub(pc, pa))
-        out.append((a, b, c) if dot(n, mesh.normals[a]) > 0 else (a, c, b))
-    ring = Mesh(True)
-    ring.positions, ring.normals, ring.uvs, ring.colours = mesh.positions, mesh.normals, mesh.uvs, mesh.colours
-    for t in out:
-        ring.triangle(*t)
-    ring.closed_part()
+    ring = ring_band(40, r_in, r_out, -half, half, bare, paint, 1.0, True)
     # Beacons: small blocks standing on the front face.
     for k in range(8):
         a = 2 * math.pi * (k + 0.5) / 8
@@ -342,6 +358,5 @@ def gate():
         rm = (r_in + r_out) / 2
         outline = [(rm * c + dx * c - dy * s, rm * s + dx * s + dy * c)
                    for dx, dy in ((-0.02, -0.015), (0.02, -0.015), (0.02, 0.015), (-0.02, 0.015))]
-        beacon = prism(outline, half + 0.01, 0.015, 2, glow, 1.0)
-        ring.append(beacon)
+        ring.append(prism(outline, half + 0.01, 0.015, 2, glow, 1.0))
     return ring
