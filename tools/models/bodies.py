@@ -3,7 +3,7 @@
 
 import math
 
-from meshkit import Mesh, add, cross, dot, f32, length, normalize, prism, scale, sub
+from meshkit import Mesh, add, cross, dot, f32, normalize, prism, scale, sub
 
 # ---------------------------------------------------------------- noise
 
@@ -55,16 +55,27 @@ def smooth_normals(mesh):
     mesh.normals = [tuple(f32(x) for x in normalize(sums[p])) for p in mesh.positions]
 
 
-def orient_outward(mesh, centre=(0.0, 0.0, 0.0)):
-    """Winds every triangle of a body that is star-shaped about the centre
-    to face away from it."""
-    out = []
+def finish(mesh, facing):
+    """The mesh with every triangle wound to face the way facing(a, b, c)
+    points (by the engine's normal of the triangle), then checked triangle
+    by triangle and as a closed part."""
+    out = Mesh(mesh.colour)
+    out.positions, out.normals, out.uvs, out.colours = mesh.positions, mesh.normals, mesh.uvs, mesh.colours
     for a, b, c in mesh.triangles:
         pa, pb, pc = mesh.positions[a], mesh.positions[b], mesh.positions[c]
         n = cross(sub(pb, pa), sub(pc, pa))
-        mid = scale(add(add(pa, pb), pc), 1.0 / 3)
-        out.append((a, b, c) if dot(n, sub(mid, centre)) > 0 else (a, c, b))
-    mesh.triangles = out
+        out.triangle(*((a, b, c) if dot(n, facing(a, b, c)) > 0 else (a, c, b)))
+    return out.closed_part()
+
+
+def away_from_middle(mesh):
+    """Facing for a body that is star-shaped about the origin."""
+    return lambda a, b, c: add(add(mesh.positions[a], mesh.positions[b]), mesh.positions[c])
+
+
+def along_normals(mesh):
+    """Facing along the normal given to each triangle's first corner."""
+    return lambda a, b, c: mesh.normals[a]
 
 
 # ---------------------------------------------------------------- asteroid
@@ -107,17 +118,12 @@ def asteroid():
                 for j in range(n):
                     a, b, c, d = index[(i, j)], index[(i + 1, j)], index[(i + 1, j + 1)], index[(i, j + 1)]
                     mesh.triangles += [(a, b, c), (a, c, d)]
-    orient_outward(mesh)
-    # Centred on its box and scaled to extent 1, then checked triangle by
-    # triangle.
+    mesh = finish(mesh, away_from_middle(mesh))
+    # Centred on its box and scaled to extent 1.
     lo, hi = mesh.bounds()
     centre = [(lo[k] + hi[k]) / 2 for k in range(3)]
     extent = max(hi[k] - lo[k] for k in range(3))
-    rock = Mesh(False)
-    for p, uv in zip(mesh.positions, mesh.uvs):
-        rock.vertex(tuple((p[k] - centre[k]) / extent for k in range(3)), (0.0, 1.0, 0.0), uv)
-    for t in mesh.triangles:
-        rock.triangle(*t)
+    rock = mesh.transformed(lambda p: tuple((p[k] - centre[k]) / extent for k in range(3)), lambda n: n)
     smooth_normals(rock)
     return rock.closed_part()
 
@@ -161,13 +167,7 @@ def sphere(columns=48, rings=64):
             a, b = ring_index[r][j], ring_index[r][j + 1]
             c, d = ring_index[r + 1][j + 1], ring_index[r + 1][j]
             mesh.triangles += [(a, b, c), (a, c, d)]
-    orient_outward(mesh)
-    checked = Mesh(True)
-    checked.positions, checked.normals, checked.uvs, checked.colours = (mesh.positions, mesh.normals, mesh.uvs,
-                                                                        mesh.colours)
-    for t in mesh.triangles:
-        checked.triangle(*t)
-    return checked.closed_part()
+    return finish(mesh, away_from_middle(mesh))
 
 
 # ---------------------------------------------------------------- station
@@ -214,7 +214,6 @@ def station():
         for j in range(columns):
             a, b, c, d = rows[r][j], rows[r][j + 1], rows[r + 1][j + 1], rows[r + 1][j]
             mesh.triangles += [(a, b, c), (a, c, d)]
-    orient_outward(mesh)
 
     # The flat front: the rim circle zipped by angle to the slot's outline,
     # which holds the slot's corners and the points where the rim's angles
@@ -273,20 +272,9 @@ def station():
         mesh.uvs += part.uvs
         mesh.colours += part.colours
         mesh.triangles += [(a + base, b + base, c + base) for a, b, c in part.triangles]
-    # Every triangle faces out of the solid: the front and bay ones are
-    # wound by their normals (towards +Z on the front, into the bay).
-    out = []
-    for a, b, c in mesh.triangles:
-        pa, pb, pc = mesh.positions[a], mesh.positions[b], mesh.positions[c]
-        n = cross(sub(pb, pa), sub(pc, pa))
-        want = mesh.normals[a]
-        out.append((a, b, c) if dot(n, want) > 0 else (a, c, b))
-    checked = Mesh(False)
-    checked.positions, checked.normals, checked.uvs, checked.colours = (mesh.positions, mesh.normals, mesh.uvs,
-                                                                        mesh.colours)
-    for t in out:
-        checked.triangle(*t)
-    checked.closed_part()
+    # Every triangle faces out of the solid, the way of its normals: out of
+    # the sphere, towards +Z on the front, into the bay.
+    checked = finish(mesh, along_normals(mesh))
     # Two habitat bands round the hull, before and behind the equator.
     for z in (-0.22, 0.22):
         r = math.sqrt(0.25 - z * z)
@@ -328,16 +316,7 @@ def ring_band(segments, r_in, r_out, z_back, z_front, wall, face, u_repeat, colo
         for j in range(segments):
             a, b, c2, d = rows[0][j], rows[0][j + 1], rows[1][j + 1], rows[1][j]
             mesh.triangles += [(a, b, c2), (a, c2, d)]
-    out = []
-    for a, b, c in mesh.triangles:
-        pa, pb, pc = mesh.positions[a], mesh.positions[b], mesh.positions[c]
-        n = cross(sub(pb, pa), sub(pc, pa))
-        out.append((a, b, c) if dot(n, mesh.normals[a]) > 0 else (a, c, b))
-    band = Mesh(colour)
-    band.positions, band.normals, band.uvs, band.colours = mesh.positions, mesh.normals, mesh.uvs, mesh.colours
-    for t in out:
-        band.triangle(*t)
-    return band.closed_part()
+    return finish(mesh, along_normals(mesh))
 
 
 # ---------------------------------------------------------------- gate

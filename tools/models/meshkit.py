@@ -58,10 +58,6 @@ def normalize(a):
     return (a[0] / n, a[1] / n, a[2] / n) if n > 0 else (0.0, 0.0, 0.0)
 
 
-def lerp(a, b, t):
-    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t)
-
-
 def polygon_normal(points):
     """The outward normal of a planar polygon wound counter-clockwise as seen
     from outside (Newell's sum with the engine's handedness)."""

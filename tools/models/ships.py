@@ -23,8 +23,6 @@ are the part's own brightness and colour; alpha 0 is bare metal, 128 is
 paint that takes the ship's faction colour, 255 glows by itself.
 """
 
-import math
-
 from meshkit import Mesh, loft, prism, tube
 
 BARE = (196, 198, 204, 0)
