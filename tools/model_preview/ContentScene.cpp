@@ -502,7 +502,9 @@ Picture Scene::Render(View view)
     centre[1] = (TYN::GetObjectSizeMinY(id) + TYN::GetObjectSizeMaxY(id)) * 0.5f * s;
     centre[2] = (TYN::GetObjectSizeMinZ(id) + TYN::GetObjectSizeMaxZ(id)) * 0.5f * s;
   }
-  float d = m_radius * (m_subject == Subject::kStation ? 3.2f : 1.75f);
+  // The station is shown with its sign; the gate's ring is as tall as it is
+  // wide and would fill the picture.
+  float d = m_radius * (m_subject == Subject::kStation ? 3.2f : m_subject == Subject::kGate ? 2.3f : 1.75f);
   float dir[3] = {0, 0, 1};
   switch (view) {
     case View::kFront:

@@ -12,6 +12,7 @@
 // half that) into DIR instead.
 // Needs a display (Xvfb).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -109,6 +110,16 @@ int References(const std::string& out)
   return failures;
 }
 
+// The folder's absolute path; empty when it does not exist.
+std::string Absolute(const std::string& folder)
+{
+  char* path = realpath(folder.c_str(), nullptr);
+  if (!path) return "";
+  const std::string absolute = path;
+  std::free(path);
+  return absolute;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -121,9 +132,15 @@ int main(int argc, char** argv)
     else out = argv[i];
   }
   const bool small = !references.empty();
+  if (!small) mkdir(out.c_str(), 0755);
+  // The engine's file commands take absolute paths only.
+  const std::string folder = Absolute(small ? references : out);
+  if (folder.empty()) {
+    std::printf("FAILED: no folder %s\n", (small ? references : out).c_str());
+    return 2;
+  }
   const int size = small ? content_scene::kReferenceSize : 512;
   if (!bench::StartEngine(size, size, "Orvane content preview")) return 2;
-  if (small) return References(references) ? 1 : 0;
-  mkdir(out.c_str(), 0755);
-  return Previews(out, realMedia) ? 1 : 0;
+  if (small) return References(folder) ? 1 : 0;
+  return Previews(folder, realMedia) ? 1 : 0;
 }
