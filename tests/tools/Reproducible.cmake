@@ -8,6 +8,8 @@ foreach(command
     "${TOOLS}/images/make_images.py;--out;${WORK}/content;--sheet;${WORK}/content/contact_sheet.png"
     "${TOOLS}/sounds/make_sounds.py;--out;${WORK}/content"
     "${TOOLS}/fonts/make_fonts.py;--out;${WORK}/content"
+    "${TOOLS}/models/make_models.py;${WORK}/content/model"
+    "${TOOLS}/shaders/make_shaders.py;${WORK}/content/shader"
     "${TOOLS}/icon/make_icon.py;--out;${WORK}/Icon.ico")
   execute_process(COMMAND ${PYTHON} ${command} RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
@@ -17,7 +19,7 @@ endforeach()
 file(GLOB_RECURSE written RELATIVE ${WORK}/content ${WORK}/content/*)
 list(SORT written)
 list(LENGTH written count)
-if(count LESS 40)
+if(count LESS 61)
   message(FATAL_ERROR "Only ${count} files were written: ${written}")
 endif()
 foreach(file ${written})
