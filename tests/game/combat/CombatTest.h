@@ -24,11 +24,7 @@ class CombatTest : public SpaceTest {
     if (IsSkipped() || HasFatalFailure()) return;
     TYN::CreateDefaultCamera();
     TYN::SetCameraPosition(1, 0, 0, -100000);
-    const uint32_t billboard = uint32_t(g_Assets.NextId(kIdObject));
-    TYN::CreateObjectPlane(billboard, 0.01f, 0.01f);
-    TYN::SetObjectCollisionMode(billboard, 0);
-    TYN::SetObjectVisible(billboard, 0);
-    g_Universe.dustBillboard = billboard;
+    MakeFlashBillboard();
   }
   void TearDown() override
   {
