@@ -18,8 +18,6 @@ constexpr int32_t kSparkFrames = 50;
 constexpr float kSparkSize = 80.0f;
 constexpr int32_t kCollisionShake = 5;
 
-float SparkTurn() { return float(std::rand() % 1201 - 600) * 0.1f; }
-
 }  // namespace
 
 void Collisions::SweepTest(int32_t mover, int32_t obstacle, float gap, bool slide)

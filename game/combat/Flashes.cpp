@@ -31,6 +31,8 @@ uint32_t FirstClear(const std::vector<uint64_t>& bits, uint32_t id)
 
 }  // namespace
 
+float SparkTurn() { return float(std::rand() % 1201 - 600) * 0.1f; }
+
 void FlashList::MarkLive(uint32_t id, bool live)
 {
   const size_t word = id >> 6;

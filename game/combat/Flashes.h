@@ -36,6 +36,9 @@ struct FlashList {
   size_t liveIdCount = 0;
 };
 
+// A random turn of -60 to 60 degrees, in tenths, by which sparks scatter.
+float SparkTurn();
+
 struct ExplosionFlashes {
   // One frame of every flash, with the frame's floating-origin shift.
   static void Update(float dx, float dy, float dz);

@@ -40,9 +40,6 @@ void Place(uint32_t objectId, const Vector3& at, const Vector3& angles)
   TYN::SetObjectRotation(objectId, angles.x, angles.y, angles.z);
 }
 
-// A random turn of -60 to 60 degrees in tenths.
-float SparkTurn() { return float(std::rand() % 1201 - 600) * 0.1f; }
-
 // The shooter when its record is there and alive, else null.
 const SpaceObject* LiveShooter(int32_t owner)
 {
