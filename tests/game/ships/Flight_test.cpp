@@ -20,6 +20,8 @@ class FlightTest : public SpaceTest {
   {
     SpaceTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    // The ships' exhausts spawn flashes.
+    MakeFlashBillboard();
     start.x.high = 14836000;
     start.x.low = 61;
     start.z.high = 1202;
