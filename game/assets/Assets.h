@@ -56,6 +56,9 @@ struct Assets {
   void SetFromFiles(bool flag) { fromFiles = flag; }
   // The extent recorded for the first equal model name; 0 when none.
   float ModelSize(const std::string& name) const;
+  // Prints the resource counts and IDs, the world's statistics and the
+  // camera's world position for this frame (app/, as it reads the game).
+  void DrawDebugInfo();
 
   // The next-ID counters.
   int32_t nextImageId = 1;
