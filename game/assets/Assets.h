@@ -70,6 +70,9 @@ struct Assets {
   float ModelSize(const std::string& name) const;
   // Each byte of the memblock taken as a character code, as UTF-8.
   std::string StringFromMemblock(uint32_t memblock) const;
+  // Prints the resource counts and IDs, the world's statistics and the
+  // camera's world position for this frame (app/, as it reads the game).
+  void DrawDebugInfo();
 
   // The next-ID counters.
   int32_t nextImageId = 1;
