@@ -168,6 +168,10 @@ void InputLayer::Reset()
   pips.engines = pips.weapons = pips.systems = 0;
   pips.Derive(false, false);
   pauseCountdown = 0;
+  // The menu closes without running its entry's action: the reset is part of
+  // a restart, which that action may itself be, and the entity list it would
+  // act on is being emptied.
+  menu.selection = -1;
   menu.Close();
 }
 
