@@ -416,4 +416,17 @@ TEST_F(Avoidance, AThinkingShipSteersForTheAvoidancePoint)
   EXPECT_LT(yaw, 360);
 }
 
+TEST_F(Avoidance, NothingIsAvoidedOnTheFinalApproach)
+{
+  MoveEntity(obstacle, Vector3(30, 0, 100));
+  Entity(ship).target.mode = 4;
+  g_SpaceState.entities.avoidancePoint = Vector3(1, 2, 3);
+  std::srand(SeedDrawing(201, 25, false));
+  ShipAI::Think(ship);
+  EXPECT_EQ(Entity(ship).target.mode, 4);
+  EXPECT_EQ(g_SpaceState.entities.avoidancePoint, Vector3(1, 2, 3));
+  // The aim straight ahead holds the nose where it is.
+  EXPECT_NEAR(WrapAngle(ObjectAngles(Entity(ship).objectId).y), 0, 1e-3f);
+}
+
 }  // namespace
