@@ -18,8 +18,11 @@
 #include "CountingNew.h"
 #include "GameBench.h"
 #include "core/face/App.h"
+#include "core/face/Memblocks.h"
+#include "core/face/Sound.h"
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"
+#include "game/audio/Sound.h"
 #include "game/combat/Flashes.h"
 #include "game/objects/Spawning.h"
 #include "scene3d/face/Objects.h"
@@ -61,6 +64,24 @@ void SpawnShips()
   }
 }
 
+// A silent second of the engine hum, which the radar plays for ships near
+// the player's.
+void MakeEngineHum()
+{
+  const unsigned frames = 44100;
+  const unsigned header[] = {1, 16, 44100, frames};
+  const unsigned sizes[] = {2, 2, 4, 4};
+  const unsigned memblock = uint32_t(g_Assets.NextId(kIdMemblock));
+  TYN::CreateMemblock(memblock, 12 + frames * 2);
+  unsigned offset = 0;
+  for (int field = 0; field < 4; ++field) {
+    for (unsigned byte = 0; byte < sizes[field]; ++byte)
+      TYN::SetMemblockByte(memblock, offset++, int((header[field] >> (8 * byte)) & 0xFF));
+  }
+  TYN::CreateSoundFromMemblock(SoundId(kSoundEngine), memblock);
+  g_Assets.GiveBack(kIdMemblock, memblock);
+}
+
 // One playing frame's share of the game: the camera on the player's ship,
 // the entity pass, the flashes.
 void Frame()
@@ -78,7 +99,10 @@ int main(int argc, char** argv)
   const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
   if (frames < 1) return 2;
   if (!bench::StartGame("flight bench")) return 2;
+  MakeEngineHum();
   SpawnShips();
+  // Room for the orders their AI gives them, as ships that have had orders.
+  for (SpaceObject& ship : g_Game.entities.objects) ship.orders.reserve(2);
   g_Game.focusIndex = 0;
 
   const unsigned long long perFlash = bench::AllocationsPerFlash();
