@@ -106,6 +106,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS
   -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh;$(wine_program)"
 cmake --build "$build"
 
+# The resource pack: a cross build runs no program of its own, so a build
+# for this machine, of the content and the pack builder only, writes it, and
+# it goes beside Orvane.exe.
+cmake -S . -B "$root/build/windows-pack" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build/windows-pack" --target orvane_pack_file
+cp "$root/build/windows-pack/rp.pck" "$build/rp.pck"
+
 wine=$(wine_program)
 if [ -z "$wine" ] || [ -z "$(wineserver_program)" ]; then
   echo "Windows tests skipped: Wine (wine64) is not installed; the Windows programs were built only."
