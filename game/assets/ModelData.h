@@ -26,6 +26,24 @@ struct ModelData {
   // order of first appearance) and paints every vertex baseColour, alpha 0.
   void GroupVertices();
 
+  // The planet painter (world/procgen/): a circular spot of the colour
+  // around the centre group, radius size (a unit sphere's units); refused
+  // with an error when the model has no groups.
+  void PaintSpot(int32_t centre, int32_t red, int32_t green, int32_t blue, float size);
+  // Paint mode 1: adds the colour times the weight to group k, up to the
+  // ceiling.
+  void AddColour(int32_t k, int32_t red, int32_t green, int32_t blue, float weight);
+  // Paint mode 2: moves group k's hue, saturation and lightness toward the
+  // colour's by the weight, up to the ceiling.
+  void BlendColour(int32_t k, int32_t red, int32_t green, int32_t blue, float weight);
+  // Every vertex of group k gets the colour (each channel clamped to 0..255).
+  void SetGroupColour(int32_t k, int32_t memblockId, int32_t red, int32_t green, int32_t blue, int32_t alpha);
+  // The group whose first vertex is nearest to the point, among those nearer
+  // than 999; -1 when none.
+  int32_t NearestGroup(float x, float y, float z) const;
+  // A hidden object without collision from the mesh memblock.
+  void MakeObject(uint32_t object) const;
+
   int32_t memblock = 0;
   int32_t vertexCount = 0;
   int32_t indexCount = 0;
