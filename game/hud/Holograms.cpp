@@ -68,11 +68,18 @@ void HoloDisplay::CreatePlane()
   const uint32_t memblock = uint32_t(g_Assets.NextId(kIdMemblock));
   TYN::CreateMemblockFromObjectMesh(memblock, id, 1);
   TYN::DeleteObject(id);
-  // The back face shows the picture mirrored back, so that it reads from
-  // behind as well.
-  for (uint32_t v = kBackFaceFirst; v < kPlaneVertices; ++v) {
-    TYN::SetMeshMemblockVertexUV(memblock, v, 1 - TYN::GetMeshMemblockVertexU(memblock, v),
-                                 TYN::GetMeshMemblockVertexV(memblock, v));
+  // Each back-face vertex takes the mirror of the U of the front-face vertex
+  // at its position, so that the picture reads the right way round from
+  // behind as well, whatever U the plane's back face came with.
+  for (uint32_t b = kBackFaceFirst; b < kPlaneVertices; ++b) {
+    for (uint32_t f = 0; f < kBackFaceFirst; ++f) {
+      if (TYN::GetMeshMemblockVertexX(memblock, f) != TYN::GetMeshMemblockVertexX(memblock, b) ||
+          TYN::GetMeshMemblockVertexY(memblock, f) != TYN::GetMeshMemblockVertexY(memblock, b))
+        continue;
+      TYN::SetMeshMemblockVertexUV(memblock, b, 1 - TYN::GetMeshMemblockVertexU(memblock, f),
+                                   TYN::GetMeshMemblockVertexV(memblock, f));
+      break;
+    }
   }
   TYN::CreateObjectFromMeshMemblock(id, memblock);
   TYN::SetObjectCollisionMode(id, 0);
