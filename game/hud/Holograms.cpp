@@ -70,7 +70,9 @@ void HoloDisplay::CreatePlane()
   TYN::DeleteObject(id);
   // Each back-face vertex takes the mirror of the U of the front-face vertex
   // at its position, so that the picture reads the right way round from
-  // behind as well, whatever U the plane's back face came with.
+  // behind as well, whatever U the plane's back face came with. Then both
+  // faces take the picture turned half a turn: a sign is turned half a turn
+  // about X when it is attached, which stands it upright again.
   for (uint32_t b = kBackFaceFirst; b < kPlaneVertices; ++b) {
     for (uint32_t f = 0; f < kBackFaceFirst; ++f) {
       if (TYN::GetMeshMemblockVertexX(memblock, f) != TYN::GetMeshMemblockVertexX(memblock, b) ||
@@ -80,6 +82,10 @@ void HoloDisplay::CreatePlane()
                                    TYN::GetMeshMemblockVertexV(memblock, f));
       break;
     }
+  }
+  for (uint32_t v = 0; v < kPlaneVertices; ++v) {
+    TYN::SetMeshMemblockVertexUV(memblock, v, 1 - TYN::GetMeshMemblockVertexU(memblock, v),
+                                 1 - TYN::GetMeshMemblockVertexV(memblock, v));
   }
   TYN::CreateObjectFromMeshMemblock(id, memblock);
   TYN::SetObjectCollisionMode(id, 0);

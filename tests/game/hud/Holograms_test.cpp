@@ -202,7 +202,6 @@ TEST_F(Holograms, AStationsSignShowsItsNameReadableFromBothSides)
   const uint32_t q = SignObject(e);
   ASSERT_NE(q, 0u);
   TYN::SetObjectPosition(q, 0, 0, 0);
-  TYN::SetObjectRotation(q, 0, 0, 0);
   TYN::SetObjectScale(q, 1, 1, 1);
   TYN::SetObjectShader(q, 0);
   const struct {
@@ -226,6 +225,47 @@ TEST_F(Holograms, AStationsSignShowsItsNameReadableFromBothSides)
     EXPECT_GT(seen.red, 20);
     EXPECT_GT(seen.yellow, 20);
     EXPECT_TRUE(seen.redFirst);
+  }
+}
+
+// Attached as a station's sign is, turned half a turn about X, a name at
+// the top left of the panel stays at the top left from in front and from
+// behind.
+TEST_F(Holograms, TheSignIsUprightAsItIsAttached)
+{
+  const int32_t e = AddStation("");
+  HoloDisplay& holo = g_HudState.holo;
+  holo.panel.AddElement(HudElement(0, 0, 256, 256, kImageElement, 1, "holoback_1"));
+  HudElement text(0, 0, 256, 64, kTextElement, 0, "M");
+  text.fontPack = 1;
+  holo.panel.AddElement(text);
+  holo.Attach(e, 0, 0, 0, 180, 0, 0, 0.3f);
+  const struct {
+    const char* side;
+    float z, angleY;
+  } views[] = {{"front", -12, 0}, {"behind", 12, 180}};
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.side);
+    TYN::SetCameraPosition(1, 0, 0, view.z);
+    TYN::SetCameraRotation(1, 0, view.angleY, 0);
+    TYN::ClearScreen();
+    TYN::Render();
+    int minX = 9999, maxX = -1, minY = 9999, maxY = -1, redX = -1, redY = -1, whiteX = -1;
+    for (int y = 0; y < hud_test::kHeight; ++y) {
+      for (int x = 0; x < hud_test::kWidth; ++x) {
+        const RGB p = hud_test::Pixel(x, y);
+        if (p[0] + p[1] + p[2] > 60) {
+          minX = std::min(minX, x), maxX = std::max(maxX, x);
+          minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+        if (redX < 0 && p[0] > 200 && p[1] < 60 && p[2] < 60) redX = x, redY = y;
+        if (redY == y && whiteX < 0 && p[0] > 200 && p[1] > 200 && p[2] > 200) whiteX = x;
+      }
+    }
+    ASSERT_GE(redX, 0);
+    EXPECT_LT(redX, (minX + maxX) / 2);
+    EXPECT_LT(redY, (minY + maxY) / 2);
+    EXPECT_GT(whiteX, redX);
   }
 }
 
