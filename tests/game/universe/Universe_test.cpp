@@ -81,11 +81,8 @@ TEST_F(UniverseTest, EarthsPointEntersAndLeavesItsWell)
   EXPECT_EQ(Names(), std::vector<std::string>({"Sol", "Mercury", "Venus", "Earth", "Mars", "Jupiter",
                                                "Saturn", "Earth Orbital", "Moon"}));
   EXPECT_EQ(g_GenerationState.planets.navIndex, kEarthPoint);
-  // Without the sphere model the generator cannot paint: it lets go, and the
-  // point is handed over no more. The loaded state is set as the finished
-  // generator sets it.
-  tyn_test::TakeReports();
-  g_GenerationState.planets.Reset();
+  // The generator is not run here: it goes back to idle and the point is
+  // loaded, as the finished planet leaves them.
   g_Universe.navPoints[kEarthPoint].state = 3;
   // The Moon (index 8) comes into its well and waits; its orbital joins.
   for (int n = 0; n < 200; ++n) visit(false);
