@@ -83,6 +83,7 @@ TEST_F(UniverseTest, EarthsPointEntersAndLeavesItsWell)
   EXPECT_EQ(g_GenerationState.planets.navIndex, kEarthPoint);
   // The generator is not run here: it goes back to idle and the point is
   // loaded, as the finished planet leaves them.
+  g_GenerationState.planets.Reset();
   g_Universe.navPoints[kEarthPoint].state = 3;
   // The Moon (index 8) comes into its well and waits; its orbital joins.
   for (int n = 0; n < 200; ++n) visit(false);
