@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/Error.h"
 #include "core/base/MathCommands.h"
 #include "core/face/Memblocks.h"
 #include "game/assets/Assets.h"
@@ -49,7 +50,11 @@ void Paint(ModelData& data, int32_t group, int32_t red, int32_t green, int32_t b
 void ModelData::PaintSpot(int32_t centre, int32_t red, int32_t green, int32_t blue, float size)
 {
   const int32_t count = int32_t(groups.size());
-  if (count == 0) return;
+  // Wrapping the centre into no groups would never end.
+  if (count == 0) {
+    TYN::ReportErrorText("Cannot paint a spot on a model without vertex groups");
+    return;
+  }
   centre %= count;
   if (centre < 0) centre += count;
   Vector3 p;

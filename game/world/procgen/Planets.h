@@ -70,6 +70,9 @@ struct PlanetGenerator {
   // (from the model, or in the development mode from its files), with grey
   // as the base colour, appended to models under its name.
   void AddModel(const std::string& name, int32_t grey);
+  // Back to idle, as the restart leaves it: no step, body, model or point,
+  // and the job's texture emptied.
+  void Reset();
 
   std::vector<ModelData> models;        // prepared models
   std::vector<std::string> modelNames;  // parallel to models
@@ -80,6 +83,9 @@ struct PlanetGenerator {
   int32_t layerProgress = 0;  // repetitions done of the current feature layer
   int32_t navIndex = -1;      // the navigation point being generated; -1 idle
 };
+
+// The side of a planet's surface texture.
+constexpr int32_t kPlanetTextureSize = 1024;
 
 // The ring texture of a ringed planet: grey stripes 1 to 4 columns wide on a
 // generator of its own. Answers the image ID, 0 when the writer did not finish.

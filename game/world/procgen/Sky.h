@@ -15,6 +15,6 @@ struct SkyTextureGenerator : TextureGenerator {
   void Step();
 
   int32_t pass = 0;           // doubling levels completed
-  int32_t starFactor = 1000;  // stars per level; grows by 60 per level, never reset
+  int32_t starFactor = 1000;  // stars per level; grows by 60 per level from each start
   int32_t seed = 0;           // the seed of the last start
 };

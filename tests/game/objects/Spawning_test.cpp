@@ -349,6 +349,8 @@ class SpawnGroupTest : public SpawningTest {
     // The player's ship takes index 0, as the restart spawns it first.
     SpawnSpaceObject(Proto(3), 0, 0, 0, 1);
     g_Game.focusIndex = 0;
+    // The stations' signs take the plane that start-up makes.
+    g_Game.holo.CreatePlane();
     tyn_test::TakeReports();
   }
 };
