@@ -24,6 +24,7 @@
 #include "core/face/Memblocks.h"
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"
+#include "game/assets/EngineStrings.h"
 #include "game/objects/ScratchObject.h"
 #include "game/world/SolarSystem.h"
 #include "render/ImageFiles.h"
@@ -149,7 +150,7 @@ void RegisterContent(const std::string& content)
   }
   for (const char* name : {"explode", "holoback_1"}) {
     const int32_t id = g_Assets.NextId(kIdImage);
-    TYN::LoadImage(uint32_t(id), ("raw:" + content + "/media/" + name + ".png").c_str());
+    LoadImageFile(uint32_t(id), "raw:" + content + "/media/" + name + ".png");
     AssetEntry entry;
     entry.name = name;
     entry.id = id;
