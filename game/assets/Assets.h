@@ -68,6 +68,9 @@ struct Assets {
   void MeasureModels();
   // The extent recorded for the first equal model name; 0 when none.
   float ModelSize(const std::string& name) const;
+  // Prints the resource and world statistics of the debug overlay; its code
+  // is with the application (app/DebugOverlay.cpp).
+  void DrawDebugInfo();
   // Each byte of the memblock taken as a character code, as UTF-8.
   std::string StringFromMemblock(uint32_t memblock) const;
 
