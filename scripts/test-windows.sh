@@ -25,6 +25,26 @@ wineserver_program()
 smoke_run()
 {
   local wine=$1 log=$build/smoke.log window="" pid program status
+  # A cross build makes no pack: the game takes the host build's, which the
+  # suite's step (running beside this one) may still be writing.
+  if [ ! -e "$build/rp.pck" ]; then
+    local host_pack=""
+    for _ in $(seq 1 600); do
+      for host in "$root/build/tests" "$root/build/release"; do
+        if [ -f "$host/rp.pck" ]; then
+          host_pack=$host/rp.pck
+          break 2
+        fi
+      done
+      sleep 1
+    done
+    if [ -z "$host_pack" ]; then
+      echo "Smoke run of Orvane.exe under Wine FAILED: no rp.pck of a host build (build/tests, build/release)"
+      return 1
+    fi
+    sleep 2  # a pack just written is whole
+    ln -sf "$host_pack" "$build/rp.pck"
+  fi
   (cd "$build" && WINEDEBUG=-all,+debugstr exec timeout 60 "$wine" Orvane.exe) >"$log" 2>&1 &
   pid=$!
   # The window is looked for among those of the program's own process (Wine
