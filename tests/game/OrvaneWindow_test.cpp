@@ -42,6 +42,10 @@ void RunProgramWith(void (*input)(), bool wholeDesktop = false)
 {
   alarm(60);  // a program that does not end fails the test instead of hanging it
   standin::SetMessageBoxHook(CountBox);
+  // The windows of tests running beside it on the same screen take the
+  // focus now and then; losing it releases every key, the Escape waiting
+  // for the start-up's end among them.
+  standin::IgnoreDisplayFocus(true);
   input();
   static wchar_t commandLine[] = L"";
   int result = wWinMain(GetModuleHandleW(nullptr), nullptr, commandLine, SW_SHOW);
