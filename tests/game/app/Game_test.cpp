@@ -2,7 +2,7 @@
 // start-up loads and builds, the world the restart makes with the player's
 // fighter, and passes of the application loop with the shipped keyboard
 // profile: the warm-up, flying, the smart pause and the paused frames, the
-// restart and Escape. That Escape ends the program with status 0 is
+// restart and Escape; and the start without the pack. That Escape ends the program with status 0 is
 // OrvaneWindow_test's. The cases named DISABLED_ wait for the actions, the
 // screenshots and the ships' AI; enable them as those land.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FrameDriver.h"
 #include "core/Input.h"
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
@@ -29,6 +30,7 @@
 #include "scene3d/Object3D.h"
 #include "scene3d/face/Camera.h"
 #include "scene3d/face/Objects.h"
+#include "support/TempFolders.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -295,6 +297,37 @@ TEST_F(GamePlay, FliesPausesRestartsAndEndsOnEscape)
 
   // Escape ends the program at the end of the pass, without its frame.
   EXPECT_EQ(Passes(1, {kEscape}), 1);
+  ExpectNoReports();
+}
+
+// Without its pack the start-up shows the one message naming it and builds
+// nothing more; the first pass ends the program without a frame.
+TEST_F(GamePlay, WithoutThePackTheGameShowsOneMessageAndEnds)
+{
+  TearDown();
+  tyn_test::CaptureReports(true);
+  // Read and write folders without the pack; App::Begin would set the
+  // program's folders again, so the start-up runs alone.
+  tyn_test::TempFolders folders;
+  tyn_test::CatchMessageBoxes(true);
+  tyn_test::CaughtMessageBoxes().clear();
+
+  g_Game.Start();
+  int frames = 0;
+  static int* s_frames = &frames;
+  TYN::FramePasses().Notifications = [] { ++*s_frames; };
+  EXPECT_EQ(g_App.Loop(), 1);
+  TYN::ResetFramePasses();
+
+  ASSERT_EQ(tyn_test::CaughtMessageBoxes().size(), 1u);
+  EXPECT_EQ(tyn_test::CaughtMessageBoxes()[0].rfind("The game's data file \"rp.pck\" was not found.", 0), 0u)
+      << tyn_test::CaughtMessageBoxes()[0];
+  tyn_test::CatchMessageBoxes(false);
+  EXPECT_EQ(frames, 0);
+  EXPECT_TRUE(g_Assets.packFailed);
+  EXPECT_FALSE(g_Assets.keepPackOpen);
+  EXPECT_EQ(g_Game.beamObject, 0u);
+  EXPECT_TRUE(g_Game.entities.objects.empty());
   ExpectNoReports();
 }
 
