@@ -2,9 +2,10 @@
 // start-up loads and builds, the world the restart makes with the player's
 // fighter, and passes of the application loop with the shipped keyboard
 // profile: the warm-up, flying, the smart pause and the paused frames, the
-// restart and Escape; and the start without the pack. That Escape ends the program with status 0 is
-// OrvaneWindow_test's. The cases named DISABLED_ wait for the actions, the
-// screenshots and the ships' AI; enable them as those land.
+// restart and Escape; and the start without the pack. That Escape ends the
+// program with status 0 is OrvaneWindow_test's. The cases named DISABLED_
+// wait for the actions, the screenshots and the ships' AI; enable them as
+// those land.
 #include <gtest/gtest.h>
 
 #include <cmath>
