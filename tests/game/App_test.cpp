@@ -27,6 +27,7 @@
 #include "game/world/SolarSystem.h"
 #include "render/GLFunctions.h"
 #include "render/Renderer.h"
+#include "support/GameItems.h"
 #include "support/TestSupport.h"
 #include "support/TestWindow.h"
 
@@ -45,6 +46,10 @@ class AppHooks : public ::testing::Test {
     TYN::SetErrorMode(2);
     TYN::InitGL(window);
   }
+
+  // The engine items that the started game keeps to the end go: the
+  // runtime would destroy their tables and lose them.
+  static void TearDownTestSuite() { DeleteGameItems(); }
 
   void SetUp() override
   {

@@ -14,6 +14,7 @@
 #include "core/base/Folders.h"
 #include "platform/windows/Entry.h"
 #include "standin/testing.h"
+#include "support/GameItems.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -67,6 +68,7 @@ void RunProgramWith(void (*input)(), bool wholeDesktop = false)
     const int w = wholeDesktop ? 1280 : 960, h = wholeDesktop ? 800 : 720;
     if (client.right != w || client.bottom != h) std::exit(16);
   }
+  DeleteGameItems();
   std::exit(0);
 }
 

@@ -31,6 +31,7 @@
 #include "scene3d/Object3D.h"
 #include "scene3d/face/Camera.h"
 #include "scene3d/face/Objects.h"
+#include "support/GameItems.h"
 #include "support/TempFolders.h"
 #include "support/TestEngine.h"
 
@@ -69,8 +70,7 @@ class GamePlay : public tyn_test::StartedEngineTest<1024, 768> {
     if (!tyn_test::HaveDisplay()) return;
     TYN::ClearKeyStates();
     tyn_test::CaptureReports(false);
-    while (TYN::cObject3D* object = TYN::g_Objects3D.GetFirst()) TYN::DeleteObject(object->GetID());
-    while (cSprite* sprite = TYN::g_Sprites.GetFirst()) TYN::DeleteSprite(sprite->GetID());
+    DeleteGameItems();
     ResetProgramObjects();
   }
 
