@@ -4,8 +4,9 @@
 // nothing drawn: the game's own time per frame.
 //
 // It prints the median, mean and worst frame times and the allocations made
-// once the lists stopped growing. Exits 1 when the median passes 2 ms or a
-// measured frame allocates.
+// once the lists stopped growing. Exits 1 when the median passes 2 ms or the
+// measured frames allocate more than the engine does for the flash objects
+// they make.
 //
 //   flight_bench [frames]      (default 600)
 #include <cstdio>
@@ -15,12 +16,14 @@
 
 #include "BenchSupport.h"
 #include "CountingNew.h"
+#include "GameBench.h"
 #include "core/face/App.h"
+#include "core/face/Memblocks.h"
+#include "core/face/Sound.h"
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"
+#include "game/audio/Sound.h"
 #include "game/combat/Flashes.h"
-#include "game/controls/InputLayer.h"
-#include "game/objects/ScratchObject.h"
 #include "game/objects/Spawning.h"
 #include "scene3d/face/Objects.h"
 
@@ -31,27 +34,6 @@ namespace {
 constexpr int kShips = 200;
 constexpr int kWarmUp = 60;
 constexpr double kLimitSeconds = 0.002;
-
-// The ship models as boxes of their sizes, registered as the registry
-// would hold them.
-void RegisterModels()
-{
-  const struct {
-    const char* name;
-    float extent;
-  } models[] = {{"shuttle", 3}, {"fighter", 4}, {"cruiser", 5}};
-  for (const auto& model : models) {
-    const int32_t id = g_Assets.NextId(kIdObject);
-    TYN::CreateObjectBox(uint32_t(id), model.extent, model.extent * 0.5f, model.extent * 2);
-    TYN::SetObjectVisible(uint32_t(id), 0);
-    AssetEntry entry;
-    entry.name = model.name;
-    entry.id = id;
-    g_Assets.models.Add(model.name, entry);
-    g_Assets.modelExtentNames.push_back(model.name);
-    g_Assets.modelExtents.push_back(model.extent * 2);
-  }
-}
 
 // The player's fighter first, then ships of every class spread over a
 // cube of 2000 around it, turned every way, at throttles from 50 to 100.
@@ -82,6 +64,24 @@ void SpawnShips()
   }
 }
 
+// A silent second of the engine hum, which the radar plays for ships near
+// the player's.
+void MakeEngineHum()
+{
+  const unsigned frames = 44100;
+  const unsigned header[] = {1, 16, 44100, frames};
+  const unsigned sizes[] = {2, 2, 4, 4};
+  const unsigned memblock = uint32_t(g_Assets.NextId(kIdMemblock));
+  TYN::CreateMemblock(memblock, 12 + frames * 2);
+  unsigned offset = 0;
+  for (int field = 0; field < 4; ++field) {
+    for (unsigned byte = 0; byte < sizes[field]; ++byte)
+      TYN::SetMemblockByte(memblock, offset++, int((header[field] >> (8 * byte)) & 0xFF));
+  }
+  TYN::CreateSoundFromMemblock(SoundId(kSoundEngine), memblock);
+  g_Assets.GiveBack(kIdMemblock, memblock);
+}
+
 // One playing frame's share of the game: the camera on the player's ship,
 // the entity pass, the flashes.
 void Frame()
@@ -98,18 +98,19 @@ int main(int argc, char** argv)
 {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
   if (frames < 1) return 2;
-  if (!bench::StartEngine(640, 480, "flight bench")) return 2;
-  RegisterModels();
-  g_ScratchObject.Create(1, 1);
-  TYN::SetObjectVisible(g_ScratchObject.objectId, 0);
-  g_InputLayer.pips.Derive(false, false);
+  if (!bench::StartGame("flight bench")) return 2;
+  MakeEngineHum();
   SpawnShips();
+  // Room for the orders their AI gives them, as ships that have had orders.
+  for (SpaceObject& ship : g_Game.entities.objects) ship.orders.reserve(2);
   g_Game.focusIndex = 0;
 
+  const unsigned long long perFlash = bench::AllocationsPerFlash();
   for (int i = 0; i < kWarmUp; ++i) Frame();
   std::vector<double> times;
   times.reserve(size_t(frames));
   g_allocations = 0;
+  g_watchedAllocations = 0;
   for (int i = 0; i < frames; ++i) {
     g_counting = true;
     const double time = bench::FrameTime(Frame);
@@ -117,18 +118,17 @@ int main(int argc, char** argv)
     times.push_back(time);
   }
 
-  double sum = 0, worst = 0;
-  for (double t : times) {
-    sum += t;
-    if (t > worst) worst = t;
-  }
-  const double median = bench::Median(times);
+  const bench::FrameSummary summary = bench::Summarise(times);
+  const double median = summary.median;
   std::printf("%d ships, %d frames: median %.3f ms, mean %.3f ms, worst %.3f ms per frame\n", kShips, frames,
-              median * 1000, sum / frames * 1000, worst * 1000);
-  std::printf("allocations in the measured frames: %llu\n", g_allocations);
-  const bool ok = median <= kLimitSeconds && g_allocations == 0;
+              median * 1000, summary.mean * 1000, summary.worst * 1000);
+  std::printf("flashes alive at the end: %zu\n", g_Game.flashes.items.size());
+  const bool allocationsOk = bench::AllocationsWithinEngineShare(perFlash, frames);
+  const bool ok = median <= kLimitSeconds && allocationsOk;
   if (!ok)
-    std::printf("FAILED: the median must stay under %.1f ms and no frame may allocate\n",
-                kLimitSeconds * 1000);
+    std::printf(
+        "FAILED: the median must stay under %.1f ms and a frame may allocate only what the "
+        "engine allocates for the flash objects it makes\n",
+        kLimitSeconds * 1000);
   return ok ? 0 : 1;
 }

@@ -25,26 +25,6 @@ wineserver_program()
 smoke_run()
 {
   local wine=$1 log=$build/smoke.log window="" pid program status
-  # A cross build makes no pack: the game takes the host build's, which the
-  # suite's step (running beside this one) may still be writing.
-  if [ ! -e "$build/rp.pck" ]; then
-    local host_pack=""
-    for _ in $(seq 1 600); do
-      for host in "$root/build/tests" "$root/build/release"; do
-        if [ -f "$host/rp.pck" ]; then
-          host_pack=$host/rp.pck
-          break 2
-        fi
-      done
-      sleep 1
-    done
-    if [ -z "$host_pack" ]; then
-      echo "Smoke run of Orvane.exe under Wine FAILED: no rp.pck of a host build (build/tests, build/release)"
-      return 1
-    fi
-    sleep 2  # a pack just written is whole
-    ln -sf "$host_pack" "$build/rp.pck"
-  fi
   (cd "$build" && WINEDEBUG=-all,+debugstr exec timeout 60 "$wine" Orvane.exe) >"$log" 2>&1 &
   pid=$!
   # The window is looked for among those of the program's own process (Wine
@@ -125,6 +105,15 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh;$(wine_program)"
 cmake --build "$build"
+
+# The resource pack: a cross build runs no program of its own, so a build
+# for this machine, of the content and the pack builder only, writes it, and
+# it goes beside Orvane.exe, and beside the test programs, which start the
+# game on it.
+cmake -S . -B "$root/build/windows-pack" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build/windows-pack" --target orvane_pack_file
+cp "$root/build/windows-pack/rp.pck" "$build/rp.pck"
+cp "$root/build/windows-pack/rp.pck" "$build/tests/rp.pck"
 
 wine=$(wine_program)
 if [ -z "$wine" ] || [ -z "$(wineserver_program)" ]; then

@@ -16,9 +16,7 @@ namespace TYN {
 void Update(float dt);
 // Render2DBack, RenderShadowMap, Render3D, Render2DFront; no clear, no swap.
 void Render();
-void Render2DBack();
 void RenderShadowMap();
-void Render2DFront();
 // Frame statistics: the 2D passes add the pixels they fill and the 2D
 // particles they draw; Render2DBack zeroes both before it draws.
 extern unsigned int pixelFillCount;

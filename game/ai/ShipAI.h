@@ -7,6 +7,19 @@
 
 #include "core/base/MathTypes.h"
 
+// The order types.
+enum ShipOrderType : int32_t {
+  kOrderThrottle = 1,  // set the throttle to param
+  kOrderWander = 2,    // a random waypoint 1000 to 2000 away
+  kOrderScanAll = 3,   // the nearest alive entity of any relation
+  kOrderScanNeutral = 4,
+  kOrderScanFriendly = 5,
+  kOrderScanHostile = 6,
+  kOrderScanNavPoints = 7,  // the nearest navigation point within its scan range
+  kOrderNextTarget = 8,     // the next target within 1100
+  kOrderPreviousTarget = 9,
+};
+
 struct ShipAI {
   // The AI step of entity index.
   static void Think(int32_t index);
@@ -14,6 +27,7 @@ struct ShipAI {
   static void ExecuteOrder(int32_t index);
   // True when the avoidance aim point is to be used.
   static bool PlanAvoidance(int32_t index, float closing);
-  // Sets an evasion waypoint when a better heading exists.
-  static bool TryEvade(Vector3 aimAngles, float gap);
+  // Sets an evasion waypoint for entity index when a better heading than the
+  // aim angles exists.
+  static bool TryEvade(int32_t index, Vector3 aimAngles, float gap);
 };

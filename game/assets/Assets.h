@@ -68,11 +68,11 @@ struct Assets {
   void MeasureModels();
   // The extent recorded for the first equal model name; 0 when none.
   float ModelSize(const std::string& name) const;
-  // Prints the resource and world statistics of the debug overlay; its code
-  // is with the application (app/DebugOverlay.cpp).
-  void DrawDebugInfo();
   // Each byte of the memblock taken as a character code, as UTF-8.
   std::string StringFromMemblock(uint32_t memblock) const;
+  // Prints the resource counts and IDs, the world's statistics and the
+  // camera's world position for this frame (app/, as it reads the game).
+  void DrawDebugInfo();
 
   // The next-ID counters.
   int32_t nextImageId = 1;

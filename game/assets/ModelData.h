@@ -26,6 +26,33 @@ struct ModelData {
   // order of first appearance) and paints every vertex baseColour, alpha 0.
   void GroupVertices();
 
+  // The planet painter's operations on the vertex groups (defined with the
+  // planets, world/procgen/ModelPaint.cpp). A group is placed and coloured
+  // by its first vertex; a group without vertices is passed over.
+  //
+  // Paints a spot about the centre group (wrapped into the groups): the
+  // centre with full strength, every group nearer than the radius (size,
+  // times radiusFactor) with a weight falling off with its distance, by
+  // paintMode (1 AddColour, 2 BlendColour). With variation 1 each other
+  // group draws its own weight and radius.
+  void PaintSpot(int32_t centre, int32_t red, int32_t green, int32_t blue, float size);
+  // Adds the colour times the weight (rounded up) to the group's, each
+  // channel held to colourCeiling; the alpha stays.
+  void AddColour(int32_t group, int32_t red, int32_t green, int32_t blue, float weight);
+  // Moves the group's colour toward the colour in HSL by the weight, each
+  // channel held to colourCeiling; alpha 0.
+  void BlendColour(int32_t group, int32_t red, int32_t green, int32_t blue, float weight);
+  // Sets every vertex of the group in the mesh memblock to the colour (the
+  // memblock clamps each channel to 0..255).
+  void SetGroupColour(int32_t group, int32_t memblock, int32_t red, int32_t green, int32_t blue,
+                      int32_t alpha);
+  // The group whose first vertex is nearest to the point, among those
+  // nearer than 999 (the first of equals); -1 when none.
+  int32_t NearestGroup(float x, float y, float z) const;
+  // A hidden object without collision, coloured (16, 16, 16, 0), from the
+  // mesh memblock under the ID.
+  void MakeObject(int32_t object) const;
+
   int32_t memblock = 0;
   int32_t vertexCount = 0;
   int32_t indexCount = 0;

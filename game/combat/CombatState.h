@@ -12,6 +12,11 @@ struct CombatState {
   // Builds a shot at a mount of entity owner and appends it to shots.
   void AddShot(int32_t owner, float offsetX, float offsetY, float offsetZ, float pitch, float yaw, float roll,
                int32_t kind, float damage, bool fromPlayer);
+  // One frame of every shot, from the last to the first, removing those
+  // that are finished. A shot that ends may add another (the probe's second
+  // stage) at the end of the list; the walk goes by index, so that the list
+  // may grow, and leaves the new shot for the next frame.
+  void UpdateShots();
 
   FlashList flashes;
   std::vector<Shot> shots;

@@ -9,6 +9,12 @@
 #include "core/base/MathTypes.h"
 #include "game/world/TwoPartScalar.h"
 
+enum ShotKind : int32_t {
+  kShotLaser = 1,
+  kShotRayProbe = 2,     // the target probe's first stage
+  kShotSphereProbe = 3,  // and its second
+};
+
 struct Shot {
   // A shot from a mount of entity owner.
   Shot(int32_t shotOwner, float offsetX, float offsetY, float offsetZ, float pitch, float yaw, float roll,
@@ -18,6 +24,13 @@ struct Shot {
   bool Update();
   // velocity from the speed along the shot's angles.
   void ComputeVelocity();
+  // Casts from prevPos to pos at the objects that the grid finds near the
+  // shot; false when the hit is to be ignored.
+  bool Cast();
+  // The end of a laser: its beam, its sound, and on a hit sparks and damage.
+  void EndLaser();
+  // The end of a probe stage: the target it found, or the next stage.
+  void EndProbe();
 
   Vector3 pos;      // engine-space position now
   Vector3 angles;   // direction of flight

@@ -168,6 +168,9 @@ void InputLayer::Reset()
   pips.engines = pips.weapons = pips.systems = 0;
   pips.Derive(false, false);
   pauseCountdown = 0;
+  // The menu closes without running its action: the restart that resets the
+  // layer may come from the menu itself.
+  menu.selection = -1;
   menu.Close();
 }
 

@@ -12,11 +12,46 @@ namespace {
 
 constexpr float kNoNeighbour = 9999999.0f;
 
+size_t HashKey(const PositionKey& key)
+{
+  // Adding 0 makes -0 hash as 0, as the two compare equal.
+  const std::hash<double> hash;
+  size_t h = hash(key.x + 0.0);
+  h = h * 1000003u ^ hash(key.y + 0.0);
+  h = h * 1000003u ^ hash(key.z + 0.0);
+  // Spreads the bits the table's mask keeps.
+  return h ^ (h >> 17) ^ (h >> 31);
+}
+
+constexpr size_t kStaleIndex = size_t(-1);
+
+// The slot of the key in the index: the one that holds it, or the empty one
+// where it would go; kStaleIndex when the index names a position past the
+// key list.
+size_t SlotOf(const SpatialGrid& grid, const PositionKey& key)
+{
+  const size_t mask = grid.keyIndex.size() - 1;
+  for (size_t slot = HashKey(key) & mask;; slot = (slot + 1) & mask) {
+    const int32_t at = grid.keyIndex[slot];
+    if (at < 0) return slot;
+    if (size_t(at) >= grid.keys.size()) return kStaleIndex;
+    if (PositionKeyEqual()(grid.keys[size_t(at)], key)) return slot;
+  }
+}
+
+void AddToIndex(const SpatialGrid& grid, size_t at)
+{
+  const size_t slot = SlotOf(grid, grid.keys[at]);
+  // The first of equal keys is the one a search from the front finds.
+  if (grid.keyIndex[slot] < 0) grid.keyIndex[slot] = int32_t(at);
+}
+
 void IndexKeys(const SpatialGrid& grid)
 {
-  grid.keyIndex.clear();
-  // The first of equal keys is the one a search from the front finds.
-  for (size_t i = grid.keys.size(); i-- > 0;) grid.keyIndex[grid.keys[i]] = int32_t(i);
+  size_t size = 16;
+  while (size < 2 * grid.keys.size()) size *= 2;
+  grid.keyIndex.assign(std::max(size, grid.keyIndex.size()), -1);
+  for (size_t i = 0; i < grid.keys.size(); ++i) AddToIndex(grid, i);
   grid.indexedKeys = grid.keys.size();
 }
 
@@ -61,24 +96,13 @@ void Meet(SpatialGrid& grid, GridCell& cell, int32_t index, uint8_t tag)
 
 }  // namespace
 
-size_t PositionKeyHash::operator()(const PositionKey& key) const
-{
-  // Adding 0 makes -0 hash as 0, as the two compare equal.
-  const std::hash<double> hash;
-  size_t h = hash(key.x + 0.0);
-  h = h * 1000003u ^ hash(key.y + 0.0);
-  return h * 1000003u ^ hash(key.z + 0.0);
-}
-
 int32_t SpatialGrid::FindCell(double x, double y, double z) const
 {
   const PositionKey key = {x, y, z};
   for (int pass = 0; pass < 2; ++pass) {
-    if (indexedKeys != keys.size()) IndexKeys(*this);
-    const auto found = keyIndex.find(key);
-    if (found == keyIndex.end()) return -1;
-    const size_t at = size_t(found->second);
-    if (at < keys.size() && PositionKeyEqual()(keys[at], key)) return found->second;
+    if (indexedKeys != keys.size() || keyIndex.empty()) IndexKeys(*this);
+    const size_t slot = SlotOf(*this, key);
+    if (slot != kStaleIndex) return keyIndex[slot] < 0 ? -1 : keyIndex[slot];
     indexedKeys = size_t(-1);  // the list changed elsewhere: index it again
   }
   return -1;
@@ -99,9 +123,18 @@ void SpatialGrid::Insert(int32_t index, uint8_t tag)
         if (cell < 0) {
           cell = int32_t(keys.size());
           keys.push_back({x, y, z});
-          cells.emplace_back();
-          keyIndex[keys.back()] = cell;
-          indexedKeys = keys.size();
+          if (spareCells.empty()) {
+            cells.emplace_back();
+          } else {
+            cells.push_back(std::move(spareCells.back()));
+            spareCells.pop_back();
+          }
+          if (2 * keys.size() > keyIndex.size()) {
+            IndexKeys(*this);
+          } else {
+            AddToIndex(*this, size_t(cell));
+            indexedKeys = keys.size();
+          }
         }
         Meet(*this, cells[cell], index, tag);
       }
@@ -126,12 +159,14 @@ void SpatialGrid::Prune(uint8_t parity)
     cell.tags.resize(kept);
     if (kept == 0) continue;
     if (keptCells != s) {
-      cells[keptCells] = std::move(cell);
+      // The emptied sector's storage moves back with the swap.
+      std::swap(cells[keptCells], cell);
       keys[keptCells] = keys[s];
     }
     ++keptCells;
   }
   if (keptCells == cells.size()) return;
+  for (size_t s = keptCells; s < cells.size(); ++s) spareCells.push_back(std::move(cells[s]));
   cells.resize(keptCells);
   keys.resize(keptCells);
   IndexKeys(*this);

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "core/base/MathTypes.h"
@@ -31,9 +30,6 @@ struct SlideHit {
 };
 
 // Sector keys compared exactly, as doubles (0 and -0 are the same key).
-struct PositionKeyHash {
-  size_t operator()(const PositionKey& key) const;
-};
 struct PositionKeyEqual {
   bool operator()(const PositionKey& a, const PositionKey& b) const
   {
@@ -56,9 +52,13 @@ struct SpatialGrid {
   std::vector<SlideHit> slideHits;
 
   // The position of each key in keys, so that a sector is found without a
-  // search of the list. The grid's own operations keep it; a key list whose
-  // length changed elsewhere (the restart empties it) is indexed again on
-  // the next search.
-  mutable std::unordered_map<PositionKey, int32_t, PositionKeyHash, PositionKeyEqual> keyIndex;
+  // search of the list: an open-addressed table of key positions (-1 for an
+  // empty slot), twice the keys' number or more, a power of two. The grid's
+  // own operations keep it; a key list whose length changed elsewhere (the
+  // restart empties it) is indexed again on the next search.
+  mutable std::vector<int32_t> keyIndex;
   mutable size_t indexedKeys = 0;
+  // Emptied sectors, whose storage the next new sectors take again, so that
+  // objects moving between sectors allocate nothing once the grid has grown.
+  std::vector<GridCell> spareCells;
 };

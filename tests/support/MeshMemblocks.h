@@ -65,4 +65,22 @@ inline Bytes TriangleMeshMemblock(float scale = 1)
   return out;
 }
 
+// Vertices of "position" and "color" (4 bytes, normalised, each 9) at the
+// positions (anything with x, y and z), with no indices.
+template <class Positions>
+inline Bytes PointsMeshMemblock(const Positions& positions)
+{
+  Bytes out;
+  PutHeader(out, uint32_t(positions.size()), 0, 2, 16, 52, 0);
+  PutDescriptor(out, 0, 3, "position", 12);
+  PutDescriptor(out, 1, 4, "color", 8, 1);
+  for (const auto& p : positions) {
+    PutFloat(out, p.x);
+    PutFloat(out, p.y);
+    PutFloat(out, p.z);
+    out.insert(out.end(), {9, 9, 9, 9});
+  }
+  return out;
+}
+
 }  // namespace tyn_test

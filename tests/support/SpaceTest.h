@@ -105,6 +105,17 @@ class SpaceTest : public ::testing::Test {
     g_ScratchObject = ScratchObject();
   }
 
+  // The flash billboard that the universe's build makes, for tests whose
+  // ships spawn flashes without a universe built.
+  static void MakeFlashBillboard()
+  {
+    const uint32_t billboard = uint32_t(g_Assets.NextId(kIdObject));
+    TYN::CreateObjectPlane(billboard, 0.01f, 0.01f);
+    TYN::SetObjectCollisionMode(billboard, 0);
+    TYN::SetObjectVisible(billboard, 0);
+    g_Universe.dustBillboard = billboard;
+  }
+
   static void Register(AssetList& list, const char* name, int32_t id)
   {
     AssetEntry entry;

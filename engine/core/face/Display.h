@@ -35,7 +35,12 @@ void ClearDepthBuffer();
 
 // Update(0), Render(), Swap().
 void RunFrame();
+// The 2D pass behind the 3D scene (the sprites deeper than the split depth),
+// the 3D scene, and the 2D pass in front of it (the other sprites, the
+// queued lines and the print text), each into the back buffer as it stands.
+void Render2DBack();
 void Render3D();
+void Render2DFront();
 
 float GetFrameTime();
 int GetMilliseconds();

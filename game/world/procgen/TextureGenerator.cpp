@@ -125,11 +125,14 @@ bool TextureGenerator::Refine(TextureGenerator& grid, int32_t amplitude)
   }
 
   if (subPhase == 3) {
-    grid.cells.reserve(N);
-    const size_t stop = std::min(N, grid.cells.size() + size_t(budget));
-    grid.cells.insert(grid.cells.end(), nextCells.begin() + std::ptrdiff_t(grid.cells.size()),
-                      nextCells.begin() + std::ptrdiff_t(stop));
-    if (grid.cells.size() < N) return false;
+    // The doubled grid becomes the grid's cells, in index order, the budget
+    // counted off per call. The grid is empty since the edge pass, so its
+    // cells take the doubled grid's storage whole: a copy into new memory
+    // would cost the time of its page faults once more, and twice the
+    // memory while it runs.
+    if (progress == 0) grid.cells.swap(nextCells);
+    progress = int32_t(std::min(N, size_t(progress) + size_t(budget)));
+    if (size_t(progress) < N) return false;
     grid.width = W;
     grid.height = H;
     Free(nextCells);

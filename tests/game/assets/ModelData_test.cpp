@@ -23,23 +23,7 @@ using tyn_test::TakeReports;
 
 typedef std::vector<std::vector<int32_t>> Groups;
 
-// A mesh memblock of "position" and "color" vertices at the positions, with
-// no indices.
-Bytes MeshAt(const std::vector<Vector3>& positions)
-{
-  Bytes out;
-  const uint32_t count = uint32_t(positions.size());
-  tyn_test::PutHeader(out, count, 0, 2, 16, 52, 0);
-  tyn_test::PutDescriptor(out, 0, 3, "position", 12);
-  tyn_test::PutDescriptor(out, 1, 4, "color", 8, 1);
-  for (const Vector3& p : positions) {
-    tyn_test::PutFloat(out, p.x);
-    tyn_test::PutFloat(out, p.y);
-    tyn_test::PutFloat(out, p.z);
-    out.insert(out.end(), {9, 9, 9, 9});
-  }
-  return out;
-}
+Bytes MeshAt(const std::vector<Vector3>& positions) { return tyn_test::PointsMeshMemblock(positions); }
 
 class ModelDataTest : public tyn_test::AssetsTest {
  protected:

@@ -20,6 +20,8 @@ class FlightTest : public SpaceTest {
   {
     SpaceTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    // The ships' exhausts spawn flashes.
+    MakeFlashBillboard();
     start.x.high = 14836000;
     start.x.low = 61;
     start.z.high = 1202;
@@ -43,6 +45,16 @@ class FlightTest : public SpaceTest {
   void Fly(int frames, int32_t i = 0, bool controlled = true)
   {
     for (int f = 0; f < frames; ++f) Ship(i).Update(i, controlled, i == 0);
+  }
+  // An order that holds an AI ship's throttle where it is for 1000 frames,
+  // so that its AI gives it no other.
+  void HoldThrottle(int32_t i)
+  {
+    ShipOrder hold;
+    hold.type = 1;
+    hold.param = Ship(i).throttle;
+    hold.counter = 1000;
+    Ship(i).orders.push_back(hold);
   }
   int32_t SpawnAt(int32_t kind, float dz)
   {
@@ -96,6 +108,7 @@ TEST_F(FlightTest, ReverseRunsAtHalfTheTopSpeed)
   const int32_t cruiser = SpawnAt(kKindCruiser, 500);
   Ship().throttle = -50;
   Ship(cruiser).throttle = -50;
+  HoldThrottle(cruiser);
   Fly(250);
   Fly(250, cruiser, false);
   EXPECT_EQ(Ship().speed, -0.625f);
@@ -114,6 +127,7 @@ TEST_F(FlightTest, TheEnginePipsBoostOnlyThePilotedShip)
   g_InputLayer.pips.speedBoost = 0.5f;
   Ship().throttle = 100;
   Ship(other).throttle = 100;
+  HoldThrottle(other);
   Fly(400);
   Fly(400, other, false);
   EXPECT_FLOAT_EQ(Ship().speed, 1.875f);
@@ -185,6 +199,7 @@ TEST_F(FlightTest, ThrustersMoveTheShipAlongItsOwnAxes)
 
   // An AI ship ignores the player's thrusters.
   const int32_t other = SpawnAt(kKindShuttle, 0);
+  HoldThrottle(other);
   Fly(3, other, false);
   EXPECT_NEAR(Moved(other).x, 0, 1e-4);
   EXPECT_NEAR(Moved(other).y, 0, 1e-4);

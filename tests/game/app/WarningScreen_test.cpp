@@ -1,0 +1,216 @@
+// The photosensitivity warning screen of the start-up, frame by frame: its
+// texts and logo, their alphas as they fade in, hold and fade out, the number
+// of frames it runs, and that it leaves nothing behind. The frames come out
+// of the screen's calls of TYN::RunFrame, which the linker hands to this
+// test's recorder (tests/CMakeLists.txt), which runs the engine's frame for
+// the first and the last of them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../hud/HudTest.h"
+#include "game/hud/TextLabels.h"
+
+namespace {
+
+// What one frame of the screen shows.
+struct Shown {
+  size_t panels;
+  bool logo;
+  uint32_t logoAlpha;
+  int32_t textAlpha;  // of each glyph of every element when all agree, else -1
+  int32_t fadeMode;   // of every element when all agree, else -1
+};
+
+bool g_Recording = false;
+uint32_t g_Logo = 0;
+std::vector<Shown> g_Frames;
+// The screen's panel and logo as the first frame shows them.
+std::vector<HudPanel> g_FirstPanels;
+hud_test::SpriteState g_FirstLogo = {};
+
+Shown Now()
+{
+  Shown now = {g_HudPanels.panels.size(), TYN::GetSpriteExists(g_Logo) == 1, 0, -2, -2};
+  if (now.logo) now.logoAlpha = TYN::g_Sprites.GetItem(g_Logo)->GetColor() & 0xFF;
+  for (const HudPanel& panel : g_HudPanels.panels) {
+    for (const HudElement& element : panel.elements) {
+      if (now.fadeMode == -2) now.fadeMode = element.fadeMode;
+      if (now.fadeMode != element.fadeMode) now.fadeMode = -1;
+      for (const HudGlyph& glyph : element.glyphs) {
+        if (now.textAlpha == -2) now.textAlpha = glyph.alpha;
+        if (now.textAlpha != glyph.alpha) now.textAlpha = -1;
+      }
+    }
+  }
+  return now;
+}
+
+}  // namespace
+
+extern "C" void __real__ZN3TYN8RunFrameEv();
+extern "C" void __wrap__ZN3TYN8RunFrameEv()
+{
+  if (g_Recording) {
+    if (g_Frames.empty()) {
+      g_FirstPanels = g_HudPanels.panels;
+      g_FirstLogo = hud_test::ReadSprite(int32_t(g_Logo));
+    }
+    g_Frames.push_back(Now());
+    // Drawing each of the screen's frames in software would take most of a
+    // minute: the engine runs the first and the last.
+    if (g_Frames.size() > 1 && g_HudPanels.panels.size() > 0) return;
+  }
+  __real__ZN3TYN8RunFrameEv();
+}
+
+namespace {
+
+using namespace hud_test;
+
+class WarningScreen : public HudTest {
+ protected:
+  void SetUp() override
+  {
+    HudTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    g_Frames.clear();
+    g_FirstPanels.clear();
+    // The large pack, font 1, shares the small one's glyphs.
+    g_FontPacks.packs.resize(1);
+    g_FontPacks.packs.push_back(g_FontPacks.packs[0]);
+    g_LineBreak = "\r";
+  }
+  void TearDown() override
+  {
+    g_Recording = false;
+    g_FontPacks.packs.resize(1);
+    g_LineBreak.clear();
+    HudTest::TearDown();
+  }
+};
+
+TEST_F(WarningScreen, FadesInHoldsFadesOutAndLeavesNothing)
+{
+  // The logo's image, registered as the start-up leaves it.
+  const uint32_t tyn = uint32_t(g_Assets.NextId(kIdImage));
+  TYN::CreateRenderImage(tyn, 16, 16, 0, 0);
+  AssetEntry entry;
+  entry.name = "tyn";
+  entry.id = int32_t(tyn);
+  g_Assets.images.Add("tyn", entry);
+  const Assets before = g_Assets;
+  g_Logo = uint32_t(before.nextSpriteId);
+  g_Game.version = 0.1f;
+
+  g_Recording = true;
+  g_Game.ShowPhotosensitivityWarning();
+  g_Recording = false;
+
+  const struct {
+    size_t frame;  // counted from 1
+    Shown shown;
+  } timeline[] = {
+      {1, {1, true, 5, 5, 1}},       {2, {1, true, 10, 10, 1}},    {50, {1, true, 250, 250, 1}},
+      {51, {1, true, 255, 255, 0}},  {52, {1, true, 255, 255, 0}}, {500, {1, true, 255, 255, 0}},
+      {501, {1, true, 250, 250, 2}}, {550, {1, true, 5, 5, 2}},    {551, {1, true, 0, 0, 0}},
+      {552, {0, false, 0, -2, -2}},
+  };
+  ASSERT_EQ(g_Frames.size(), 552u);
+
+  // One screen panel of six centred texts, and the logo.
+  ASSERT_EQ(g_FirstPanels.size(), 1u);
+  const HudPanel& panel = g_FirstPanels[0];
+  EXPECT_EQ(panel.kind, kScreenPanel);
+  EXPECT_EQ(panel.x, 0);
+  EXPECT_EQ(panel.y, 100);
+  EXPECT_EQ(panel.width, 1024);
+  EXPECT_EQ(panel.height, 500);
+  EXPECT_EQ(panel.defaultTextSize, 24);
+  EXPECT_TRUE(panel.hoverTracking);
+  const struct {
+    float x, y, width, height;
+    const char* text;
+    float textSize;
+    uint8_t colour[4];
+    int32_t fontPack;
+    bool wrap;
+  } elements[] = {
+      {0, 0, 1024, 64, "Orvane", 64, {255, 255, 255, 255}, 1, false},
+      {0, 30, 1024, 24, "alpha v0.10", 24, {128, 128, 128, 255}, 0, false},
+      {0, 44, 1024, 24, "Please read this before you play", 24, {200, 200, 0, 255}, 0, false},
+      {0,
+       54,
+       1024,
+       24,
+       "If you feel dizzy, sick or unwell while playing, stop at once and rest.",
+       18,
+       {150, 150, 0, 255},
+       0,
+       false},
+      {0, 80, 1024, 32, "Photosensitivity Warning", 32, {255, 64, 64, 255}, 0, false},
+      {100,
+       110,
+       624,
+       390,
+       "This game may contain flashing lights and/or images.\rIf you have a history of epilepsy or "
+       "seizures, consult a doctor before playing.",
+       24,
+       {255, 255, 255, 255},
+       0,
+       true},
+  };
+  ASSERT_EQ(panel.elements.size(), sizeof elements / sizeof elements[0]);
+  for (size_t i = 0; i < panel.elements.size(); ++i) {
+    SCOPED_TRACE(i);
+    const HudElement& e = panel.elements[i];
+    EXPECT_EQ(e.kind, kTextElement);
+    EXPECT_EQ(e.alignment, 1);
+    EXPECT_EQ(e.x, elements[i].x);
+    EXPECT_EQ(e.y, elements[i].y);
+    EXPECT_EQ(e.width, elements[i].width);
+    EXPECT_EQ(e.height, elements[i].height);
+    EXPECT_EQ(e.text, elements[i].text);
+    EXPECT_EQ(e.textSize, elements[i].textSize);
+    EXPECT_EQ(std::vector<uint8_t>(e.colour, e.colour + 4),
+              std::vector<uint8_t>(elements[i].colour, elements[i].colour + 4));
+    EXPECT_EQ(e.fontPack, elements[i].fontPack);
+    EXPECT_EQ(e.wrap, elements[i].wrap);
+    EXPECT_FALSE(e.glyphs.empty());
+  }
+  EXPECT_EQ(g_FirstLogo.x, 448);
+  EXPECT_EQ(g_FirstLogo.y, 512);
+  EXPECT_EQ(g_FirstLogo.width, 128);
+  EXPECT_EQ(g_FirstLogo.height, 128);
+  EXPECT_EQ(g_FirstLogo.image, tyn);
+  for (const auto& t : timeline) {
+    SCOPED_TRACE(t.frame);
+    const Shown& f = g_Frames[t.frame - 1];
+    EXPECT_EQ(f.panels, t.shown.panels);
+    EXPECT_EQ(f.logo, t.shown.logo);
+    EXPECT_EQ(f.logoAlpha, t.shown.logoAlpha);
+    EXPECT_EQ(f.textAlpha, t.shown.textAlpha);
+    EXPECT_EQ(f.fadeMode, t.shown.fadeMode);
+  }
+
+  // Nothing stays: no panel, no element counted, no sprite, and the logo's
+  // image is given back for a later request to load again.
+  EXPECT_TRUE(g_HudPanels.panels.empty());
+  EXPECT_EQ(g_HudPanels.elementCounter, 0);
+  EXPECT_EQ(TYN::g_Sprites.GetFirst(), nullptr);
+  EXPECT_EQ(g_Assets.liveSprites, before.liveSprites);
+  EXPECT_EQ(g_Assets.nextSpriteId, before.nextSpriteId);
+  EXPECT_FALSE(TYN::GetImageExists(tyn));
+  EXPECT_EQ(g_Assets.images.entries.back().id, 0);
+  EXPECT_EQ(g_Assets.liveImages, before.liveImages - 1);
+  EXPECT_EQ(g_Assets.nextImageId, int32_t(tyn));
+
+  // The HUD built next numbers its elements from 1.
+  HudPanel next(kScreenPanel);
+  next.AddElement(HudElement(0, 0, 10, 10, kTextElement, 0, "x"));
+  EXPECT_EQ(next.elements[0].serial, 1);
+}
+
+}  // namespace
