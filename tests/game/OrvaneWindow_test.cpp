@@ -41,7 +41,10 @@ void WriteSettings(const char* text)
 // the whole desktop.
 void RunProgramWith(void (*input)(), bool wholeDesktop = false)
 {
-  alarm(60);  // a program that does not end fails the test instead of hanging it
+  // A program that does not end fails the test instead of hanging it. The
+  // start shows the warning screen for some 550 frames, which on a busy
+  // machine under a sanitizer take minutes.
+  alarm(600);
   standin::SetMessageBoxHook(CountBox);
   // The windows of tests running beside it on the same screen take the
   // focus now and then; losing it releases every key, the Escape waiting

@@ -1,11 +1,12 @@
-// The whole game on the build's resource pack, in the game's window: what the
-// start-up loads and builds, the world the restart makes with the player's
-// fighter, and passes of the application loop with the shipped keyboard
-// profile: the warm-up, flying, the smart pause and the paused frames, the
-// restart and Escape; and the start without the pack. That Escape ends the
-// program with status 0 is OrvaneWindow_test's. The cases named DISABLED_
-// wait for the actions, the screenshots and the ships' AI; enable them as
-// those land.
+// The whole game on the build's resource pack, in the game's window, in one
+// start (its warning screen runs some 550 frames): what the start-up loads
+// and builds, the world the restart makes with the player's fighter, and
+// passes of the application loop with the shipped keyboard profile: the
+// warm-up, flying, the smart pause and the paused frames, the pause, restart
+// and screenshot keys, and Escape; and the start without the pack. That
+// Escape ends the program with status 0 is OrvaneWindow_test's. The case
+// named DISABLED_ waits for the traffic and the universe update; enable it
+// as they land.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,7 +56,13 @@ class GamePlay : public tyn_test::StartedEngineTest<1024, 768> {
     tyn_test::CaptureReports(true);
     tyn_test::TakeReports();
     ResetProgramObjects();
-    // The settings and profiles that the build puts beside the program.
+  }
+
+  // The program's start, with the settings and profiles that the build puts
+  // beside it; the warning screen's frames make it the costly part, so a
+  // case starts the game once.
+  static void StartGame()
+  {
     TYN::InitWriteFolder();
     const std::string writeFolder = TYN::g_WriteFolder.GetStr();
     for (const char* file : {"config.txt", "keyboard.txt", "xinput.txt"}) {
@@ -157,86 +164,90 @@ class GamePlay : public tyn_test::StartedEngineTest<1024, 768> {
     EXPECT_TRUE(g_Game.gauges.shown);
     EXPECT_TRUE(g_Game.targetPanel.shown);
   }
+
+  static void ExpectStartedScene()
+  {
+    EXPECT_EQ(g_Game.GetState(), kStateWarmup);
+    EXPECT_FALSE(g_Assets.packFailed);
+    EXPECT_EQ(g_Assets.packFile, 0);
+    EXPECT_FALSE(g_Assets.keepPackOpen);
+
+    // The sounds under IDs 1 to 8, every model loaded and measured, both font
+    // packs.
+    ASSERT_EQ(g_Assets.sounds.entries.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(g_Assets.sounds.entries[i].id, int32_t(i + 1)) << i;
+    ASSERT_EQ(g_Assets.models.entries.size(), 7u);
+    ASSERT_EQ(g_Assets.modelExtents.size(), 7u);
+    for (size_t i = 0; i < 7; ++i) {
+      SCOPED_TRACE(g_Assets.models.entries[i].name);
+      EXPECT_TRUE(TYN::GetObjectExists(uint32_t(g_Assets.models.entries[i].id)));
+      EXPECT_GT(g_Assets.modelExtents[i], 0);
+    }
+    EXPECT_EQ(g_FontPacks.packs.size(), 2u);
+    EXPECT_EQ(g_LineBreak, "\r");
+
+    // The beam strip: 0.1 wide, 1 long along +Z from its origin.
+    const uint32_t beam = g_Game.beamObject;
+    ASSERT_TRUE(TYN::GetObjectExists(beam));
+    struct Extent {
+      const char* axis;
+      float min, max;
+      float (*getMin)(unsigned int);
+      float (*getMax)(unsigned int);
+    };
+    const Extent extents[] = {
+        {"x", -0.05f, 0.05f, TYN::GetObjectSizeMinX, TYN::GetObjectSizeMaxX},
+        {"z", 0.0f, 1.0f, TYN::GetObjectSizeMinZ, TYN::GetObjectSizeMaxZ},
+    };
+    for (const Extent& e : extents) {
+      SCOPED_TRACE(e.axis);
+      EXPECT_NEAR(e.getMin(beam), e.min, 1e-5f);
+      EXPECT_NEAR(e.getMax(beam), e.max, 1e-5f);
+    }
+
+    EXPECT_EQ(g_Game.planets.modelNames, std::vector<std::string>{"sphere"});
+    EXPECT_TRUE(TYN::GetObjectExists(g_ScratchObject.objectId));
+    EXPECT_FLOAT_EQ(g_ScratchObject.size, 1);
+    EXPECT_EQ(g_RawButtons.buttons.size(), 5u);
+    EXPECT_FLOAT_EQ(g_Game.cameraLag, 20);
+    EXPECT_EQ(g_Game.chaseYawSector, 0);
+
+    // The gun sight centred on the virtual screen.
+    const uint32_t sight = g_Game.sightSprite;
+    ASSERT_TRUE(TYN::GetSpriteExists(sight));
+    EXPECT_FLOAT_EQ(TYN::GetSpriteX(sight), 448);
+    EXPECT_FLOAT_EQ(TYN::GetSpriteY(sight), 320);
+    EXPECT_FLOAT_EQ(TYN::GetSpriteWidth(sight), 128);
+    EXPECT_FLOAT_EQ(TYN::GetSpriteHeight(sight), 128);
+
+    // The gauges, the target panel and the message strip, which starts faded
+    // out.
+    EXPECT_NE(g_Game.gauges.throttleBar, 0);
+    EXPECT_NE(g_Game.targetPanel.shieldBar, 0);
+    const HudPanel* strip = g_HudPanels.Find(g_Game.messages.panel);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(g_Game.messages.panel, int32_t(g_HudPanels.panels.size()) - 1);
+    EXPECT_EQ(strip->kind, kScreenPanel);
+    EXPECT_FLOAT_EQ(strip->width, 984);
+    EXPECT_FLOAT_EQ(strip->height, 30);
+    EXPECT_FLOAT_EQ(strip->x, 20);
+    EXPECT_TRUE(strip->hoverTracking);
+    ASSERT_EQ(strip->elements.size(), 1u);
+    EXPECT_EQ(strip->elements[0].fadeMode, 2);
+    EXPECT_FLOAT_EQ(strip->elements[0].textSize, 24);
+    EXPECT_EQ(strip->elements[0].text, "");
+  }
 };
 
-TEST_F(GamePlay, StartUpLoadsThePackAndBuildsTheScene)
+TEST_F(GamePlay, StartsOnThePackThenFliesPausesRestartsAndEndsOnEscape)
 {
-  EXPECT_EQ(g_Game.GetState(), kStateWarmup);
-  EXPECT_FALSE(g_Assets.packFailed);
-  EXPECT_EQ(g_Assets.packFile, 0);
-  EXPECT_FALSE(g_Assets.keepPackOpen);
-
-  // The sounds under IDs 1 to 8, every model loaded and measured, both font
-  // packs.
-  ASSERT_EQ(g_Assets.sounds.entries.size(), 8u);
-  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(g_Assets.sounds.entries[i].id, int32_t(i + 1)) << i;
-  ASSERT_EQ(g_Assets.models.entries.size(), 7u);
-  ASSERT_EQ(g_Assets.modelExtents.size(), 7u);
-  for (size_t i = 0; i < 7; ++i) {
-    SCOPED_TRACE(g_Assets.models.entries[i].name);
-    EXPECT_TRUE(TYN::GetObjectExists(uint32_t(g_Assets.models.entries[i].id)));
-    EXPECT_GT(g_Assets.modelExtents[i], 0);
+  StartGame();
+  {
+    SCOPED_TRACE("the start-up");
+    ExpectStartedScene();
+    ExpectRestartedWorld();
+    ExpectNoReports();
   }
-  EXPECT_EQ(g_FontPacks.packs.size(), 2u);
-  EXPECT_EQ(g_LineBreak, "\r");
-
-  // The beam strip: 0.1 wide, 1 long along +Z from its origin.
-  const uint32_t beam = g_Game.beamObject;
-  ASSERT_TRUE(TYN::GetObjectExists(beam));
-  struct Extent {
-    const char* axis;
-    float min, max;
-    float (*getMin)(unsigned int);
-    float (*getMax)(unsigned int);
-  };
-  const Extent extents[] = {
-      {"x", -0.05f, 0.05f, TYN::GetObjectSizeMinX, TYN::GetObjectSizeMaxX},
-      {"z", 0.0f, 1.0f, TYN::GetObjectSizeMinZ, TYN::GetObjectSizeMaxZ},
-  };
-  for (const Extent& e : extents) {
-    SCOPED_TRACE(e.axis);
-    EXPECT_NEAR(e.getMin(beam), e.min, 1e-5f);
-    EXPECT_NEAR(e.getMax(beam), e.max, 1e-5f);
-  }
-
-  EXPECT_EQ(g_Game.planets.modelNames, std::vector<std::string>{"sphere"});
-  EXPECT_TRUE(TYN::GetObjectExists(g_ScratchObject.objectId));
-  EXPECT_FLOAT_EQ(g_ScratchObject.size, 1);
-  EXPECT_EQ(g_RawButtons.buttons.size(), 5u);
-  EXPECT_FLOAT_EQ(g_Game.cameraLag, 20);
-  EXPECT_EQ(g_Game.chaseYawSector, 0);
-
-  // The gun sight centred on the virtual screen.
-  const uint32_t sight = g_Game.sightSprite;
-  ASSERT_TRUE(TYN::GetSpriteExists(sight));
-  EXPECT_FLOAT_EQ(TYN::GetSpriteX(sight), 448);
-  EXPECT_FLOAT_EQ(TYN::GetSpriteY(sight), 320);
-  EXPECT_FLOAT_EQ(TYN::GetSpriteWidth(sight), 128);
-  EXPECT_FLOAT_EQ(TYN::GetSpriteHeight(sight), 128);
-
-  // The gauges, the target panel and the message strip, which starts faded
-  // out.
-  EXPECT_NE(g_Game.gauges.throttleBar, 0);
-  EXPECT_NE(g_Game.targetPanel.shieldBar, 0);
-  const HudPanel* strip = g_HudPanels.Find(g_Game.messages.panel);
-  ASSERT_NE(strip, nullptr);
-  EXPECT_EQ(g_Game.messages.panel, int32_t(g_HudPanels.panels.size()) - 1);
-  EXPECT_EQ(strip->kind, kScreenPanel);
-  EXPECT_FLOAT_EQ(strip->width, 984);
-  EXPECT_FLOAT_EQ(strip->height, 30);
-  EXPECT_FLOAT_EQ(strip->x, 20);
-  EXPECT_TRUE(strip->hoverTracking);
-  ASSERT_EQ(strip->elements.size(), 1u);
-  EXPECT_EQ(strip->elements[0].fadeMode, 2);
-  EXPECT_FLOAT_EQ(strip->elements[0].textSize, 24);
-  EXPECT_EQ(strip->elements[0].text, "");
-
-  ExpectRestartedWorld();
-  ExpectNoReports();
-}
-
-TEST_F(GamePlay, FliesPausesRestartsAndEndsOnEscape)
-{
   // The warm-up generates the world in the first pass and enters playing.
   ASSERT_EQ(Passes(1), 0);
   ASSERT_EQ(g_Game.GetState(), kStatePlaying);
@@ -296,6 +307,30 @@ TEST_F(GamePlay, FliesPausesRestartsAndEndsOnEscape)
   ASSERT_EQ(Passes(30, {kThrottleUp}), 0);
   EXPECT_GT(Player().speed, 0);
 
+  // P pauses at once with the smart pause off, and resumes; F9 restarts into
+  // the warm-up.
+  Passes(60, {kThrottleUp});
+  Press(kPause);
+  EXPECT_EQ(g_Game.GetState(), kStatePaused);
+  Press(kPause);
+  EXPECT_EQ(g_Game.GetState(), kStatePlaying);
+  Passes(1, {kRestart});
+  EXPECT_EQ(g_Game.GetState(), kStateWarmup);
+  ExpectRestartedWorld();
+  Passes(1);
+  EXPECT_EQ(g_Game.GetState(), kStatePlaying);
+
+  // F12 writes the frame as the first free "Screenshot_<n>.png" of the write
+  // folder.
+  const std::string path = std::string(TYN::g_WriteFolder.GetStr()) + "Screenshot_1.png";
+  std::filesystem::remove(path);
+  Passes(10);
+  Press(kScreenshot);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+  EXPECT_FALSE(g_Game.screenshotRequested);
+  std::filesystem::remove(path);
+
   // Escape ends the program at the end of the pass, without its frame.
   EXPECT_EQ(Passes(1, {kEscape}), 1);
   ExpectNoReports();
@@ -332,45 +367,12 @@ TEST_F(GamePlay, WithoutThePackTheGameShowsOneMessageAndEnds)
   ExpectNoReports();
 }
 
-// P pauses at once with the smart pause off, and resumes; F9 restarts into
-// the warm-up. Needs the actions.
-TEST_F(GamePlay, DISABLED_KeysPauseResumeAndRestart)
-{
-  ASSERT_EQ(Passes(1), 0);
-  Passes(60, {kThrottleUp});
-  Press(kPause);
-  EXPECT_EQ(g_Game.GetState(), kStatePaused);
-  Press(kPause);
-  EXPECT_EQ(g_Game.GetState(), kStatePlaying);
-  Passes(1, {kRestart});
-  EXPECT_EQ(g_Game.GetState(), kStateWarmup);
-  ExpectRestartedWorld();
-  Passes(1);
-  EXPECT_EQ(g_Game.GetState(), kStatePlaying);
-  ExpectNoReports();
-}
-
-// F12 writes the frame as the first free "Screenshot_<n>.png" of the write
-// folder. Needs the screenshots and the actions.
-TEST_F(GamePlay, DISABLED_F12WritesTheFirstFreeScreenshot)
-{
-  const std::string path = std::string(TYN::g_WriteFolder.GetStr()) + "Screenshot_1.png";
-  std::filesystem::remove(path);
-  ASSERT_EQ(Passes(1), 0);
-  Passes(10);
-  Press(kScreenshot);
-  EXPECT_TRUE(std::filesystem::exists(path));
-  EXPECT_GT(std::filesystem::file_size(path), 1000u);
-  EXPECT_FALSE(g_Game.screenshotRequested);
-  std::filesystem::remove(path);
-  ExpectNoReports();
-}
-
 // Near Earth other ships arrive and fly their orders; over a few hundred
 // frames some of them fire. Needs the traffic, the universe update and the
 // ships' AI and combat.
 TEST_F(GamePlay, DISABLED_OtherShipsFlyTheirOrdersAndFight)
 {
+  StartGame();
   ASSERT_EQ(Passes(1), 0);
   bool sawShips = false, sawFiring = false;
   for (int frame = 0; frame < 600; ++frame) {
