@@ -108,10 +108,12 @@ cmake --build "$build"
 
 # The resource pack: a cross build runs no program of its own, so a build
 # for this machine, of the content and the pack builder only, writes it, and
-# it goes beside Orvane.exe.
+# it goes beside Orvane.exe, and beside the test programs, which start the
+# game on it.
 cmake -S . -B "$root/build/windows-pack" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build/windows-pack" --target orvane_pack_file
 cp "$root/build/windows-pack/rp.pck" "$build/rp.pck"
+cp "$root/build/windows-pack/rp.pck" "$build/tests/rp.pck"
 
 wine=$(wine_program)
 if [ -z "$wine" ] || [ -z "$(wineserver_program)" ]; then

@@ -19,9 +19,15 @@
 #include "core/face/App.h"
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"
+#include "game/assets/FontPacks.h"
 #include "game/controls/InputLayer.h"
+#include "game/hud/HudPanels.h"
+#include "game/hud/RawButtons.h"
+#include "game/objects/ScratchObject.h"
+#include "game/world/SolarSystem.h"
 #include "render/GLFunctions.h"
 #include "render/Renderer.h"
+#include "support/GameItems.h"
 #include "support/TestSupport.h"
 #include "support/TestWindow.h"
 
@@ -41,6 +47,10 @@ class AppHooks : public ::testing::Test {
     TYN::InitGL(window);
   }
 
+  // The engine items that the started game keeps to the end go: the
+  // runtime would destroy their tables and lose them.
+  static void TearDownTestSuite() { DeleteGameItems(); }
+
   void SetUp() override
   {
     TYN_REQUIRE_DISPLAY();
@@ -55,6 +65,23 @@ class AppHooks : public ::testing::Test {
     if (TYN::IsFullDesktop()) TYN::SetWindowSize(320, 240, 0);
     while (CursorCount() < 0) ShowCursor(TRUE);
     g_Game.state = kStateWarmup;
+    // Where the program has no pack beside it (the Windows build), the start
+    // has shown why; the passes of a later case still run.
+    g_Assets.packFailed = false;
+  }
+
+  // The program-wide objects as the program starts with them; a second
+  // start in one process would register every asset again.
+  static void ResetProgramObjects()
+  {
+    g_InputLayer = InputLayer();
+    g_FontPacks = FontPackList();
+    g_ScratchObject = ScratchObject();
+    g_Game = Game();
+    g_HudPanels = HudPanels();
+    g_RawButtons = RawButtons();
+    g_Assets = Assets();
+    g_Universe = SolarSystem();
   }
 
   // Writes "config.txt" into the write folder; null removes it.
@@ -88,6 +115,7 @@ class AppHooks : public ::testing::Test {
 
 TEST_F(AppHooks, BeginSetsTheGameDisplayAndAppliesTheDefaults)
 {
+  ResetProgramObjects();
   g_Game.SetHoloLightRange(100);
   g_Assets.fromFiles = true;
   cRenderer::SetMultisample(0);
@@ -187,8 +215,8 @@ TEST_F(AppHooks, EachPassRunsTheStateHandlerThenAFrame)
     int stateAfter;
   };
   const Case cases[] = {
-      {"the warm-up ends in the playing state", 7, false, 0, 1, 2},
-      {"Escape as the warm-up ends: no frame", 7, true, 1, 0, 2},
+      {"the warm-up shows a frame of its own and ends in the playing state", 7, false, 0, 2, 2},
+      {"Escape as the warm-up ends: no frame after its own", 7, true, 1, 1, 2},
       {"playing", 2, false, 0, 1, 2},
       {"Escape while playing", 2, true, 1, 0, 2},
       {"paused", 3, false, 0, 1, 3},
@@ -198,6 +226,11 @@ TEST_F(AppHooks, EachPassRunsTheStateHandlerThenAFrame)
       {"idle state 6", 6, true, 0, 1, 6},
       {"idle state 0", 0, true, 0, 1, 0},
   };
+  // The passes run on a started game, as in the program.
+  if (g_Game.beamObject == 0) {
+    ResetProgramObjects();
+    g_App.Begin();
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     g_Game.state = c.state;

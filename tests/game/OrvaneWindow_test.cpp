@@ -14,6 +14,7 @@
 #include "core/base/Folders.h"
 #include "platform/windows/Entry.h"
 #include "standin/testing.h"
+#include "support/GameItems.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -40,8 +41,15 @@ void WriteSettings(const char* text)
 // the whole desktop.
 void RunProgramWith(void (*input)(), bool wholeDesktop = false)
 {
-  alarm(60);  // a program that does not end fails the test instead of hanging it
+  // A program that does not end fails the test instead of hanging it. The
+  // start shows the warning screen for some 550 frames, which on a busy
+  // machine under a sanitizer take minutes.
+  alarm(600);
   standin::SetMessageBoxHook(CountBox);
+  // The windows of tests running beside it on the same screen take the
+  // focus now and then; losing it releases every key, the Escape waiting
+  // for the start-up's end among them.
+  standin::IgnoreDisplayFocus(true);
   input();
   static wchar_t commandLine[] = L"";
   int result = wWinMain(GetModuleHandleW(nullptr), nullptr, commandLine, SW_SHOW);
@@ -63,6 +71,7 @@ void RunProgramWith(void (*input)(), bool wholeDesktop = false)
     const int w = wholeDesktop ? 1280 : 960, h = wholeDesktop ? 800 : 720;
     if (client.right != w || client.bottom != h) std::exit(16);
   }
+  DeleteGameItems();
   std::exit(0);
 }
 

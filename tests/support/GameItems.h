@@ -1,0 +1,20 @@
+// The engine items that a started game keeps until the process ends: its
+// models and scene objects, sprites and memblocks. A test that started the
+// game deletes them before it ends; the runtime would destroy their tables
+// and lose the items, which the leak checker counts.
+#pragma once
+
+#include "core/face/Memblocks.h"
+#include "game/assets/Assets.h"
+#include "scene2d/Sprite.h"
+#include "scene2d/face/Sprites.h"
+#include "scene3d/Object3D.h"
+#include "scene3d/face/Objects.h"
+
+inline void DeleteGameItems()
+{
+  while (TYN::cObject3D* object = TYN::g_Objects3D.GetFirst()) TYN::DeleteObject(object->GetID());
+  while (cSprite* sprite = TYN::g_Sprites.GetFirst()) TYN::DeleteSprite(sprite->GetID());
+  // Memblocks take the registry's IDs, from 1 upward.
+  for (int32_t id = 1; id <= g_Assets.nextMemblockId; ++id) TYN::DeleteMemblock(uint32_t(id));
+}
