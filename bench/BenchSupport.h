@@ -113,4 +113,16 @@ inline std::vector<SideTimes> TimeSidesInTurns(int frames, int warmUp, const std
   return medians;
 }
 
+// Prints the two rows of one measurement of three sides (the first against
+// the other two): frame times, then submission times, in ms, with the
+// first side's ratios to each other side.
+inline void PrintSideRows(int count, const std::vector<SideTimes>& t)
+{
+  std::printf("%8d %-18s %11.3f %11.3f %11.3f %11.3f %11.3f\n", count, "frame", t[0].frame * 1000,
+              t[1].frame * 1000, t[2].frame * 1000, t[0].frame / t[1].frame, t[0].frame / t[2].frame);
+  std::printf("%8s %-18s %11.3f %11.3f %11.3f %11.3f %11.3f\n", "", "submission (CPU)",
+              t[0].submission * 1000, t[1].submission * 1000, t[2].submission * 1000,
+              t[0].submission / t[1].submission, t[0].submission / t[2].submission);
+}
+
 }  // namespace bench

@@ -290,11 +290,7 @@ int main(int argc, char** argv)
     const std::vector<bench::SideTimes> times = bench::TimeSidesInTurns(frames, 10, sides);
     const double frameRatio = times[0].frame / times[1].frame;
     const double submitRatio = times[0].submission / times[1].submission;
-    std::printf("%8d %-18s %11.3f %11.3f %11.3f %11.3f %11.3f\n", count, "frame", times[0].frame * 1000,
-                times[1].frame * 1000, times[2].frame * 1000, frameRatio, times[0].frame / times[2].frame);
-    std::printf("%8s %-18s %11.3f %11.3f %11.3f %11.3f %11.3f\n", "", "submission (CPU)",
-                times[0].submission * 1000, times[1].submission * 1000, times[2].submission * 1000,
-                submitRatio, times[0].submission / times[2].submission);
+    bench::PrintSideRows(count, times);
     if (frameRatio > kLimit || submitRatio > kSubmitLimit) ok = false;
     DeleteBoxes(count);
   }
