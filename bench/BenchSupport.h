@@ -59,9 +59,16 @@ inline double Median(std::vector<double> times)
 // The calling thread's processor time in seconds.
 inline double ThreadSeconds()
 {
+#ifdef _WIN32
+  FILETIME created, ended, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+  auto ticks = [](const FILETIME& t) { return (double(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime); };
+  return (ticks(kernel) + ticks(user)) * 1e-7;
+#else
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+#endif
 }
 
 // One way to draw a frame: its submission, which issues the frame's GL work
