@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 #include "core/Display.h"
 #include "core/Engine.h"
 #include "core/base/String.h"
 #include "platform/windows/Entry.h"
+#include "render/GLFunctions.h"
 
 namespace bench {
 
@@ -53,27 +56,80 @@ inline double Median(std::vector<double> times)
   return times[times.size() / 2];
 }
 
-// The median frame times of two ways to draw the same frame. After a warm-up
-// of both, they are timed frame by frame in turns, each going first every
-// other time, so that a busy machine slows both alike.
-struct TurnTimes {
-  double first, second;
+// The calling thread's processor time in seconds.
+inline double ThreadSeconds()
+{
+#ifdef _WIN32
+  FILETIME created, ended, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+  auto ticks = [](const FILETIME& t) { return (double(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime); };
+  return (ticks(kernel) + ticks(user)) * 1e-7;
+#else
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+#endif
+}
+
+// One way to draw a frame: its submission, which issues the frame's GL work
+// and stops before the swap (no glFinish of its own).
+struct Side {
+  const char* name;
+  std::function<void()> submit;
 };
 
-template <class First, class Second>
-TurnTimes TimeInTurns(int frames, int warmUp, First first, Second second)
+// A side's medians: the whole frame (submission and the GL work finished)
+// in time passed, and the submission alone in the thread's processor time.
+struct SideTimes {
+  double frame = 0, submission = 0;
+};
+
+// The frame of one side, timed: GL finishes what came before, then the
+// clocks start; the submission's processor time stops before the glFinish
+// that ends the frame.
+inline SideTimes TimeSide(const Side& side)
 {
+  gl.Finish();
+  const double start = Seconds(), startCpu = ThreadSeconds();
+  side.submit();
+  const double submitted = ThreadSeconds();
+  gl.Finish();
+  return SideTimes{Seconds() - start, submitted - startCpu};
+}
+
+// The median times of several ways to draw the same frame. After a warm-up
+// of each, they are timed frame by frame in turns, the order turning by one
+// each frame, so that a busy machine slows them alike.
+inline std::vector<SideTimes> TimeSidesInTurns(int frames, int warmUp, const std::vector<Side>& sides)
+{
+  const size_t n = sides.size();
   for (int i = 0; i < warmUp; ++i) {
-    first();
-    second();
+    for (const Side& side : sides) TimeSide(side);
   }
-  std::vector<double> firstTimes, secondTimes;
+  std::vector<std::vector<double>> frameTimes(n), submitTimes(n);
   for (int i = 0; i < frames; ++i) {
-    if (i % 2) firstTimes.push_back(FrameTime(first));
-    secondTimes.push_back(FrameTime(second));
-    if (i % 2 == 0) firstTimes.push_back(FrameTime(first));
+    for (size_t k = 0; k < n; ++k) {
+      const size_t s = (k + (size_t)i) % n;
+      const SideTimes t = TimeSide(sides[s]);
+      frameTimes[s].push_back(t.frame);
+      submitTimes[s].push_back(t.submission);
+    }
   }
-  return TurnTimes{Median(firstTimes), Median(secondTimes)};
+  std::vector<SideTimes> medians(n);
+  for (size_t s = 0; s < n; ++s) medians[s] = SideTimes{Median(frameTimes[s]), Median(submitTimes[s])};
+  return medians;
+}
+
+// Prints the two rows of one measurement of three sides (the first against
+// the other two): frame times, then submission times, in ms, with the
+// first side's ratios to each other side.
+inline void PrintSideRows(int count, const std::vector<SideTimes>& t)
+{
+  std::printf("%8d %-18s %11.3f %11.3f %11.3f %11.3f %11.3f\n", count, "frame", t[0].frame * 1000,
+              t[1].frame * 1000, t[2].frame * 1000, t[0].frame / t[1].frame, t[0].frame / t[2].frame);
+  std::printf("%8s %-18s %11.3f %11.3f %11.3f %11.3f %11.3f\n", "", "submission (CPU)",
+              t[0].submission * 1000, t[1].submission * 1000, t[2].submission * 1000,
+              t[0].submission / t[1].submission, t[0].submission / t[2].submission);
 }
 
 }  // namespace bench

@@ -4,9 +4,15 @@
 // and the same per-draw uniforms (world, normal and world-view-projection
 // matrices, diffuse and emissive colour, object position, point light).
 //
-// For each N it checks that both draw the same picture, then prints the
-// median frame time of both (GPU work finished) and their ratio. Exits 1
-// when the pictures differ or a ratio passes the limit.
+// A third side is the fastest plain way: the same loop with every matrix
+// worked out once (nothing moves), so a frame only sends uniforms and draws.
+//
+// For each N it checks that the three draw the same picture, then prints,
+// for the sides timed in turns, the median frame time (GPU work finished)
+// and the median processor time of the frame's submission (from a finished
+// GL to just before the swap), and the manager's ratios to the plain loop.
+// Exits 1 when the pictures differ, the frame-time ratio passes 1.25 or the
+// submission ratio 1.2.
 //
 //   object_bench [frames]      (default 100 frames per measurement)
 #include <algorithm>
@@ -37,7 +43,7 @@ void App::End() {}
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
-constexpr float kLimit = 1.25f;
+constexpr float kLimit = 1.25f, kSubmitLimit = 1.2f;
 constexpr float kSpacing = 1.6f;
 
 // The frame just drawn, read back.
@@ -119,7 +125,6 @@ void ManagerFrame()
   TYN::cCamera::ClearAllProjChanged();
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   TYN::g_ObjectMgr.DrawAll();
-  gl.Finish();
 }
 
 // The same draws straight to GL: what each box draws with, taken once from
@@ -164,7 +169,9 @@ class PlainLoop {
     viewProj_.Multiply(camera->GetProjMatrix());
   }
 
-  void Frame(cImage* image)
+  // With cached set, the matrices worked out in the first such frame are
+  // sent again.
+  void Frame(cImage* image, bool cached = false)
   {
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl.UseProgram(shader_->GetProgram());
@@ -184,17 +191,20 @@ class PlainLoop {
       gl.VertexAttribPointer((GLuint)normalAttrib_, 3, GL_FLOAT, GL_FALSE, stride_, (const void*)12);
       gl.VertexAttribPointer((GLuint)uv_, 2, GL_FLOAT, GL_FALSE, stride_, (const void*)24);
       gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
-      Matrix4 world;
-      world.MakeWorld(b.rotation, b.position, b.scale);
-      if (world_ >= 0) gl.UniformMatrix4fv(world_, 1, GL_FALSE, world.mat);
-      Matrix3 normal;
-      normal.FromQuaternionScale(b.rotation, Vector3(1 / b.scale.x, 1 / b.scale.y, 1 / b.scale.z));
-      if (normal_ >= 0) gl.UniformMatrix3fv(normal_, 1, GL_FALSE, normal.mat);
-      if (worldViewProj_ >= 0) {
-        Matrix4 worldViewProj = world;
-        worldViewProj.Multiply(viewProj_);
-        gl.UniformMatrix4fv(worldViewProj_, 1, GL_FALSE, worldViewProj.mat);
+      const size_t index = size_t(&b - boxes_.data());
+      if (!cached || index >= matrices_.size()) {
+        Matrices m;
+        m.world.MakeWorld(b.rotation, b.position, b.scale);
+        m.normal.FromQuaternionScale(b.rotation, Vector3(1 / b.scale.x, 1 / b.scale.y, 1 / b.scale.z));
+        m.worldViewProj = m.world;
+        m.worldViewProj.Multiply(viewProj_);
+        if (cached) matrices_.push_back(m);
+        else scratch_ = m;
       }
+      const Matrices& m = cached ? matrices_[index] : scratch_;
+      if (world_ >= 0) gl.UniformMatrix4fv(world_, 1, GL_FALSE, m.world.mat);
+      if (normal_ >= 0) gl.UniformMatrix3fv(normal_, 1, GL_FALSE, m.normal.mat);
+      if (worldViewProj_ >= 0) gl.UniformMatrix4fv(worldViewProj_, 1, GL_FALSE, m.worldViewProj.mat);
       gl.Uniform4f(diffuse_, b.colour[0], b.colour[1], b.colour[2], b.colour[3]);
       gl.Uniform4f(emissive_, b.emissive[0], b.emissive[1], b.emissive[2], 0);
       if (objPos_ >= 0) gl.Uniform4f(objPos_, b.position.x, b.position.y, b.position.z, 0);
@@ -204,7 +214,6 @@ class PlainLoop {
       if (lightColour_ >= 0) gl.Uniform3f(lightColour_, light->m_fRed, light->m_fGreen, light->m_fBlue);
       gl.DrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_SHORT, nullptr);
     }
-    gl.Finish();
   }
 
   // Gives the engine's caches back the state this loop changed behind them.
@@ -222,7 +231,13 @@ class PlainLoop {
     Vector3 position, scale;
     float colour[4], emissive[3];
   };
+  struct Matrices {
+    Matrix4 world, worldViewProj;
+    Matrix3 normal;
+  };
   std::vector<Box> boxes_;
+  std::vector<Matrices> matrices_;
+  Matrices scratch_;
   cShader* shader_ = nullptr;
   GLsizei stride_ = 0;
   GLint world_, normal_, worldViewProj_, diffuse_, emissive_, objPos_, lightPos_, lightColour_;
@@ -238,36 +253,50 @@ int main(int argc, char** argv)
   if (!bench::StartEngine(kWidth, kHeight, "object bench")) return 2;
   cImage* image = MakeImage();
 
-  std::printf("%8s %14s %14s %8s\n", "boxes", "manager ms", "plain GL ms", "ratio");
+  std::printf("%8s %-18s %11s %11s %11s %11s %11s\n", "boxes", "ms (median)", "manager", "plain", "cached",
+              "mgr/plain", "mgr/cached");
   bool ok = true;
   for (int count : {1000, 5000}) {
     MakeBoxes(count);
     ManagerFrame();
     PlainLoop plain(count);
-    auto manager = [] { ManagerFrame(); };
-    auto direct = [&] {
-      plain.Frame(image);
-      PlainLoop::Restore();
-    };
+    const std::vector<bench::Side> sides = {{"manager", ManagerFrame},
+                                            {"plain",
+                                             [&] {
+                                               plain.Frame(image);
+                                               PlainLoop::Restore();
+                                             }},
+                                            {"cached", [&] {
+                                               plain.Frame(image, true);
+                                               PlainLoop::Restore();
+                                             }}};
 
-    // Both draw the same picture.
-    manager();
-    const std::vector<unsigned char> managerFrame = ReadFrame();
-    direct();
-    const int different = DifferentPixels(managerFrame, ReadFrame());
-    if (different > 0) {
-      std::printf("the plain loop's frame differs from the manager's in %d pixels\n", different);
-      ok = false;
+    // The three draw the same picture.
+    std::vector<unsigned char> pictures[3];
+    for (int s = 0; s < 3; ++s) {
+      sides[s].submit();
+      gl.Finish();
+      pictures[s] = ReadFrame();
+    }
+    for (int s = 1; s < 3; ++s) {
+      const int different = DifferentPixels(pictures[0], pictures[s]);
+      if (different > 0) {
+        std::printf("the %s loop's frame differs from the manager's in %d pixels\n", sides[s].name,
+                    different);
+        ok = false;
+      }
     }
 
-    const bench::TurnTimes times = bench::TimeInTurns(frames, 10, manager, direct);
-    const double managerTime = times.first, plainTime = times.second;
-    const double ratio = managerTime / plainTime;
-    std::printf("%8d %14.3f %14.3f %8.3f\n", count, managerTime * 1000, plainTime * 1000, ratio);
-    if (ratio > kLimit) ok = false;
+    const std::vector<bench::SideTimes> times = bench::TimeSidesInTurns(frames, 10, sides);
+    const double frameRatio = times[0].frame / times[1].frame;
+    const double submitRatio = times[0].submission / times[1].submission;
+    bench::PrintSideRows(count, times);
+    if (frameRatio > kLimit || submitRatio > kSubmitLimit) ok = false;
     DeleteBoxes(count);
   }
-  std::printf("%s: the object manager %s within %.2f times the plain GL loop\n", ok ? "PASS" : "FAIL",
-              ok ? "stays" : "does not stay", kLimit);
+  std::printf(
+      "%s: the object manager %s within %.2f times the plain GL loop's frame and %.2f times its "
+      "submission\n",
+      ok ? "PASS" : "FAIL", ok ? "stays" : "does not stay", kLimit, kSubmitLimit);
   return ok ? 0 : 1;
 }

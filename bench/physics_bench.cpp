@@ -14,6 +14,7 @@
 #include <string>
 
 #include "PyramidScene.h"
+#include "Subprogram.h"
 #include "core/base/Thread.h"
 #include "standin/system_testing.h"
 
@@ -25,16 +26,7 @@ constexpr double kLimitEight = 1.6;
 // The stock program's median, or a negative number when it did not run.
 double StockSeconds(const char* self, int runs)
 {
-  std::string folder = self;
-  const std::string::size_type slash = folder.rfind('/');
-  folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
-  const std::string command = "'" + folder + "/physics_stock_bench' " + std::to_string(runs);
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  double seconds = -1;
-  if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1;
-  if (pclose(pipe) != 0) return -1;
-  return seconds;
+  return bench::RunForNumber(bench::FolderOf(self), "physics_stock_bench", std::to_string(runs));
 }
 
 double EngineSeconds(unsigned processors, int runs, int* workers)

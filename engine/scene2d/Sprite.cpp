@@ -32,14 +32,6 @@ float Stretch() { return TYN::GetAspectCorrection(); }
 
 float AtLeast(float value, float low) { return value < low ? low : value; }
 
-void AddPixelFill(float width, float height)
-{
-  const float vw = (float)TYN::GetVirtualWidth(), vh = (float)TYN::GetVirtualHeight();
-  const int w = TYN::Round((float)TYN::GetDeviceWidth() / vw * width);
-  const int h = TYN::Round((float)TYN::GetDeviceHeight() / vh * height);
-  TYN::pixelFillCount += (unsigned int)(w * h);
-}
-
 }  // namespace
 
 // --- construction -------------------------------------------------------------
@@ -129,38 +121,48 @@ bool cSprite::UsesExtraStages() const
 
 void cSprite::SetVisible(int visible)
 {
+  m_bDrawChanged = 1;
   if (visible != 0) m_iFlags |= kVisible;
   else m_iFlags &= ~kVisible;
 }
 
 void cSprite::FixToScreen(int mode)
 {
+  m_bDrawChanged = 1;
   if (mode != 0) m_iFlags &= ~kWorld;
   else m_iFlags |= kWorld;
 }
 
 void cSprite::SetSnap(int mode)
 {
+  m_bDrawChanged = 1;
   if (mode > 0) m_iFlags |= kSnap;
   else m_iFlags &= ~kSnap;
 }
 
-void cSprite::SetUVBorder(float border) { m_fUVBorder = border > 0 ? border : 0; }
+void cSprite::SetUVBorder(float border)
+{
+  m_fUVBorder = border > 0 ? border : 0;
+  m_bDrawChanged = 1;
+}
 
 void cSprite::SetUVOffset(float u, float v)
 {
+  m_bDrawChanged = 1;
   m_fUVOffsetU = u;
   m_fUVOffsetV = v;
 }
 
 void cSprite::SetUVScale(float scaleU, float scaleV)
 {
+  m_bDrawChanged = 1;
   m_fUVScaleU = AtLeast(scaleU, kMinUVScale);
   m_fUVScaleV = AtLeast(scaleV, kMinUVScale);
 }
 
 void cSprite::SetScissor(float x1, float y1, float x2, float y2)
 {
+  m_bDrawChanged = 1;
   m_fScissorX1 = x1;
   m_fScissorY1 = y1;
   m_fScissorX2 = x2;
@@ -171,6 +173,7 @@ void cSprite::SetScissor(float x1, float y1, float x2, float y2)
 
 void cSprite::SetPosition(float x, float y)
 {
+  m_bDrawChanged = 1;
   m_fX = x + m_fOffsetX;
   m_fY = y + m_fOffsetY;
   m_iFlags |= kKeepCorner;
@@ -179,6 +182,7 @@ void cSprite::SetPosition(float x, float y)
 
 void cSprite::SetPositionByOffset(float x, float y)
 {
+  m_bDrawChanged = 1;
   m_fX = x;
   m_fY = y;
   m_iFlags &= ~kKeepCorner;
@@ -187,6 +191,7 @@ void cSprite::SetPositionByOffset(float x, float y)
 
 void cSprite::SetOffset(float offsetX, float offsetY)
 {
+  m_bDrawChanged = 1;
   m_iFlags |= kOffsetSet;
   const bool keepCorner = (m_iFlags & kKeepCorner) != 0;
   const float cornerX = GetX(), cornerY = GetY();
@@ -199,6 +204,7 @@ void cSprite::SetOffset(float offsetX, float offsetY)
 
 void cSprite::SetSize(float width, float height, bool updateShape)
 {
+  m_bDrawChanged = 1;
   m_iFlags &= ~(kWidthFromImage | kHeightFromImage);
   const bool framed = m_iFrameCount > 0;
   if (width < 0 && height < 0) {
@@ -249,6 +255,7 @@ void cSprite::SetSize(float width, float height, bool updateShape)
 
 void cSprite::SetScale(float scaleX, float scaleY)
 {
+  m_bDrawChanged = 1;
   scaleX = AtLeast(scaleX, kMinSize);
   scaleY = AtLeast(scaleY, kMinSize);
   const float oldWidth = m_fWidth, oldHeight = m_fHeight;
@@ -273,6 +280,7 @@ void cSprite::SetAngle(float degrees) { SetAngleRad(degrees * kDegToRad); }
 
 void cSprite::SetAngleRad(float radians)
 {
+  m_bDrawChanged = 1;
   float angle = TYN::FMod(radians, kTwoPi);
   if (angle < 0) angle += kTwoPi;
   m_fAngle = angle;
@@ -281,6 +289,7 @@ void cSprite::SetAngleRad(float radians)
 
 void cSprite::SetFlip(int horizontal, int vertical)
 {
+  m_bDrawChanged = 1;
   const bool h = horizontal != 0, v = vertical != 0;
   const bool changeH = h != ((m_iFlags & kFlipH) != 0);
   const bool changeV = v != ((m_iFlags & kFlipV) != 0);
@@ -297,6 +306,7 @@ void cSprite::SetFlip(int horizontal, int vertical)
 
 void cSprite::SetDepth(int depth)
 {
+  m_bDrawChanged = 1;
   const float z = (float)depth / 10000.0f;
   if (z == m_fDepthZ) return;
   m_iFlags |= kDepthChanged;
@@ -337,6 +347,7 @@ void cSprite::CalculatePhysicsRadius()
 
 void cSprite::SetColor(unsigned int red, unsigned int green, unsigned int blue, unsigned int alpha)
 {
+  m_bDrawChanged = 1;
   if (red > 255) red = 255;
   if (green > 255) green = 255;
   if (blue > 255) blue = 255;
@@ -347,6 +358,7 @@ void cSprite::SetColor(unsigned int red, unsigned int green, unsigned int blue, 
 
 void cSprite::SetAlpha(unsigned int alpha)
 {
+  m_bDrawChanged = 1;
   if (alpha > 255) alpha = 255;
   m_iColour = (m_iColour & 0xFFFFFF00u) | alpha;
   UpdateTransparency();
@@ -403,6 +415,7 @@ void cSprite::Unregister(cImage* image)
 
 void cSprite::ClearAnimationFrames()
 {
+  m_bDrawChanged = 1;
   SpriteFrame* frames = m_pFrames;
   const int count = m_iFrameCount;
   m_pFrames = nullptr;
@@ -420,6 +433,7 @@ void cSprite::SetFrameImage(cImage* image, bool updateShape) { ApplyImage(image,
 
 void cSprite::ApplyImage(cImage* image, bool updateShape, bool frameImage)
 {
+  m_bDrawChanged = 1;
   if (!frameImage) ClearAnimationFrames();
   cImage* old = m_pImage;
   const bool textureChanged = (old == nullptr) != (image == nullptr) ||
@@ -445,6 +459,7 @@ void cSprite::ApplyImage(cImage* image, bool updateShape, bool frameImage)
 
 void cSprite::SetStageImage(unsigned int stage, cImage* image)
 {
+  m_bDrawChanged = 1;
   if (stage < 1 || stage >= (unsigned int)kStages) return;
   cImage* old = m_pStageImages[stage];
   if (old == image) return;
@@ -493,6 +508,7 @@ void cSprite::SetImageUserTracking(int mode)
 
 void cSprite::OnImageDeleted(cImage* image)
 {
+  m_bDrawChanged = 1;
   if (image && image == m_pImage) {
     const bool owned = !(m_iFlags & kImageNotOwned);
     m_pImage = nullptr;
@@ -601,10 +617,23 @@ void cSprite::ComputeUVs(float* uvs) const
   std::memcpy(uvs, out, sizeof(out));
 }
 
+unsigned int cSprite::GetPixelFill() const
+{
+  const float vw = (float)TYN::GetVirtualWidth(), vh = (float)TYN::GetVirtualHeight();
+  const int w = TYN::Round((float)TYN::GetDeviceWidth() / vw * m_fWidth);
+  const int h = TYN::Round((float)TYN::GetDeviceHeight() / vh * m_fHeight);
+  return (unsigned int)(w * h);
+}
+
 void cSprite::GetVertexData(float* positions, float* uvs, unsigned char* colours) const
 {
   if (!(m_iFlags & kVisible)) return;
-  AddPixelFill(m_fWidth, m_fHeight);
+  TYN::pixelFillCount += GetPixelFill();
+  WriteVertices(positions, uvs, colours);
+}
+
+void cSprite::WriteVertices(float* positions, float* uvs, unsigned char* colours) const
+{
   if (uvs) ComputeUVs(uvs);
 
   if (positions) {

@@ -109,6 +109,11 @@ class cSprite {
   float GetAngleRad() const { return m_fAngle; }
   bool IsInDrawList() const { return m_bInDrawList != 0; }
   void SetInDrawList(bool in) { m_bInDrawList = in ? 1 : 0; }
+  // Set by every change to what the sprite's vertices, visibility, scissor
+  // or stages depend on; the sprite manager clears it when it has taken
+  // them. A new sprite starts changed.
+  bool GetDrawChanged() const { return m_bDrawChanged != 0; }
+  void ClearDrawChanged() { m_bDrawChanged = 0; }
   // Serial number given at creation; images key their sprite users by it,
   // and the draw list orders sprites by it.
   unsigned int GetCreated() const { return m_iSerial; }
@@ -116,9 +121,18 @@ class cSprite {
   // --- setters without side effects ---
 
   void SetID(unsigned int id) { m_iID = id; }
-  void SetBone(Bone2D* bone) { m_pBone = bone; }
+  void SetBone(Bone2D* bone)
+  {
+    m_pBone = bone;
+    m_bDrawChanged = 1;
+  }
+  Bone2D* GetBone() const { return m_pBone; }
   // The 2D skeleton that shows the sprite; the sprite's destructor tells it.
-  void SetSkeleton(cSkeleton2D* skeleton) { m_pSkeleton = skeleton; }
+  void SetSkeleton(cSkeleton2D* skeleton)
+  {
+    m_pSkeleton = skeleton;
+    m_bDrawChanged = 1;
+  }
   cSkeleton2D* GetSkeleton() const { return m_pSkeleton; }
   void SetVisible(int visible);
   // Non-zero fixes the sprite to the screen; 0 places it in world coordinates.
@@ -199,6 +213,11 @@ class cSprite {
   // alpha; any array may be null. Nothing for an invisible sprite. Adds to
   // the pixel-fill count.
   void GetVertexData(float* positions, float* uvs, unsigned char* colours) const;
+  // The same vertices, also for an invisible sprite, without counting the
+  // fill.
+  void WriteVertices(float* positions, float* uvs, unsigned char* colours) const;
+  // The device pixels the sprite's rectangle covers, as the fill count adds.
+  unsigned int GetPixelFill() const;
   // Draws the sprite at once, by itself.
   void Draw();
   // Whether a point in world coordinates lies inside the sprite.
@@ -302,6 +321,7 @@ class cSprite {
   unsigned int m_iSerial = 0;
   unsigned int m_iID = 0;
   unsigned char m_bInDrawList = 0;
+  unsigned char m_bDrawChanged = 1;
   float m_fX = 0, m_fY = 0;
   float m_fDepthZ = 0.001f;
   int m_iDepth = 10;

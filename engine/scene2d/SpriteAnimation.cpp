@@ -78,6 +78,7 @@ void cSprite::SetAnimation(int frameWidth, int frameHeight, int frameCount)
 void cSprite::AppendAnimationFrames(cImage* image, int frameWidth, int frameHeight, int count)
 {
   if (count <= 0 || !image) return;
+  m_bDrawChanged = 1;
   Register(image);
   if (m_iFrameCapacity < m_iFrameCount + count) {
     SpriteFrame* frames = new SpriteFrame[m_iFrameCount + count];
@@ -92,6 +93,7 @@ void cSprite::AppendAnimationFrames(cImage* image, int frameWidth, int frameHeig
 
 void cSprite::ShowFrameImage()
 {
+  m_bDrawChanged = 1;
   const SpriteFrame& frame = m_pFrames[m_iCurrentFrame];
   if (frame.image == m_pImage) return;
   SetFrameImage(frame.image, false);
@@ -146,6 +148,7 @@ void cSprite::Update(float dt)
     m_fX = at.x / TYN::kPhysicsScale;
     m_fY = at.y * TYN::GetAspectCorrection() / TYN::kPhysicsScale;
     m_fAngle = m_pBody->GetAngle();
+    m_bDrawChanged = 1;
   }
   UpdateAnimation(dt);
 }

@@ -1,14 +1,21 @@
 // The sprite manager: the 2D draw list of managed sprites, texts, particle
-// emitters, edit boxes and skeletons. Each draw pass sorts its entries by
-// depth, draws them from the back to the front and packs runs of sprites
-// that share shader, texture, transparency and scissor into one indexed
-// draw. Main thread only.
+// emitters, edit boxes and skeletons. Each draw pass draws its entries by
+// depth from the back to the front and packs runs of sprites that share
+// shader, texture, transparency and scissor into one indexed draw.
+//
+// The manager keeps the list sorted by depth in a flat array of records,
+// each with its sprite's vertex slot, and sorts it again only when the list
+// or a depth changed; a sprite's vertices, visibility and scissor are taken
+// again only when the sprite marks a change (or follows a bone, or its
+// image's coordinates moved), or the 2D view or display changed. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "core/base/MathCommands.h"
 
+class cImage;
 class cShader;
 class cSprite;
 class cText;
@@ -76,9 +83,36 @@ class cSpriteMgrEx {
  private:
   // Takes the entry out of the list and frees it.
   void Unlink(DrawListEntry* entry);
-  // Arrays for n sort entries and for m sprites; see DrawAll.
-  void FitArrays(unsigned int entries, unsigned int sprites);
-  void FeedArrays(cShader* shader);
+  // What a sprite's vertices depend on beyond the sprite: the display and
+  // the 2D view.
+  struct ViewKey {
+    float values[18] = {};
+    bool operator!=(const ViewKey& other) const;
+  };
+  static ViewKey CurrentViewKey();
+  // One entry of the list in draw order, the deepest first; a sprite's
+  // vertices are in the slot of its record's index.
+  struct Record {
+    DrawListEntry* entry = nullptr;
+    cSprite* sprite = nullptr;  // null for other kinds
+    int depth = 0;
+    unsigned int fill = 0;  // the sprite's pixel fill
+    int scissor[4] = {};
+    // The shown image and the texture coordinates read from it.
+    const cImage* image = nullptr;
+    float imageUVs[6] = {};
+    unsigned char drawn = 0;  // visible and on screen; always for other kinds
+    unsigned char alone = 0;  // drawn by itself: other kinds, extra stages
+  };
+  // Arrays for the list's entries: sort, records and vertex slots.
+  void FitArrays(unsigned int entries, bool refit);
+  // Sorts the whole list into the records.
+  void Rebuild();
+  // Takes what changed of each record (all of it with all set); false,
+  // stopping, at a depth that is no longer the record's.
+  bool Refresh(bool all);
+  void TakeRecord(Record& record, unsigned int slot);
+  void FeedArrays(cShader* shader, unsigned int slot);
   void ApplyBatchState(int transparency);
   // Draws the open batch of count sprites (when any) and counts it.
   void Flush(int count);
@@ -86,13 +120,24 @@ class cSpriteMgrEx {
   float* m_pPositions = nullptr;
   float* m_pUVs = nullptr;
   unsigned char* m_pColours = nullptr;
-  unsigned short* m_pIndices = nullptr;
+  unsigned short* m_pIndices = nullptr;       // quads 0, 1, 2, ...
+  unsigned short* m_pBatchIndices = nullptr;  // a batch's quads past a gap
   int m_iBatchCapacity = 0;
   int m_iSortCapacity = 0;
   DrawListEntry* m_pHead = nullptr;
   DrawListEntry* m_pTail = nullptr;
   SortEntry* m_pSortArray = nullptr;
   SortEntry* m_pSortScratch = nullptr;
+  Record* m_pRecords = nullptr;
+  unsigned int m_iRecordCount = 0;
+  unsigned int m_iDrawable = 0;
+  unsigned int m_iEntryCount = 0;
+  bool m_bRecordsValid = false;
+  ViewKey m_ViewKey;
+  // The open batch: its first slot, and whether its slots have gaps (then
+  // its indices are in m_pBatchIndices).
+  unsigned int m_iBatchBase = 0;
+  bool m_bBatchGaps = false;
   int m_iSpritesUpdated = 0;
   int m_iSpritesDrawn = 0;
   int m_iBatchesDrawn = 0;

@@ -326,14 +326,21 @@ void cObject3D::ApplyRenderState()
 
   cShader* shader = cRenderer::GetActiveShader();
   if (!shader) return;
+  UpdateMatrices();
+  shader->SetWorldMatrix(m_matWorld);
+  shader->SetWorldNormalMatrix(m_matWorldNormal);
+}
+
+void cObject3D::UpdateMatrices()
+{
+  UpdateWorldTransform();
+  if (!m_bMatricesDirty) return;
   const Quaternion& rotation = GetWorldRotation();
   const Vector3& scale = GetWorldScale();
-  Matrix4 world;
-  world.MakeWorld(rotation, GetWorldPosition(), scale);
-  shader->SetWorldMatrix(world);
-  Matrix3 normal;
-  normal.FromQuaternionScale(rotation, Vector3(Abs(1 / scale.x), Abs(1 / scale.y), Abs(1 / scale.z)));
-  shader->SetWorldNormalMatrix(normal);
+  m_matWorld.MakeWorld(rotation, GetWorldPosition(), scale);
+  m_matWorldNormal.FromQuaternionScale(rotation,
+                                       Vector3(Abs(1 / scale.x), Abs(1 / scale.y), Abs(1 / scale.z)));
+  m_bMatricesDirty = false;
 }
 
 void cObject3D::DrawShadow()
@@ -349,9 +356,8 @@ void cObject3D::DrawShadow()
     if (skinned) {
       SetBoneValues();
     } else {
-      Matrix4 world;
-      world.MakeWorld(GetWorldRotation(), GetWorldPosition(), GetWorldScale());
-      shader->SetWorldMatrix(world);
+      UpdateMatrices();
+      shader->SetWorldMatrix(m_matWorld);
     }
     mesh->DrawShadow();
   }

@@ -111,6 +111,10 @@ class cObject3D : public cMeshOwner {
   void SetShaderValues();
   void SetBoneValues();
   void ApplyRenderState();
+  // The world update marks the world and normal matrices out of date.
+  void TransformChanged() override { m_bMatricesDirty = true; }
+  // Brings the world transform and then the matrices up to date.
+  void UpdateMatrices();
   // Mesh vertices take the local transform, which becomes the identity;
   // children keep their place in the world.
   void FixPivot();
@@ -194,6 +198,11 @@ class cObject3D : public cMeshOwner {
   // What the draw reads comes first; the names of a loaded model last.
   std::vector<cMesh*> m_Meshes;
   uint32_t m_iInView = 0;  // of the first 32 meshes, from PrepareDraw
+  // The world and normal matrices of the world transform, worked out again
+  // only after it changed.
+  Matrix4 m_matWorld;
+  Matrix3 m_matWorldNormal;
+  bool m_bMatricesDirty = true;
   cObject3D* m_pInstanceSource = nullptr;
   float m_fColor[4] = {1, 1, 1, 1};
   float m_fEmissive[3] = {0, 0, 0};

@@ -82,6 +82,7 @@ void cObjectMgr::FileEntry(cObjectEntry* entry)
   if (m_pOpaqueTail) m_pOpaqueTail->m_pNext = entry;
   else m_pOpaqueHead = entry;
   m_pOpaqueTail = entry;
+  m_bOpaqueChanged = true;
 }
 
 void cObjectMgr::RemoveObject(cObject3D* object)
@@ -100,6 +101,7 @@ void cObjectMgr::RemoveObject(cObject3D* object)
   }
   m_pOpaqueTail = Unlink(m_pOpaqueHead, holds, free);
   Unlink(m_pTransparentHead, holds, free);
+  m_bOpaqueChanged = true;
 }
 
 void cObjectMgr::UpdateAll(float frameTime)
@@ -168,15 +170,23 @@ class cDrawRun {
 void cObjectMgr::DrawAll()
 {
   ResortTransparent();
+  if (m_bOpaqueChanged) TakeOpaque();
   cDrawRun run;
-  for (cObjectEntry* e = m_pOpaqueHead; e; e = e->m_pNext) {
-    if (e->m_iKind == cObjectEntry::kObject3D) run.Add(e->m_pObject);
-  }
+  for (cObject3D* object : m_Opaque) run.Add(object);
   for (unsigned int i = 0; i < m_iSortedCount; ++i) {
     cObjectEntry* e = EntryOf(m_Sorted[i]);
     if (e && e->m_iKind == cObjectEntry::kObject3D) run.Add(e->m_pObject);
   }
   run.Flush();
+}
+
+void cObjectMgr::TakeOpaque()
+{
+  m_Opaque.clear();
+  for (cObjectEntry* e = m_pOpaqueHead; e; e = e->m_pNext) {
+    if (e->m_iKind == cObjectEntry::kObject3D) m_Opaque.push_back(e->m_pObject);
+  }
+  m_bOpaqueChanged = false;
 }
 
 void cObjectMgr::RefileChanged()
@@ -192,6 +202,7 @@ void cObjectMgr::RefileChanged()
   };
   m_pOpaqueTail = Unlink(m_pOpaqueHead, changed, move);
   Unlink(m_pTransparentHead, changed, move);
+  m_bOpaqueChanged = true;
   while (movedHead) {
     cObjectEntry* next = movedHead->m_pNext;
     FileEntry(movedHead);

@@ -74,6 +74,8 @@ class cObjectMgr {
   // in list order, and files them again.
   void RefileChanged();
   void ResortTransparent();
+  // The opaque list's objects, in order, taken again after a change.
+  void TakeOpaque();
 
   cObjectEntry* m_pOpaqueHead = nullptr;
   cObjectEntry* m_pOpaqueTail = nullptr;
@@ -81,6 +83,10 @@ class cObjectMgr {
   // The transparent entries in draw order; reused across frames, only
   // grows.
   std::vector<SortEntry> m_Sorted;
+  // The objects of the opaque list, in its order, as the draw walks them;
+  // out of date while m_bOpaqueChanged.
+  std::vector<cObject3D*> m_Opaque;
+  bool m_bOpaqueChanged = false;
   std::vector<SortEntry> m_SortScratch;
   unsigned int m_iSortedCount = 0;
   // The count of transparency changes as of this manager's last re-filing.

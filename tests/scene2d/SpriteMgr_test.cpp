@@ -3,6 +3,8 @@
 // the draws that reach GL.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "Scene2DGL.h"
@@ -109,6 +111,108 @@ TEST_F(SpriteMgrTest, HiddenAndOffScreenSpritesAreLeftOut)
   EXPECT_TRUE(DrawCounts().empty());
   EXPECT_EQ(TYN::cSpriteMgrEx::GetDrawCallCounter(), calls);
   EXPECT_EQ(Pixel(20, 20), tyn_test::kBlack);
+}
+
+// The manager keeps each sprite's vertices from frame to frame: a change
+// made after frames without one is drawn where and as the sprite now is.
+TEST_F(SpriteMgrTest, AChangeAfterSteadyFramesIsDrawnAnew)
+{
+  // A 4 x 1 image, red on the left half and blue on the right.
+  MakeImage(1, 4, 1, {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255});
+  struct Case {
+    const char* what;
+    void (*change)(cSprite*);
+    std::vector<std::pair<std::array<int, 2>, tyn_test::RGB>> pixels;  // after the change
+  } cases[] = {
+      {"moved",
+       [](cSprite* s) { s->SetPosition(200, 150); },
+       {{{{210, 155}}, kRed}, {{{15, 15}}, tyn_test::kBlack}}},
+      {"resized", [](cSprite* s) { s->SetSize(80, 60); }, {{{{30, 60}}, kRed}, {{{80, 60}}, kBlue}}},
+      // 40 x 20 about its centre (30, 20): now 20 wide and 40 high.
+      {"turned",
+       [](cSprite* s) { s->SetAngle(90); },
+       {{{{30, 5}}, kRed}, {{{30, 35}}, kBlue}, {{{12, 20}}, tyn_test::kBlack}}},
+      {"coloured",
+       [](cSprite* s) { s->SetColor(255, 255, 0, 255); },
+       {{{{15, 15}}, kRed}, {{{45, 15}}, tyn_test::kBlack}}},
+      {"flipped", [](cSprite* s) { s->SetFlip(1, 0); }, {{{{15, 15}}, kBlue}, {{{45, 15}}, kRed}}},
+      {"new texture coordinates",
+       [](cSprite* s) { s->SetUVScale(2, 1); },
+       {{{{15, 15}}, kRed}, {{{35, 15}}, kRed}}},
+      {"moved while hidden, shown",
+       [](cSprite* s) {
+         s->SetVisible(0);
+         TYN::g_SpriteMgr.DrawAll(5000, 0);
+         s->SetPosition(200, 150);
+         s->SetVisible(1);
+       },
+       {{{{210, 155}}, kRed}, {{{15, 15}}, tyn_test::kBlack}}},
+      {"a new virtual resolution",
+       [](cSprite*) { TYN::SetVirtualResolution(160, 120); },
+       {{{{40, 30}}, kRed}, {{{90, 30}}, kBlue}}},
+  };
+  for (const Case& c : cases) {
+    Place(1, 10, 10, 40, 20, kWhite, 10, 1);
+    for (int frame = 0; frame < 2; ++frame) TYN::g_SpriteMgr.DrawAll(5000, 0);
+    c.change(TYN::g_Sprites.GetItem(1));
+    TYN::ClearScreen();
+    TYN::g_SpriteMgr.DrawAll(5000, 0);
+    for (const auto& p : c.pixels)
+      EXPECT_EQ(Pixel(p.first[0], p.first[1]), p.second) << c.what << " " << p.first[0];
+    TYN::DeleteSprite(1);
+    TYN::SetVirtualResolution(kWidth, kHeight);
+    TYN::ClearScreen();
+  }
+}
+
+TEST_F(SpriteMgrTest, ADepthChangeSortsAgain)
+{
+  struct Case {
+    const char* what;
+    int redDepth;
+    tyn_test::RGB back, front;  // at (25, 25) after each pass
+  } cases[] = {
+      {"red in front", 5, kBlue, kRed},
+      {"red behind, same pass", 30, kBlue, kBlue},
+      {"red into the back pass", 6000, kRed, kBlue},
+  };
+  for (const Case& c : cases) {
+    // Red over blue at first, both in the front pass.
+    Place(1, 10, 10, 30, 30, kBlue, 20);
+    Place(2, 20, 20, 30, 30, kRed, 10);
+    for (int frame = 0; frame < 2; ++frame) {
+      TYN::g_SpriteMgr.DrawAll(5000, 2);
+      TYN::g_SpriteMgr.DrawAll(5000, 1);
+    }
+    EXPECT_EQ(Pixel(25, 25), kRed);
+    TYN::g_Sprites.GetItem(2)->SetDepth(c.redDepth);
+    TYN::ClearScreen();
+    TYN::g_SpriteMgr.DrawAll(5000, 2);
+    EXPECT_EQ(Pixel(25, 25), c.back == kBlue ? tyn_test::kBlack : c.back) << c.what;
+    TYN::g_SpriteMgr.DrawAll(5000, 1);
+    EXPECT_EQ(Pixel(25, 25), c.front) << c.what;
+    for (unsigned int id : {1u, 2u}) TYN::DeleteSprite(id);
+    TYN::ClearScreen();
+  }
+}
+
+TEST_F(SpriteMgrTest, AHiddenSpriteInsideABatchLeavesAGap)
+{
+  for (unsigned int id = 1; id <= 4; ++id) Place(id, 20.0f * id, 20, 10, 10, kGreen, 10);
+  TYN::g_SpriteMgr.DrawAll(5000, 0);
+  // Drawn oldest first: 1, 2, 3, 4; 2 and 3 go.
+  TYN::SetSpriteVisible(2, 0);
+  TYN::SetSpritePosition(3, 500, 20);
+  TYN::ClearScreen();
+  {
+    GLRecorder draws;
+    TYN::g_SpriteMgr.DrawAll(5000, 0);
+    EXPECT_EQ(DrawCounts(), (std::vector<int>{12}));
+  }
+  EXPECT_EQ(Pixel(25, 25), kGreen);
+  EXPECT_EQ(Pixel(45, 25), tyn_test::kBlack);
+  EXPECT_EQ(Pixel(65, 25), tyn_test::kBlack);
+  EXPECT_EQ(Pixel(85, 25), kGreen);
 }
 
 TEST_F(SpriteMgrTest, BatchesSplitOnTextureTransparencyAndScissor)

@@ -89,4 +89,46 @@ TEST_F(ObjectSceneTest, OpaqueFirstThenTransparentFarToNearEveryFrame)
   ExpectNear({0, 0, 255}, RenderCentre());
 }
 
+// Objects keep their matrices between frames: each way of moving an object
+// after steady frames draws it where it now is.
+TEST_F(ObjectSceneTest, AnObjectMovedAfterSteadyFramesDrawsWhereItIs)
+{
+  struct Case {
+    const char* what;
+    void (*move)();
+    std::vector<int> centre;  // after the move
+  } cases[] = {
+      {"moved away", [] { TYN::SetObjectPosition(2, 100, 0, 0); }, {0, 0, 255}},
+      {"turned edge on", [] { TYN::SetObjectRotation(2, 0, 90, 0); }, {0, 0, 255}},
+      {"shrunk about its middle", [] { TYN::SetObjectScale(2, 0.1f, 0.1f, 0.1f); }, {0, 0, 255}},
+      {"its parent moved away", [] { TYN::SetObjectPosition(3, 100, 0, 0); }, {0, 0, 255}},
+      {"back again",
+       [] {
+         TYN::SetObjectPosition(2, 100, 0, 0);
+         RenderCentre();
+         TYN::SetObjectPosition(2, 15, 0, 0);
+       },
+       {255, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    // A blue wall behind a red plane 40 wide whose middle is 15 to the side
+    // of the origin; it hangs on a hidden box at the origin.
+    TYN::CreateObjectBox(1, 60, 60, 2);
+    TYN::SetObjectPosition(1, 0, -20, 40);
+    Colour(1, 0, 0, 255, 255);
+    TYN::CreateObjectBox(3, 1, 1, 1);
+    TYN::SetObjectPosition(3, 0, 0, 0);
+    TYN::SetObjectVisible(3, 0);
+    TYN::CreateObjectPlane(2, 40, 40);
+    Colour(2, 255, 0, 0, 255);
+    TYN::SetObjectPosition(2, 15, 0, 0);
+    TYN::FixObjectToObject(2, 3);
+    for (int frame = 0; frame < 2; ++frame) ExpectNear({255, 0, 0}, RenderCentre());
+    c.move();
+    SCOPED_TRACE(c.what);
+    ExpectNear(c.centre, RenderCentre());
+    for (unsigned int id : {2u, 3u, 1u}) TYN::DeleteObject(id);
+  }
+}
+
 }  // namespace

@@ -87,6 +87,8 @@ void b2World::QueueIsland(b2Island* island, const b2TimeStep& step, IslandWorkIt
 
 void b2World::SolveQueuedIslands(IslandWorkItem* first, IslandWorkItem* last)
 {
+  // A step without islands (a world at rest) leaves the workers asleep.
+  if (!first) return;
   m_islandQueue.Add(first, last, m_doneBarrier);
   m_workBarrier.Lock();
   m_workBarrier.Broadcast();
