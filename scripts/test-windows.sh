@@ -20,12 +20,12 @@ wineserver_program()
 }
 
 # Runs Orvane.exe until its 960 x 720 window titled "Orvane" is up and has
-# run frames for a while, then presses Escape: the program must end with
-# status 0. The engine's debugger output is kept in build/windows/smoke.log.
+# run frames for a while, then presses Escape until it ends: the program
+# must end with status 0. The engine's debugger output is kept in build/windows/smoke.log.
 smoke_run()
 {
   local wine=$1 log=$build/smoke.log window="" pid program status
-  (cd "$build" && WINEDEBUG=-all,+debugstr exec timeout 60 "$wine" Orvane.exe) >"$log" 2>&1 &
+  (cd "$build" && WINEDEBUG=-all,+debugstr exec timeout 900 "$wine" Orvane.exe) >"$log" 2>&1 &
   pid=$!
   # The window is looked for among those of the program's own process (Wine
   # gives its windows their process's ID): Linux tests on the same screen
@@ -48,7 +48,12 @@ smoke_run()
     [ "$geometry" = "960x720" ] || problem="the window is $geometry, not 960x720"
     sleep 1  # frames run
     kill -0 "$pid" 2>/dev/null || problem="Orvane.exe ended before Escape"
-    xdotool key --window "$window" Escape
+    # The warning screen at the start takes no input while its frames run:
+    # Escape is pressed every two seconds until the program has ended.
+    while [ -z "$problem" ] && kill -0 "$pid" 2>/dev/null; do
+      xdotool key --window "$window" Escape 2>/dev/null || true
+      sleep 2
+    done
   fi
   status=0
   wait "$pid" || status=$?
