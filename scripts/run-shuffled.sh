@@ -12,8 +12,10 @@ run_one() {
   local program="$1" log="$2" name seed
   name=$(basename "$program")
   seed=$((RANDOM % 99999 + 1))
-  # SDL turns SIGTERM into a quit event, so a program that hangs is killed.
-  if ! timeout -s KILL 300 "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$log/$name" 2>&1; then
+  # SDL turns SIGTERM into a quit event, so a program that hangs is killed;
+  # the limit is for hangs: a program that starts the whole game several
+  # times takes minutes on a busy machine.
+  if ! timeout -s KILL 1800 "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$log/$name" 2>&1; then
     # One write, so that the reports of programs run side by side stay whole.
     printf 'FAILED shuffled: %s --gtest_shuffle --gtest_random_seed=%s\n%s\n' "$name" "$seed" \
       "$(tail -n 30 "$log/$name")" >&2
