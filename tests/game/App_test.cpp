@@ -70,20 +70,6 @@ class AppHooks : public ::testing::Test {
     g_Assets.packFailed = false;
   }
 
-  // The program-wide objects as the program starts with them; a second
-  // start in one process would register every asset again.
-  static void ResetProgramObjects()
-  {
-    g_InputLayer = InputLayer();
-    g_FontPacks = FontPackList();
-    g_ScratchObject = ScratchObject();
-    g_Game = Game();
-    g_HudPanels = HudPanels();
-    g_RawButtons = RawButtons();
-    g_Assets = Assets();
-    g_Universe = SolarSystem();
-  }
-
   // Writes "config.txt" into the write folder; null removes it.
   static void WriteConfig(const char* text)
   {

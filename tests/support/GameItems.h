@@ -5,7 +5,14 @@
 #pragma once
 
 #include "core/face/Memblocks.h"
+#include "game/app/Game.h"
 #include "game/assets/Assets.h"
+#include "game/assets/FontPacks.h"
+#include "game/controls/InputLayer.h"
+#include "game/hud/HudPanels.h"
+#include "game/hud/RawButtons.h"
+#include "game/objects/ScratchObject.h"
+#include "game/world/SolarSystem.h"
 #include "scene2d/Sprite.h"
 #include "scene2d/face/Sprites.h"
 #include "scene3d/Object3D.h"
@@ -17,4 +24,18 @@ inline void DeleteGameItems()
   while (cSprite* sprite = TYN::g_Sprites.GetFirst()) TYN::DeleteSprite(sprite->GetID());
   // Memblocks take the registry's IDs, from 1 upward.
   for (int32_t id = 1; id <= g_Assets.nextMemblockId; ++id) TYN::DeleteMemblock(uint32_t(id));
+}
+
+// The program-wide objects as a process starts with them; a second start in
+// one process would otherwise register every asset again.
+inline void ResetProgramObjects()
+{
+  g_InputLayer = InputLayer();
+  g_FontPacks = FontPackList();
+  g_ScratchObject = ScratchObject();
+  g_Game = Game();
+  g_HudPanels = HudPanels();
+  g_RawButtons = RawButtons();
+  g_Assets = Assets();
+  g_Universe = SolarSystem();
 }

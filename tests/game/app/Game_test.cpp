@@ -81,19 +81,6 @@ class GamePlay : public tyn_test::StartedEngineTest<1024, 768> {
     ResetProgramObjects();
   }
 
-  // The program-wide objects as a process starts with them.
-  static void ResetProgramObjects()
-  {
-    g_InputLayer = InputLayer();
-    g_FontPacks = FontPackList();
-    g_ScratchObject = ScratchObject();
-    g_Game = Game();
-    g_HudPanels = HudPanels();
-    g_RawButtons = RawButtons();
-    g_Assets = Assets();
-    g_Universe = SolarSystem();
-  }
-
   // Runs passes of the application loop with the keys held; the last
   // pass's answer.
   static int Passes(int count, std::vector<unsigned int> keys = {})
