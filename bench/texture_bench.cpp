@@ -20,18 +20,6 @@
 
 namespace {
 
-// The thread's processor time; on Windows the time passed.
-double ThreadSeconds()
-{
-#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(_WIN32)
-  timespec now;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-#else
-  return bench::Seconds();
-#endif
-}
-
 struct Cost {
   double total = 0, slowest = 0;        // time passed
   double cpuTotal = 0, cpuSlowest = 0;  // the thread's time
@@ -41,9 +29,9 @@ struct Cost {
 template <class Step>
 void Time(Cost& cost, Step step)
 {
-  const double start = bench::Seconds(), cpuStart = ThreadSeconds();
+  const double start = bench::Seconds(), cpuStart = bench::ThreadSeconds();
   step();
-  const double took = bench::Seconds() - start, cpu = ThreadSeconds() - cpuStart;
+  const double took = bench::Seconds() - start, cpu = bench::ThreadSeconds() - cpuStart;
   cost.total += took;
   cost.slowest = std::max(cost.slowest, took);
   cost.cpuTotal += cpu;

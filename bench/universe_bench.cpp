@@ -37,25 +37,12 @@
 
 namespace {
 
-// The thread's processor time (what a machine busy with other work leaves
-// out); on Windows the time passed.
-double ThreadSeconds()
-{
-#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(_WIN32)
-  timespec now;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-#else
-  return bench::Seconds();
-#endif
-}
-
 template <class Work>
 double CpuTime(Work work)
 {
-  const double start = ThreadSeconds();
+  const double start = bench::ThreadSeconds();
   work();
-  return ThreadSeconds() - start;
+  return bench::ThreadSeconds() - start;
 }
 
 constexpr int kWidth = 960, kHeight = 720;
@@ -185,10 +172,10 @@ int main(int argc, char** argv)
   TYN::SetSunActive(1);
   RegisterSphere(48, 64);
 
-  const double start = bench::Seconds(), cpuStart = ThreadSeconds();
+  const double start = bench::Seconds(), cpuStart = bench::ThreadSeconds();
   g_Universe.Build(11, 9e6f);
   FinishSky();
-  const double sky = bench::Seconds() - start, skyCpu = ThreadSeconds() - cpuStart;
+  const double sky = bench::Seconds() - start, skyCpu = bench::ThreadSeconds() - cpuStart;
   // Earth (point 3) and its Moon, one after the other, as the update hands
   // them over.
   double slowest = 0;
@@ -215,7 +202,7 @@ int main(int argc, char** argv)
       ++steps;
     }
   }
-  const double warmup = bench::Seconds() - start, warmupCpu = ThreadSeconds() - cpuStart;
+  const double warmup = bench::Seconds() - start, warmupCpu = bench::ThreadSeconds() - cpuStart;
 
   // The playing frame's two passes around a camera near Earth, facing it.
   SpaceObject ship;
