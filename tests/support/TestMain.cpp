@@ -1,7 +1,8 @@
 // Test entry: every test program runs with its own fresh temporary folder
-// (on Linux HOME and XDG_DATA_HOME point into it), with dialogs that never
-// wait for a person, and with the engine state that tests change put back
-// before each test, so that the tests pass in any order.
+// (HOME and XDG_DATA_HOME on Linux, the per-user data folder on Windows,
+// point into it), with dialogs that never wait for a person, and with the
+// engine state that tests change put back before each test, so that the
+// tests pass in any order.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,10 +66,16 @@ int main(int argc, char** argv)
   // No sound card is needed, and none plays: SDL's audio runs on its silent driver.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 #endif
+  tyn_test::SetTempHome(home);
 #ifdef _WIN32
+  // The per-user data folder is the run's own here too (the support's
+  // answer for it), so programs running side by side never share one.
+  std::string local = home;
+  for (char& c : local)
+    if (c == '/') c = '\\';
+  _putenv_s("LOCALAPPDATA", local.c_str());
   tyn_test::RedirectSystemCalls();
 #endif
-  tyn_test::SetTempHome(home);
 
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new StateReset);

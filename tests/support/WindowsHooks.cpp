@@ -1,12 +1,19 @@
 #include "support/WindowsHooks.h"
 
+#include <shlobj.h>
+
 #include <atomic>
 #include <cstdio>
+#include <cwchar>
+#include <string>
 
-// The program's import table entries, which every call of the two functions
+#include "support/TestSupport.h"
+
+// The program's import table entries, which every call of the functions
 // goes through.
 extern "C" decltype(&MessageBoxA) __imp_MessageBoxA;
 extern "C" decltype(&OutputDebugStringA) __imp_OutputDebugStringA;
+extern "C" decltype(&SHGetFolderPathW) __imp_SHGetFolderPathW;
 
 namespace tyn_test {
 
@@ -15,6 +22,7 @@ namespace {
 std::atomic<MessageBoxHook> g_boxHook{nullptr};
 std::atomic<DebugOutputHook> g_debugHook{nullptr};
 decltype(&OutputDebugStringA) g_systemDebugOutput = nullptr;
+decltype(&SHGetFolderPathW) g_systemFolderPath = nullptr;
 
 int WINAPI TestMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
@@ -34,6 +42,23 @@ void WINAPI TestDebugOutput(LPCSTR text)
     return;
   }
   g_systemDebugOutput(text);
+}
+
+// The per-user data folder is the run's own temporary folder, so that
+// programs running side by side (the parts of one program among them) never
+// share a write folder; other folders are the system's.
+HRESULT WINAPI TestFolderPath(HWND owner, int folder, HANDLE token, DWORD flags, LPWSTR out)
+{
+  const std::string& home = TempHome();
+  if ((folder & ~CSIDL_FLAG_CREATE) != CSIDL_LOCAL_APPDATA || home.empty() || !out)
+    return g_systemFolderPath(owner, folder, token, flags, out);
+  const int length = MultiByteToWideChar(CP_UTF8, 0, home.c_str(), -1, out, MAX_PATH);
+  if (length <= 0) return E_FAIL;
+  size_t end = std::wcslen(out);
+  for (size_t i = 0; i < end; ++i)
+    if (out[i] == L'/') out[i] = L'\\';
+  while (end > 3 && out[end - 1] == L'\\') out[--end] = 0;
+  return S_OK;
 }
 
 // Points an import table entry at another function and returns the one it
@@ -56,6 +81,7 @@ void RedirectSystemCalls()
   if (g_systemDebugOutput) return;
   Redirect(&__imp_MessageBoxA, &TestMessageBox);
   g_systemDebugOutput = Redirect(&__imp_OutputDebugStringA, &TestDebugOutput);
+  g_systemFolderPath = Redirect(&__imp_SHGetFolderPathW, &TestFolderPath);
 }
 
 void SetMessageBoxHook(MessageBoxHook hook) { g_boxHook.store(hook); }
