@@ -6,6 +6,7 @@
 
 #include "core/Display.h"
 #include "core/FrameDriver.h"
+#include "core/base/Keyframes.h"
 #include "core/base/MathCommands.h"
 #include "render/Image.h"
 #include "render/ImageCommands.h"
@@ -19,43 +20,12 @@ cIdTable<cParticles> g_Particles2D(cIdBuckets::kParticles2D);
 
 namespace {
 
-// Keys outside -10000 .. 10000 are never found.
-constexpr float kKeyLimit = 10000;
 // Quads of one draw at most, so that the 16-bit indices do not wrap.
 constexpr int kQuadsPerDraw = 16000;
 
 float R() { return float(TYN::Random()) / 65535.0f; }
 
 float Stretch() { return TYN::GetAspectCorrection(); }
-
-// The key with the largest time <= age and the one with the smallest time
-// > age, the first of equal times each; null when there is none.
-template <class Key>
-void FindKeys(const std::vector<Key>& keys, float age, const Key** before, const Key** after)
-{
-  float low = -kKeyLimit, high = kKeyLimit;
-  *before = *after = nullptr;
-  for (const Key& key : keys) {
-    if (key.time <= age && key.time > low) {
-      low = key.time;
-      *before = &key;
-    } else if (key.time > age && key.time < high) {
-      high = key.time;
-      *after = &key;
-    }
-  }
-}
-
-// The key with the smallest time below 10000, the first of equal times.
-template <class Key>
-const Key* FirstKey(const std::vector<Key>& keys)
-{
-  const Key* first = nullptr;
-  for (const Key& key : keys) {
-    if (key.time < kKeyLimit && (!first || key.time < first->time)) first = &key;
-  }
-  return first;
-}
 
 }  // namespace
 
@@ -109,10 +79,10 @@ void cParticles::Emit()
   if (m_bFaceDirection) p.m_fAngle = std::atan2(vy, vx);
 
   p.m_fAge = 0;
-  const ParticleColourKey* colour = FirstKey(m_ColourKeys);
+  const ParticleColourKey* colour = TYN::FirstKey(m_ColourKeys, &ParticleColourKey::time);
   p.m_iColour =
       colour ? TYN::PackColorLimited(colour->red, colour->green, colour->blue, colour->alpha) : 0xFFFFFFFF;
-  const ParticleScaleKey* scale = FirstKey(m_ScaleKeys);
+  const ParticleScaleKey* scale = TYN::FirstKey(m_ScaleKeys, &ParticleScaleKey::time);
   p.m_fScale = scale ? scale->scale : 1.0f;
   p.m_bAlive = 1;
 
@@ -135,7 +105,7 @@ void cParticles::Age(cParticle& p, float dt) const
   else p.m_fAngle += p.m_fAngularVelocity * dt;
 
   const ParticleColourKey *a, *b;
-  FindKeys(m_ColourKeys, p.m_fAge, &a, &b);
+  TYN::KeysAround(m_ColourKeys, &ParticleColourKey::time, p.m_fAge, a, b);
   if (!m_bInterpolateColour) {
     if (a) p.m_iColour = TYN::PackColorLimited(a->red, a->green, a->blue, a->alpha);
   } else if (a && b && b->time - a->time > 0) {
@@ -148,7 +118,7 @@ void cParticles::Age(cParticle& p, float dt) const
   }
 
   const ParticleScaleKey *sa, *sb;
-  FindKeys(m_ScaleKeys, p.m_fAge, &sa, &sb);
+  TYN::KeysAround(m_ScaleKeys, &ParticleScaleKey::time, p.m_fAge, sa, sb);
   if (sa && sb && sb->time > sa->time)
     p.m_fScale = sa->scale + (p.m_fAge - sa->time) / (sb->time - sa->time) * (sb->scale - sa->scale);
 

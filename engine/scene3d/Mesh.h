@@ -194,7 +194,7 @@ class cMesh {
   // Creates or refills the GL buffers of every chunk.
   void UploadBuffers();
 
-  // --- readers (ObjReader.cpp, MeshImport.cpp) ---
+  // --- readers (MeshImport.cpp; the OBJ reader in ObjReader.h) ---
 
   // The lines of an OBJ file (without their line feeds): "position", and
   // "normal", "uv" and "uv1" when the file has them. A height above 0

@@ -1,4 +1,5 @@
-// A mesh filled from one mesh of the model import library's scene.
+// Meshes filled from model files: from the lines of an OBJ file through the
+// OBJ reader, and from one mesh of the model import library's scene.
 #include "scene3d/Mesh.h"
 
 #include <assimp/mesh.h>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/base/Error.h"
+#include "scene3d/ObjReader.h"
 
 namespace {
 
@@ -21,6 +23,23 @@ unsigned char ColorByte(float channel)
 }
 
 }  // namespace
+
+void cMesh::CreateFromOBJ(unsigned int lineCount, const cString* lines, float height, const char* fileName)
+{
+  TYN::cObjData obj;
+  const bool read = TYN::ReadOBJ(lineCount, lines, height, fileName, obj);
+  BeginVertexData(obj.m_iVertexCount);
+  if (obj.m_iVertexCount == 0) return;
+  AddAttribute("position", cVertexAttrib::kFloat, 3, false, obj.m_Positions.data());
+  if (!obj.m_Normals.empty()) AddAttribute("normal", cVertexAttrib::kFloat, 3, false, obj.m_Normals.data());
+  if (!obj.m_UVs.empty()) AddAttribute("uv", cVertexAttrib::kFloat, 2, false, obj.m_UVs.data());
+  if (!obj.m_UV1s.empty()) AddAttribute("uv1", cVertexAttrib::kFloat, 2, false, obj.m_UV1s.data());
+  SetImportScale(obj.m_fScale);
+  // A fault in the faces leaves the vertices without buffers.
+  if (!read) return;
+  SetIndices(obj.m_Indices.data(), uint32_t(obj.m_Indices.size()));
+  ProcessVertexData(false);
+}
 
 void cMesh::CreateFromImport(const aiMesh* imported, float value, int mode)
 {

@@ -7,6 +7,7 @@
 
 #include "core/Display.h"
 #include "core/FrameDriver.h"
+#include "core/base/Keyframes.h"
 #include "core/base/MathCommands.h"
 #include "render/Image.h"
 #include "render/ImageCommands.h"
@@ -22,38 +23,6 @@ namespace {
 
 // A random value from 0 to 1.
 float Random01() { return TYN::Random() / 65535.0f; }
-
-// Keyframe times that take part lie strictly between -10000 and 10000.
-const float kKeyLimit = 10000;
-
-// The keyframe with the smallest time below the limit (the first of the
-// list on a tie), or null.
-template <typename Key>
-const Key* FirstKey(const std::vector<Key>& keys)
-{
-  const Key* best = nullptr;
-  for (const Key& k : keys) {
-    if (k.m_fTime < kKeyLimit && (!best || k.m_fTime < best->m_fTime)) best = &k;
-  }
-  return best;
-}
-
-// The keyframes around an age: the one with the largest time not above it
-// and the one with the smallest time above it (the first of the list on a
-// tie); null where there is none.
-template <typename Key>
-void KeysAround(const std::vector<Key>& keys, float age, const Key*& before, const Key*& after)
-{
-  before = after = nullptr;
-  for (const Key& k : keys) {
-    if (!(k.m_fTime > -kKeyLimit && k.m_fTime < kKeyLimit)) continue;
-    if (k.m_fTime <= age) {
-      if (!before || k.m_fTime > before->m_fTime) before = &k;
-    } else if (!after || k.m_fTime < after->m_fTime) {
-      after = &k;
-    }
-  }
-}
 
 uint32_t Pack(const c3DParticles::cColorKey& k)
 {
@@ -112,9 +81,9 @@ void c3DParticles::Emit()
   if (m_fMinSpeed != 1 || m_fMaxSpeed != 1) v *= m_fMinSpeed + (m_fMaxSpeed - m_fMinSpeed) * Random01();
   p.m_Velocity = v;
   p.m_fAge = 0;
-  const cColorKey* colour = FirstKey(m_ColorKeys);
+  const cColorKey* colour = TYN::FirstKey(m_ColorKeys, &cColorKey::m_fTime);
   p.m_iColor = colour ? Pack(*colour) : 0xFFFFFFFF;
-  const cSizeKey* size = FirstKey(m_SizeKeys);
+  const cSizeKey* size = TYN::FirstKey(m_SizeKeys, &cSizeKey::m_fTime);
   p.m_fSize = size ? size->m_fSize : 1;
   p.m_bAlive = 1;
   if (++m_iNextSlot >= m_Particles.size()) m_iNextSlot = 0;
@@ -134,7 +103,7 @@ void c3DParticles::Age(c3DParticle& p, float dt)
   }
 
   const cColorKey *c1, *c2;
-  KeysAround(m_ColorKeys, age, c1, c2);
+  TYN::KeysAround(m_ColorKeys, &cColorKey::m_fTime, age, c1, c2);
   if (c1 && !(m_iFlags & kInterpolate)) {
     p.m_iColor = Pack(*c1);
   } else if (c1 && c2 && c2->m_fTime - c1->m_fTime > 0) {
@@ -145,7 +114,7 @@ void c3DParticles::Age(c3DParticle& p, float dt)
   }
 
   const cSizeKey *s1, *s2;
-  KeysAround(m_SizeKeys, age, s1, s2);
+  TYN::KeysAround(m_SizeKeys, &cSizeKey::m_fTime, age, s1, s2);
   if (s1 && s2 && s2->m_fTime - s1->m_fTime > 0) {
     p.m_fSize = s1->m_fSize + (s2->m_fSize - s1->m_fSize) * (age - s1->m_fTime) / (s2->m_fTime - s1->m_fTime);
   }

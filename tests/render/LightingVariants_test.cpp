@@ -1,6 +1,6 @@
 // Lighting variants of template shaders: the lighting key, the lighting and
-// fog functions written for a situation, and the compiled variants with the
-// values they are handed.
+// fog functions written for a situation (the whole texts kept in glsl/ beside
+// this file), and the compiled variants with the values they are handed.
 #include "ShaderTestSupport.h"
 
 #include "render/MeshShaderGen.h"
@@ -10,6 +10,13 @@ using tyn_test::CaughtMessageBoxes;
 using tyn_test::ShaderGLTest;
 
 namespace {
+
+// A text the shader writer is expected to write, from glsl/ beside this
+// file.
+std::string Glsl(const char* name)
+{
+  return tyn_test::ReadTextFile(std::string(TYN_TEST_DIR "/glsl/") + name);
+}
 
 // The texts written after the sources "VS" and "PS" (a line feed first).
 struct Texts {
@@ -75,30 +82,8 @@ TEST(LightingTexts, TheSunAloneLightsPerVertexAndThePixelFunctionAddsNothing)
 {
   cLightingSituation s;
   const Texts t = Write(kLit, s);
-  EXPECT_EQ(
-      "\n"
-      "uniform mediump vec3 tyn_LightAmbient;\n"
-      "uniform mediump vec3 tyn_DLightDir;\n"
-      "uniform mediump vec3 tyn_DLightColor;\n"
-      "mediump vec3 GetVSLighting( mediump vec3 normal, highp vec3 pos )\n"
-      "{\n"
-      "    mediump vec3 light = tyn_LightAmbient;\n"
-      "    light += max(dot(-tyn_DLightDir, normal),0.0) * tyn_DLightColor;\n"
-      "    return light;\n"
-      "}\n",
-      t.vertex);
-  EXPECT_EQ(
-      "\n"
-      "uniform mediump vec3 tyn_DLightDir;\n"
-      "uniform mediump vec3 tyn_DLightColor;\n"
-      "mediump vec3 GetPSLighting( mediump vec3 normal, highp vec3 pos )\n"
-      "{\n"
-      "    highp float scale = 0.01;\n"
-      "    highp float scale2 = 0.0001;\n"
-      "    mediump vec3 light = vec3(0.0,0.0,0.0);\n"
-      "    return light;\n"
-      "}\n",
-      t.pixel);
+  EXPECT_EQ(Glsl("LightingSunAlone.vs"), t.vertex);
+  EXPECT_EQ(Glsl("LightingSunAlone.ps"), t.pixel);
 
   // Without the template's flags only the sun's two uniforms are added.
   EXPECT_EQ("\n", Write(0, s).vertex);
@@ -114,79 +99,8 @@ TEST(LightingTexts, PointLightsAndFogWithTwoColours)
   s.m_iFogMode = 1;
   s.m_bFogColorsEqual = false;
   const Texts t = Write(kLit | cShader::kHasFog, s);
-  EXPECT_EQ(
-      "\n"
-      "uniform mediump vec3 tyn_LightAmbient;\n"
-      "uniform mediump vec3 tyn_DLightDir;\n"
-      "uniform mediump vec3 tyn_DLightColor;\n"
-      "uniform highp vec4 tyn_VSLight1Pos;\n"
-      "uniform mediump vec3 tyn_VSLight1Color;\n"
-      "uniform highp vec4 tyn_VSLight2Pos;\n"
-      "uniform mediump vec3 tyn_VSLight2Color;\n"
-      "mediump vec3 GetVSLighting( mediump vec3 normal, highp vec3 pos )\n"
-      "{\n"
-      "    mediump vec3 light = tyn_LightAmbient;\n"
-      "    light += max(dot(-tyn_DLightDir, normal),0.0) * tyn_DLightColor;\n"
-      "    highp vec3 dir2;\n"
-      " highp float atten;\n"
-      " highp float lightRange;\n"
-      " highp float intensity;\n"
-      "    dir2 = (tyn_VSLight1Pos.xyz - pos);\n"
-      "    lightRange = tyn_VSLight1Pos.w;\n"
-      "    atten = max(0.0, 1.0 - dot(dir2,dir2)/lightRange);\n"
-      "    atten *= atten; atten *= atten;\n"
-      "    intensity = max(0.0,dot(normalize(dir2),normal));\n"
-      "    light += tyn_VSLight1Color * intensity * atten; \n"
-      "    dir2 = (tyn_VSLight2Pos.xyz - pos);\n"
-      "    lightRange = tyn_VSLight2Pos.w;\n"
-      "    atten = max(0.0, 1.0 - dot(dir2,dir2)/lightRange);\n"
-      "    atten *= atten; atten *= atten;\n"
-      "    intensity = max(0.0,dot(normalize(dir2),normal));\n"
-      "    light += tyn_VSLight2Color * intensity * atten; \n"
-      "    return light;\n"
-      "}\n",
-      t.vertex);
-  EXPECT_EQ(
-      "\n"
-      "uniform mediump vec3 tyn_DLightDir;\n"
-      "uniform mediump vec3 tyn_DLightColor;\n"
-      "uniform highp vec4 tyn_PSLight1Pos;\n"
-      "uniform mediump vec3 tyn_PSLight1Color;\n"
-      "mediump vec3 GetPSLighting( mediump vec3 normal, highp vec3 pos )\n"
-      "{\n"
-      "    highp float scale = 0.01;\n"
-      "    highp float scale2 = 0.0001;\n"
-      "    mediump vec3 light = vec3(0.0,0.0,0.0);\n"
-      "    highp vec3 dir;\n"
-      " highp float atten;\n"
-      " highp float lightRange;\n"
-      " highp float intensity;\n"
-      "    dir = (tyn_PSLight1Pos.xyz - pos) * scale;\n"
-      "    lightRange = tyn_PSLight1Pos.w * scale2;\n"
-      "    atten = max(0.0, 1.0 - dot(dir,dir)/lightRange);\n"
-      "    atten *= atten; atten *= atten;\n"
-      "    intensity = max(0.0,dot(normalize(dir),normal));\n"
-      "    light += tyn_PSLight1Color * intensity * atten; \n"
-      "    return light;\n"
-      "}\n"
-      "\n"
-      "uniform highp vec3 tyn_CameraPos;\n"
-      "uniform highp vec2 fogRange;\n"
-      "uniform mediump vec3 fogColor1;\n"
-      "uniform mediump vec3 fogColor2;\n"
-      "\n"
-      "mediump vec3 ApplyFog( mediump vec3 color, highp vec3 pointPos )\n"
-      "{\n"
-      "    highp vec3 viewDir = tyn_CameraPos - pointPos;\n"
-      "    highp float invDist = inversesqrt(dot(viewDir,viewDir));\n"
-      "    highp float sunPoint = dot(viewDir*invDist,tyn_DLightDir)*0.499 + 0.5;\n"
-      "    invDist = max( 0.0, 1.0/invDist - fogRange.x );\n"
-      "    invDist = exp( invDist*fogRange.y );\n"
-      "    mediump vec3 fogColor = mix(fogColor1, fogColor2, pow(sunPoint,24.0));\n"
-      "    color = mix( fogColor, color, invDist );\n"
-      "    return color;\n"
-      "}\n",
-      t.pixel);
+  EXPECT_EQ(Glsl("LightingPointLightsTwoFogColours.vs"), t.vertex);
+  EXPECT_EQ(Glsl("LightingPointLightsTwoFogColours.ps"), t.pixel);
 }
 
 TEST(LightingTexts, FogWithOneColourOrNoneAndAnOwnCameraPosition)
@@ -214,15 +128,7 @@ TEST(LightingTexts, FogWithOneColourOrNoneAndAnOwnCameraPosition)
   // Without fog, ApplyFog passes the colour through.
   s.m_iFogMode = 0;
   t = Write(cShader::kHasFog, s);
-  EXPECT_EQ(
-      "\n"
-      "uniform mediump vec3 tyn_DLightDir;\n"
-      "uniform mediump vec3 tyn_DLightColor;\n"
-      "mediump vec3 ApplyFog( mediump vec3 color, highp vec3 pointPos )\n"
-      "{\n"
-      "    return color;\n"
-      "}\n",
-      t.pixel);
+  EXPECT_EQ(Glsl("LightingNoFog.ps"), t.pixel);
 }
 
 TEST(LightingTexts, OneShadowMapWithFixedOffsets)
@@ -232,61 +138,8 @@ TEST(LightingTexts, OneShadowMapWithFixedOffsets)
   s.m_iShadowMode = 1;
   s.m_iShadowSmoothing = 1;
   const Texts t = Write(kLit, s);
-  EXPECT_EQ(
-      "\n"
-      "uniform mediump vec3 tyn_LightAmbient;\n"
-      "uniform mediump vec3 tyn_DLightDir;\n"
-      "uniform mediump vec3 tyn_DLightColor;\n"
-      "uniform highp mat4 tyn_ShadowProj;\n"
-      "varying highp vec4 shadowVarying;\n"
-      "varying highp float depth;\n"
-      "mediump vec3 GetVSLighting( mediump vec3 normal, highp vec3 pos )\n"
-      "{\n"
-      "    shadowVarying = tyn_ShadowProj * vec4(pos,1.0);\n"
-      "    shadowVarying.xyz = shadowVarying.xyz*0.5 + 0.5;\n"
-      "    depth = gl_Position.w;\n"
-      "    mediump vec3 light = tyn_LightAmbient;\n"
-      "    return light;\n"
-      "}\n",
-      t.vertex);
-  EXPECT_EQ(
-      "\n"
-      "uniform mediump vec3 tyn_DLightDir;\n"
-      "uniform mediump vec3 tyn_DLightColor;\n"
-      "uniform sampler2D shadowMap;\n"
-      "varying highp vec4 shadowVarying;\n"
-      "varying highp float depth;\n"
-      "uniform highp vec4 tyn_ShadowParams;\n"
-      "mediump vec3 GetPSLighting( mediump vec3 normal, highp vec3 pos )\n"
-      "{\n"
-      "    highp float scale = 0.01;\n"
-      "    highp float scale2 = 0.0001;\n"
-      "    mediump vec3 light = vec3(0.0,0.0,0.0);\n"
-      "    highp float dotp = dot(-tyn_DLightDir, normal);\n"
-      "    if ( dotp > 0.0 ) {\n"
-      "    mediump vec3 dirLight = dotp * tyn_DLightColor;\n"
-      "    dotp = 1.0-dotp;\n"
-      "    dotp = dotp*dotp; dotp = dotp*dotp;\n"
-      "    highp float bias = tyn_ShadowParams.y*10.0*dotp + tyn_ShadowParams.y;\n"
-      "    highp vec3 shadowUV = shadowVarying.xyz;\n"
-      "    highp float pixelDepth = shadowUV.z - bias;\n"
-      "    highp vec2 pd[4];\n"
-      "    pd[0] = vec2(0.314935, 0.20592825);\n"
-      "    pd[1] = vec2(-0.143142, -0.1402359);\n"
-      "    pd[2] = vec2(-0.2870628, 0.20983215);\n"
-      "    pd[3] = vec2(0.25725175, -0.25337295);\n"
-      "    highp float shadow = 0.0;\n"
-      "    for( int i = 0; i < 4; i++ ) {\n"
-      "        shadow += step(0.0,pixelDepth - texture2D( shadowMap, vec2(shadowUV.xy + "
-      "pd[i]*tyn_ShadowParams.zw) ).r);\n"
-      "    }\n"
-      "    shadow = shadow*0.25;\n"
-      "    shadow *= step(0.0, tyn_ShadowParams.x - depth);\n"
-      "    light += dirLight*(1.0-shadow);\n"
-      "    }\n"
-      "    return light;\n"
-      "}\n",
-      t.pixel);
+  EXPECT_EQ(Glsl("LightingOneShadowMap.vs"), t.vertex);
+  EXPECT_EQ(Glsl("LightingOneShadowMap.ps"), t.pixel);
 }
 
 TEST(LightingTexts, ShadowModesSmoothingsAndNormalMaps)

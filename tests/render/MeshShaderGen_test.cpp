@@ -1,6 +1,6 @@
 // The mesh shaders the engine writes from a mesh's features: the feature
-// key, the texts of a few keys written out in full, the programs shared by
-// key, and the shadow-pass programs.
+// key, the texts of a few keys in full (kept in glsl/ beside this file), the
+// programs shared by key, and the shadow-pass programs.
 #include "ShaderTestSupport.h"
 
 #include <cstring>
@@ -12,6 +12,13 @@
 using tyn_test::ShaderGLTest;
 
 namespace {
+
+// A text the shader writer is expected to write, from glsl/ beside this
+// file.
+std::string Glsl(const char* name)
+{
+  return tyn_test::ReadTextFile(std::string(TYN_TEST_DIR "/glsl/") + name);
+}
 
 class MeshShaderTest : public ShaderGLTest {
  protected:
@@ -116,25 +123,8 @@ TEST_F(MeshShaderTest, FeatureKeys)
 TEST_F(MeshShaderTest, PositionsOnly)
 {
   cMeshFeatures f;
-  EXPECT_EQ(
-      "attribute highp vec3 position;\n"
-      "\n"
-      "uniform highp mat4 tyn_WorldViewProj;\n"
-      "void main()\n"
-      "{ \n"
-      "    gl_Position = tyn_WorldViewProj * vec4(position,1.0);\n"
-      "}\n",
-      Vertex(f));
-  EXPECT_EQ(
-      "uniform mediump vec4 tyn_MeshDiffuse;\n"
-      "uniform mediump vec4 tyn_MeshEmissive;\n"
-      "void main()\n"
-      "{ \n"
-      "    mediump vec4 blendTex = vec4(1.0,1.0,1.0,1.0);\n"
-      "    mediump vec3 light = vec3(1.0,1.0,1.0);\n"
-      "    gl_FragColor = blendTex * vec4(light,1.0) * tyn_MeshDiffuse + tyn_MeshEmissive;\n"
-      "}\n",
-      Pixel(f));
+  EXPECT_EQ(Glsl("MeshPositionsOnly.vs"), Vertex(f));
+  EXPECT_EQ(Glsl("MeshPositionsOnly.ps"), Pixel(f));
 }
 
 TEST_F(MeshShaderTest, LitWithAnAtlasImageVertexColoursAndAlphaTest)
@@ -142,57 +132,8 @@ TEST_F(MeshShaderTest, LitWithAnAtlasImageVertexColoursAndAlphaTest)
   cMeshFeatures f;
   f.m_bNormals = f.m_bUVs = f.m_bVertColors = f.m_bLit = f.m_bAlphaTest = true;
   f.m_bImage[0] = f.m_bImagePartial[0] = true;
-  EXPECT_EQ(
-      "attribute highp vec3 position;\n"
-      "attribute mediump vec3 normal;\n"
-      "varying highp vec3 posVarying;\n"
-      "varying mediump vec3 normalVarying;\n"
-      "varying mediump vec3 lightVarying;\n"
-      "mediump vec3 GetVSLighting( mediump vec3 normal, highp vec3 pos );\n"
-      "\n"
-      "uniform highp mat3 tyn_WorldNormal;\n"
-      "uniform highp mat4 tyn_World;\n"
-      "uniform highp mat4 tyn_ViewProj;\n"
-      "attribute highp vec2 uv;\n"
-      "varying highp vec2 uvVarying;\n"
-      "uniform highp vec4 uvBounds0;\n"
-      "\n"
-      "attribute mediump vec4 color;\n"
-      "varying mediump vec4 colorVarying;\n"
-      "\n"
-      "void main()\n"
-      "{ \n"
-      "    uvVarying = uv * uvBounds0.xy + uvBounds0.zw;\n"
-      "    colorVarying = color;\n"
-      "    highp vec4 pos = tyn_World * vec4(position,1.0);\n"
-      "    gl_Position = tyn_ViewProj * pos;\n"
-      "    mediump vec3 norm = normalize(tyn_WorldNormal * normal);\n"
-      "    posVarying = pos.xyz;\n"
-      "    normalVarying = norm;\n"
-      "    lightVarying = GetVSLighting( norm, posVarying );\n"
-      "}\n",
-      Vertex(f));
-  EXPECT_EQ(
-      "varying highp vec2 uvVarying;\n"
-      "uniform sampler2D texture0;\n"
-      "uniform highp vec4 textureBounds0;\n"
-      "varying highp vec4 colorVarying;\n"
-      "varying mediump vec3 normalVarying;\n"
-      "varying mediump vec3 lightVarying;\n"
-      "varying highp vec3 posVarying;\n"
-      "mediump vec3 GetPSLighting( mediump vec3 normal, highp vec3 pos );\n"
-      "uniform mediump vec4 tyn_MeshDiffuse;\n"
-      "uniform mediump vec4 tyn_MeshEmissive;\n"
-      "void main()\n"
-      "{ \n"
-      "    mediump vec4 blendTex = colorVarying;\n"
-      "    mediump vec3 norm = normalize(normalVarying);\n"
-      "    mediump vec3 light = lightVarying + GetPSLighting( norm, posVarying ); \n"
-      "    mediump vec4 texColor = texture2D(texture0, uvVarying*textureBounds0.xy + textureBounds0.zw);\n"
-      "    gl_FragColor = texColor * blendTex * vec4(light,1.0) * tyn_MeshDiffuse + tyn_MeshEmissive;\n"
-      "    if ( gl_FragColor.a < 0.5 ) discard;\n"
-      "}\n",
-      Pixel(f));
+  EXPECT_EQ(Glsl("MeshLitAtlasColoursAlphaTest.vs"), Vertex(f));
+  EXPECT_EQ(Glsl("MeshLitAtlasColoursAlphaTest.ps"), Pixel(f));
 }
 
 TEST_F(MeshShaderTest, SkinnedUnlitWithALightMapOnUV1AndFog)
@@ -203,63 +144,8 @@ TEST_F(MeshShaderTest, SkinnedUnlitWithALightMapOnUV1AndFog)
   f.m_iNumBones = 2;
   f.m_bUV1 = f.m_bLightMap = f.m_bFog = true;
   f.m_bImage[1] = true;
-  EXPECT_EQ(
-      "attribute highp vec3 position;\n"
-      "\n"
-      "varying highp vec3 posVarying;\n"
-      "uniform highp mat4 tyn_ViewProj;\n"
-      "attribute highp vec2 uv1;\n"
-      "varying highp vec2 uv1Varying;\n"
-      "uniform highp vec4 uvBounds1;\n"
-      "\n"
-      "attribute highp vec4 boneweights;\n"
-      "attribute mediump vec4 boneindices;\n"
-      "uniform highp vec4 tyn_bonequats1[2];\n"
-      "uniform highp vec4 tyn_bonequats2[2];\n"
-      "\n"
-      "highp vec3 transformDQ( highp vec3 p, highp vec4 q1, highp vec4 q2 )\n"
-      "{\n"
-      "    p += 2.0 * cross( q1.xyz, cross(q1.xyz, p) + q1.w*p );\n"
-      "    p += 2.0 * (q1.w*q2.xyz - q2.w*q1.xyz + cross(q1.xyz,q2.xyz));\n"
-      "    return p;\n"
-      "}\n"
-      "\n"
-      "void main()\n"
-      "{ \n"
-      "    uv1Varying = uv1 * uvBounds1.xy + uvBounds1.zw;\n"
-      "    highp vec4 q1 = tyn_bonequats1[ int(boneindices.x) ] * boneweights.x;\n"
-      "    q1 += tyn_bonequats1[ int(boneindices.y) ] * boneweights.y;\n"
-      "    q1 += tyn_bonequats1[ int(boneindices.z) ] * boneweights.z;\n"
-      "    q1 += tyn_bonequats1[ int(boneindices.w) ] * boneweights.w;\n"
-      "    highp vec4 q2 = tyn_bonequats2[ int(boneindices.x) ] * boneweights.x;\n"
-      "    q2 += tyn_bonequats2[ int(boneindices.y) ] * boneweights.y;\n"
-      "    q2 += tyn_bonequats2[ int(boneindices.z) ] * boneweights.z;\n"
-      "    q2 += tyn_bonequats2[ int(boneindices.w) ] * boneweights.w;\n"
-      "    highp float len = 1.0/length(q1);\n"
-      "    q1 *= len;\n"
-      "    q2 = (q2 - q1*dot(q1,q2)) * len;\n"
-      "    highp vec4 pos = vec4( transformDQ(position,q1,q2), 1.0 );\n"
-      "    gl_Position = tyn_ViewProj * pos;\n"
-      "    posVarying = pos.xyz;\n"
-      "}\n",
-      Vertex(f));
-  EXPECT_EQ(
-      "varying highp vec2 uv1Varying;\n"
-      "uniform sampler2D texture1;\n"
-      "varying highp vec3 posVarying;\n"
-      "mediump vec3 ApplyFog( mediump vec3 color, highp vec3 pointPos );\n"
-      "uniform mediump vec4 tyn_MeshDiffuse;\n"
-      "uniform mediump vec4 tyn_MeshEmissive;\n"
-      "void main()\n"
-      "{ \n"
-      "    mediump vec4 blendTex = vec4(1.0,1.0,1.0,1.0);\n"
-      "    mediump vec3 light = vec3(1.0,1.0,1.0);\n"
-      "    mediump vec4 tex1 = texture2D(texture1, uv1Varying);\n"
-      "    light = tex1.rgb;\n"
-      "    gl_FragColor = blendTex * vec4(light,1.0) * tyn_MeshDiffuse + tyn_MeshEmissive;\n"
-      "    gl_FragColor.rgb = ApplyFog( gl_FragColor.rgb, posVarying );\n"
-      "}\n",
-      Pixel(f));
+  EXPECT_EQ(Glsl("MeshSkinnedLightMapFog.vs"), Vertex(f));
+  EXPECT_EQ(Glsl("MeshSkinnedLightMapFog.ps"), Pixel(f));
 }
 
 TEST_F(MeshShaderTest, NormalMapWithoutTangentsThroughAPartialImage)
@@ -267,70 +153,8 @@ TEST_F(MeshShaderTest, NormalMapWithoutTangentsThroughAPartialImage)
   cMeshFeatures f;
   f.m_bNormals = f.m_bUVs = f.m_bLit = f.m_bNormalMap = true;
   f.m_bImage[2] = f.m_bImagePartial[2] = true;
-  EXPECT_EQ(
-      "attribute highp vec3 position;\n"
-      "attribute mediump vec3 normal;\n"
-      "varying highp vec3 posVarying;\n"
-      "varying mediump vec3 normalVarying;\n"
-      "varying mediump vec3 lightVarying;\n"
-      "mediump vec3 GetVSLighting( mediump vec3 normal, highp vec3 pos );\n"
-      "\n"
-      "uniform highp mat3 tyn_WorldNormal;\n"
-      "uniform highp mat4 tyn_World;\n"
-      "uniform highp mat4 tyn_ViewProj;\n"
-      "varying mediump vec3 tangentVarying;\n"
-      "varying mediump vec3 binormalVarying;\n"
-      "attribute highp vec2 uv;\n"
-      "varying highp vec2 uvVarying;\n"
-      "uniform highp vec4 uvBounds0;\n"
-      "\n"
-      "void main()\n"
-      "{ \n"
-      "    uvVarying = uv * uvBounds0.xy + uvBounds0.zw;\n"
-      "    mediump vec3 tangent;\n"
-      "    if ( abs(normal.y) > 0.999 ) tangent = vec3( normal.y,0.0,0.0 );\n"
-      "    else tangent = normalize( vec3(-normal.z, 0.0, normal.x) );\n"
-      "    mediump vec3 binormal = normalize( vec3(normal.y*tangent.z, "
-      "normal.z*tangent.x-normal.x*tangent.z, "
-      "-normal.y*tangent.x) );\n"
-      "    highp vec4 pos = tyn_World * vec4(position,1.0);\n"
-      "    gl_Position = tyn_ViewProj * pos;\n"
-      "    mediump vec3 norm = normalize(tyn_WorldNormal * normal);\n"
-      "    posVarying = pos.xyz;\n"
-      "    normalVarying = norm;\n"
-      "    lightVarying = GetVSLighting( norm, posVarying );\n"
-      "    tangentVarying = normalize(tyn_WorldNormal * tangent);\n"
-      "    binormalVarying = normalize(tyn_WorldNormal * binormal);\n"
-      "}\n",
-      Vertex(f));
-  EXPECT_EQ(
-      "varying highp vec2 uvVarying;\n"
-      "varying mediump vec3 normalVarying;\n"
-      "varying mediump vec3 lightVarying;\n"
-      "varying highp vec3 posVarying;\n"
-      "mediump vec3 GetPSLighting( mediump vec3 normal, highp vec3 pos );\n"
-      "uniform sampler2D texture2;\n"
-      "uniform highp vec4 textureBounds2;\n"
-      "varying mediump vec3 tangentVarying;\n"
-      "varying mediump vec3 binormalVarying;\n"
-      "uniform mediump vec2 tyn_NormalScale;\n"
-      "uniform mediump vec4 tyn_MeshDiffuse;\n"
-      "uniform mediump vec4 tyn_MeshEmissive;\n"
-      "void main()\n"
-      "{ \n"
-      "    mediump vec4 blendTex = vec4(1.0,1.0,1.0,1.0);\n"
-      "    mediump vec3 norm = normalize(normalVarying);\n"
-      "    mediump vec2 texture2UV = uvVarying*textureBounds2.xy + textureBounds2.zw;\n"
-      "    mediump vec3 normalmap = texture2D(texture2, texture2UV*tyn_NormalScale).xyz;\n"
-      "    normalmap = normalmap * 2.0 - 1.0;\n"
-      "    mediump vec3 tangent = normalize(tangentVarying);\n"
-      "    mediump vec3 binormal = normalize(binormalVarying);\n"
-      "    mediump mat3 TBN = mat3( tangent, binormal, norm );\n"
-      "    norm = TBN * normalmap;\n"
-      "    mediump vec3 light = lightVarying + GetPSLighting( norm, posVarying ); \n"
-      "    gl_FragColor = blendTex * vec4(light,1.0) * tyn_MeshDiffuse + tyn_MeshEmissive;\n"
-      "}\n",
-      Pixel(f));
+  EXPECT_EQ(Glsl("MeshNormalMapPartialImage.vs"), Vertex(f));
+  EXPECT_EQ(Glsl("MeshNormalMapPartialImage.ps"), Pixel(f));
 }
 
 TEST_F(MeshShaderTest, StageOneImageIsALightMapOrADetailMapByItsFlag)
@@ -435,31 +259,13 @@ TEST_F(MeshShaderTest, ShadowProgramsGrowToTheLargestBoneCount)
   ASSERT_TRUE(plain->IsValid());
   EXPECT_EQ(plain, cShader::GetShadowShader(-3, 0));
   EXPECT_NE(0u, plain->GetFlags() & cShader::kNotGenerated);
-  EXPECT_EQ(
-      "attribute vec3 position;\n"
-      "uniform mat4 tyn_World;\n"
-      "uniform mat4 tyn_ShadowProj;\n"
-      "void main()\n"
-      "{ \n"
-      "    vec4 pos = tyn_World * vec4(position,1.0);\n"
-      "    pos = tyn_ShadowProj * pos;\n"
-      "    gl_Position = pos;\n"
-      "}",
-      std::string(plain->GetVertexSource()));
+  EXPECT_EQ(Glsl("ShadowPlain.vs"), std::string(plain->GetVertexSource()));
   EXPECT_STREQ("void main(){}", plain->GetPixelSource());
 
   cShader* alpha = cShader::GetShadowShader(0, 1);
   ASSERT_TRUE(alpha->IsValid());
   EXPECT_NE(plain, alpha);
-  EXPECT_EQ(
-      "uniform sampler2D texture0;\n"
-      "varying vec2 uvVarying;\n"
-      "void main()\n"
-      "{ \n"
-      "    float alpha = texture2D(texture0, uvVarying).a;\n"
-      "    if ( alpha < 0.5 ) discard;\n"
-      "}",
-      std::string(alpha->GetPixelSource()));
+  EXPECT_EQ(Glsl("ShadowAlphaTest.ps"), std::string(alpha->GetPixelSource()));
   EXPECT_NE(std::string::npos,
             std::string(alpha->GetVertexSource())
                 .find("    uvVarying = uv * uvBounds0.xy + uvBounds0.zw;\n"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,15 @@ inline void PlainDrawState(int width, int height)
   cRenderer::SetCullMode(0);
   cRenderer::BindVertexBuffer(0);
   cRenderer::BindIndexBuffer(0);
+}
+
+// The whole of a file as its bytes; empty, with a failure, when it does not
+// open.
+inline std::string ReadTextFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.is_open()) << path;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class ShaderGLTest : public ::testing::Test {

@@ -116,6 +116,9 @@ TEST(Particles2D, ColourAndScaleFollowTheirKeys)
       {"SteppedHalfWay", false, 0.5f, 0xFF0000FF, 2},
       {"SteppedJustBeforeTheSecondKey", false, 0.99f, 0xFF0000FF, 2.98f},
       {"SteppedAtTheSecondKey", false, 1.0f, 0xFFFF0000, 1},
+      // The key past the search limit is not taken even once a particle is
+      // older than it.
+      {"SteppedLongPastTheSearchLimit", false, 30000.0f, 0xFFFF0000, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,183 +9,146 @@
 
 namespace {
 
-// Virtual key of each key by its position on the keyboard (SDL scancode).
+// The virtual keys of keys by their positions on the keyboard (SDL
+// scancodes): runs of consecutive keys, single keys, and the keypad's keys
+// that Num Lock turns from navigation into digits. Keys of none have 0.
+struct KeyRun {
+  SDL_Scancode first, last;
+  UINT key;  // of the first, counting up
+};
+const KeyRun kKeyRuns[] = {
+    {SDL_SCANCODE_A, SDL_SCANCODE_Z, 'A'},
+    {SDL_SCANCODE_1, SDL_SCANCODE_9, '1'},
+    {SDL_SCANCODE_F1, SDL_SCANCODE_F12, VK_F1},
+    {SDL_SCANCODE_F13, SDL_SCANCODE_F24, VK_F13},
+};
+struct ScancodeKey {
+  SDL_Scancode code;
+  UINT key;
+};
+const ScancodeKey kKeys[] = {
+    {SDL_SCANCODE_0, '0'},
+    {SDL_SCANCODE_RETURN, VK_RETURN},
+    {SDL_SCANCODE_RETURN2, VK_RETURN},
+    {SDL_SCANCODE_KP_ENTER, VK_RETURN},
+    {SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+    {SDL_SCANCODE_BACKSPACE, VK_BACK},
+    {SDL_SCANCODE_TAB, VK_TAB},
+    {SDL_SCANCODE_SPACE, VK_SPACE},
+    {SDL_SCANCODE_MINUS, VK_OEM_MINUS},
+    {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
+    {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4},
+    {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
+    {SDL_SCANCODE_BACKSLASH, VK_OEM_5},
+    {SDL_SCANCODE_NONUSHASH, VK_OEM_5},
+    {SDL_SCANCODE_SEMICOLON, VK_OEM_1},
+    {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
+    {SDL_SCANCODE_GRAVE, VK_OEM_3},
+    {SDL_SCANCODE_COMMA, VK_OEM_COMMA},
+    {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD},
+    {SDL_SCANCODE_SLASH, VK_OEM_2},
+    {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
+    {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL},
+    {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT},
+    {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL},
+    {SDL_SCANCODE_PAUSE, VK_PAUSE},
+    {SDL_SCANCODE_INSERT, VK_INSERT},
+    {SDL_SCANCODE_HOME, VK_HOME},
+    {SDL_SCANCODE_PAGEUP, VK_PRIOR},
+    {SDL_SCANCODE_DELETE, VK_DELETE},
+    {SDL_SCANCODE_END, VK_END},
+    {SDL_SCANCODE_PAGEDOWN, VK_NEXT},
+    {SDL_SCANCODE_RIGHT, VK_RIGHT},
+    {SDL_SCANCODE_LEFT, VK_LEFT},
+    {SDL_SCANCODE_DOWN, VK_DOWN},
+    {SDL_SCANCODE_UP, VK_UP},
+    {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK},
+    {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE},
+    {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY},
+    {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT},
+    {SDL_SCANCODE_KP_PLUS, VK_ADD},
+    {SDL_SCANCODE_KP_COMMA, VK_SEPARATOR},
+    {SDL_SCANCODE_CLEAR, VK_CLEAR},
+    {SDL_SCANCODE_APPLICATION, VK_APPS},
+    {SDL_SCANCODE_MENU, VK_APPS},
+    {SDL_SCANCODE_LGUI, VK_LWIN},
+    {SDL_SCANCODE_RGUI, VK_RWIN},
+    {SDL_SCANCODE_LSHIFT, VK_SHIFT},
+    {SDL_SCANCODE_RSHIFT, VK_SHIFT},
+    {SDL_SCANCODE_LCTRL, VK_CONTROL},
+    {SDL_SCANCODE_RCTRL, VK_CONTROL},
+    {SDL_SCANCODE_LALT, VK_MENU},
+    {SDL_SCANCODE_RALT, VK_MENU},
+    {SDL_SCANCODE_SELECT, VK_SELECT},
+    {SDL_SCANCODE_EXECUTE, VK_EXECUTE},
+    {SDL_SCANCODE_HELP, VK_HELP},
+    {SDL_SCANCODE_SLEEP, VK_SLEEP},
+    {SDL_SCANCODE_MUTE, VK_VOLUME_MUTE},
+    {SDL_SCANCODE_VOLUMEDOWN, VK_VOLUME_DOWN},
+    {SDL_SCANCODE_VOLUMEUP, VK_VOLUME_UP},
+    {SDL_SCANCODE_AUDIONEXT, VK_MEDIA_NEXT_TRACK},
+    {SDL_SCANCODE_AUDIOPREV, VK_MEDIA_PREV_TRACK},
+    {SDL_SCANCODE_AUDIOSTOP, VK_MEDIA_STOP},
+    {SDL_SCANCODE_AUDIOPLAY, VK_MEDIA_PLAY_PAUSE},
+    {SDL_SCANCODE_MAIL, VK_LAUNCH_MAIL},
+    {SDL_SCANCODE_MEDIASELECT, VK_LAUNCH_MEDIA_SELECT},
+    {SDL_SCANCODE_APP1, VK_LAUNCH_APP1},
+    {SDL_SCANCODE_APP2, VK_LAUNCH_APP2},
+    {SDL_SCANCODE_AC_BACK, VK_BROWSER_BACK},
+    {SDL_SCANCODE_AC_FORWARD, VK_BROWSER_FORWARD},
+    {SDL_SCANCODE_AC_REFRESH, VK_BROWSER_REFRESH},
+    {SDL_SCANCODE_AC_STOP, VK_BROWSER_STOP},
+    {SDL_SCANCODE_AC_SEARCH, VK_BROWSER_SEARCH},
+    {SDL_SCANCODE_AC_BOOKMARKS, VK_BROWSER_FAVORITES},
+    {SDL_SCANCODE_AC_HOME, VK_BROWSER_HOME},
+    {SDL_SCANCODE_LANG1, VK_HANGUL},
+    {SDL_SCANCODE_LANG2, VK_HANJA},
+    {SDL_SCANCODE_INTERNATIONAL4, VK_CONVERT},
+    {SDL_SCANCODE_INTERNATIONAL5, VK_NONCONVERT},
+};
+struct KeypadKey {
+  SDL_Scancode code;
+  UINT numLockOn, numLockOff;
+};
+const KeypadKey kKeypad[] = {
+    {SDL_SCANCODE_KP_0, VK_NUMPAD0, VK_INSERT},      {SDL_SCANCODE_KP_1, VK_NUMPAD1, VK_END},
+    {SDL_SCANCODE_KP_2, VK_NUMPAD2, VK_DOWN},        {SDL_SCANCODE_KP_3, VK_NUMPAD3, VK_NEXT},
+    {SDL_SCANCODE_KP_4, VK_NUMPAD4, VK_LEFT},        {SDL_SCANCODE_KP_5, VK_NUMPAD5, VK_CLEAR},
+    {SDL_SCANCODE_KP_6, VK_NUMPAD6, VK_RIGHT},       {SDL_SCANCODE_KP_7, VK_NUMPAD7, VK_HOME},
+    {SDL_SCANCODE_KP_8, VK_NUMPAD8, VK_UP},          {SDL_SCANCODE_KP_9, VK_NUMPAD9, VK_PRIOR},
+    {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL, VK_DELETE},
+};
+
+// The tables above as one lookup by scancode, with Num Lock off and on.
+class KeyTable {
+ public:
+  KeyTable()
+  {
+    for (const KeyRun& run : kKeyRuns) {
+      for (int code = run.first; code <= run.last; ++code)
+        Set(SDL_Scancode(code), run.key + (code - run.first));
+    }
+    for (const ScancodeKey& k : kKeys) Set(k.code, k.key);
+    for (const KeypadKey& k : kKeypad) {
+      m_Keys[0][k.code] = k.numLockOff;
+      m_Keys[1][k.code] = k.numLockOn;
+    }
+  }
+  UINT Of(SDL_Scancode code, bool numLock) const
+  {
+    return unsigned(code) < SDL_NUM_SCANCODES ? m_Keys[numLock ? 1 : 0][code] : 0;
+  }
+
+ private:
+  void Set(SDL_Scancode code, UINT key) { m_Keys[0][code] = m_Keys[1][code] = key; }
+
+  UINT m_Keys[2][SDL_NUM_SCANCODES] = {};
+};
+
 UINT VirtualKeyFromScancode(SDL_Scancode code, bool numLock)
 {
-  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return 'A' + (code - SDL_SCANCODE_A);
-  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return '1' + (code - SDL_SCANCODE_1);
-  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return VK_F1 + (code - SDL_SCANCODE_F1);
-  if (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24) return VK_F13 + (code - SDL_SCANCODE_F13);
-  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) {
-    static const UINT navigation[9] = {VK_END,   VK_DOWN, VK_NEXT, VK_LEFT, VK_CLEAR,
-                                       VK_RIGHT, VK_HOME, VK_UP,   VK_PRIOR};
-    int digit = 1 + (code - SDL_SCANCODE_KP_1);
-    return numLock ? VK_NUMPAD0 + digit : navigation[digit - 1];
-  }
-  switch (code) {
-    case SDL_SCANCODE_0:
-      return '0';
-    case SDL_SCANCODE_KP_0:
-      return numLock ? VK_NUMPAD0 : VK_INSERT;
-    case SDL_SCANCODE_KP_PERIOD:
-      return numLock ? VK_DECIMAL : VK_DELETE;
-    case SDL_SCANCODE_RETURN:
-      return VK_RETURN;
-    case SDL_SCANCODE_RETURN2:
-      return VK_RETURN;
-    case SDL_SCANCODE_KP_ENTER:
-      return VK_RETURN;
-    case SDL_SCANCODE_ESCAPE:
-      return VK_ESCAPE;
-    case SDL_SCANCODE_BACKSPACE:
-      return VK_BACK;
-    case SDL_SCANCODE_TAB:
-      return VK_TAB;
-    case SDL_SCANCODE_SPACE:
-      return VK_SPACE;
-    case SDL_SCANCODE_MINUS:
-      return VK_OEM_MINUS;
-    case SDL_SCANCODE_EQUALS:
-      return VK_OEM_PLUS;
-    case SDL_SCANCODE_LEFTBRACKET:
-      return VK_OEM_4;
-    case SDL_SCANCODE_RIGHTBRACKET:
-      return VK_OEM_6;
-    case SDL_SCANCODE_BACKSLASH:
-      return VK_OEM_5;
-    case SDL_SCANCODE_NONUSHASH:
-      return VK_OEM_5;
-    case SDL_SCANCODE_SEMICOLON:
-      return VK_OEM_1;
-    case SDL_SCANCODE_APOSTROPHE:
-      return VK_OEM_7;
-    case SDL_SCANCODE_GRAVE:
-      return VK_OEM_3;
-    case SDL_SCANCODE_COMMA:
-      return VK_OEM_COMMA;
-    case SDL_SCANCODE_PERIOD:
-      return VK_OEM_PERIOD;
-    case SDL_SCANCODE_SLASH:
-      return VK_OEM_2;
-    case SDL_SCANCODE_NONUSBACKSLASH:
-      return VK_OEM_102;
-    case SDL_SCANCODE_CAPSLOCK:
-      return VK_CAPITAL;
-    case SDL_SCANCODE_PRINTSCREEN:
-      return VK_SNAPSHOT;
-    case SDL_SCANCODE_SCROLLLOCK:
-      return VK_SCROLL;
-    case SDL_SCANCODE_PAUSE:
-      return VK_PAUSE;
-    case SDL_SCANCODE_INSERT:
-      return VK_INSERT;
-    case SDL_SCANCODE_HOME:
-      return VK_HOME;
-    case SDL_SCANCODE_PAGEUP:
-      return VK_PRIOR;
-    case SDL_SCANCODE_DELETE:
-      return VK_DELETE;
-    case SDL_SCANCODE_END:
-      return VK_END;
-    case SDL_SCANCODE_PAGEDOWN:
-      return VK_NEXT;
-    case SDL_SCANCODE_RIGHT:
-      return VK_RIGHT;
-    case SDL_SCANCODE_LEFT:
-      return VK_LEFT;
-    case SDL_SCANCODE_DOWN:
-      return VK_DOWN;
-    case SDL_SCANCODE_UP:
-      return VK_UP;
-    case SDL_SCANCODE_NUMLOCKCLEAR:
-      return VK_NUMLOCK;
-    case SDL_SCANCODE_KP_DIVIDE:
-      return VK_DIVIDE;
-    case SDL_SCANCODE_KP_MULTIPLY:
-      return VK_MULTIPLY;
-    case SDL_SCANCODE_KP_MINUS:
-      return VK_SUBTRACT;
-    case SDL_SCANCODE_KP_PLUS:
-      return VK_ADD;
-    case SDL_SCANCODE_KP_COMMA:
-      return VK_SEPARATOR;
-    case SDL_SCANCODE_CLEAR:
-      return VK_CLEAR;
-    case SDL_SCANCODE_APPLICATION:
-      return VK_APPS;
-    case SDL_SCANCODE_MENU:
-      return VK_APPS;
-    case SDL_SCANCODE_LGUI:
-      return VK_LWIN;
-    case SDL_SCANCODE_RGUI:
-      return VK_RWIN;
-    case SDL_SCANCODE_LSHIFT:
-      return VK_SHIFT;
-    case SDL_SCANCODE_RSHIFT:
-      return VK_SHIFT;
-    case SDL_SCANCODE_LCTRL:
-      return VK_CONTROL;
-    case SDL_SCANCODE_RCTRL:
-      return VK_CONTROL;
-    case SDL_SCANCODE_LALT:
-      return VK_MENU;
-    case SDL_SCANCODE_RALT:
-      return VK_MENU;
-    case SDL_SCANCODE_SELECT:
-      return VK_SELECT;
-    case SDL_SCANCODE_EXECUTE:
-      return VK_EXECUTE;
-    case SDL_SCANCODE_HELP:
-      return VK_HELP;
-    case SDL_SCANCODE_SLEEP:
-      return VK_SLEEP;
-    case SDL_SCANCODE_MUTE:
-      return VK_VOLUME_MUTE;
-    case SDL_SCANCODE_VOLUMEDOWN:
-      return VK_VOLUME_DOWN;
-    case SDL_SCANCODE_VOLUMEUP:
-      return VK_VOLUME_UP;
-    case SDL_SCANCODE_AUDIONEXT:
-      return VK_MEDIA_NEXT_TRACK;
-    case SDL_SCANCODE_AUDIOPREV:
-      return VK_MEDIA_PREV_TRACK;
-    case SDL_SCANCODE_AUDIOSTOP:
-      return VK_MEDIA_STOP;
-    case SDL_SCANCODE_AUDIOPLAY:
-      return VK_MEDIA_PLAY_PAUSE;
-    case SDL_SCANCODE_MAIL:
-      return VK_LAUNCH_MAIL;
-    case SDL_SCANCODE_MEDIASELECT:
-      return VK_LAUNCH_MEDIA_SELECT;
-    case SDL_SCANCODE_APP1:
-      return VK_LAUNCH_APP1;
-    case SDL_SCANCODE_APP2:
-      return VK_LAUNCH_APP2;
-    case SDL_SCANCODE_AC_BACK:
-      return VK_BROWSER_BACK;
-    case SDL_SCANCODE_AC_FORWARD:
-      return VK_BROWSER_FORWARD;
-    case SDL_SCANCODE_AC_REFRESH:
-      return VK_BROWSER_REFRESH;
-    case SDL_SCANCODE_AC_STOP:
-      return VK_BROWSER_STOP;
-    case SDL_SCANCODE_AC_SEARCH:
-      return VK_BROWSER_SEARCH;
-    case SDL_SCANCODE_AC_BOOKMARKS:
-      return VK_BROWSER_FAVORITES;
-    case SDL_SCANCODE_AC_HOME:
-      return VK_BROWSER_HOME;
-    case SDL_SCANCODE_LANG1:
-      return VK_HANGUL;
-    case SDL_SCANCODE_LANG2:
-      return VK_HANJA;
-    case SDL_SCANCODE_INTERNATIONAL4:
-      return VK_CONVERT;
-    case SDL_SCANCODE_INTERNATIONAL5:
-      return VK_NONCONVERT;
-    default:
-      return 0;
-  }
+  static const KeyTable table;
+  return table.Of(code, numLock);
 }
 
 struct FakeKeys {
