@@ -82,7 +82,7 @@ struct Case {
   Steps steps;
   const char* config;   // "config.txt" beside the program; null: none
   const char* profile;  // "keyboard.txt" beside the program; null: the build's; "": none
-  int damagedType;      // the pack entry made zeros; 0: the build's pack; -1: a pack of zeros
+  int damagedType;      // the pack entry made zeros; 0: the build's pack; -1: a pack of zeros; -2: a folder
   int damagedIndex;
   bool writeFolderTakesNothing;
   // What the player is told: the start of the one message box, or of the
@@ -164,6 +164,8 @@ TEST_F(StartInput, EachBadInputGivesItsMessageAndPlaysOnOrEnds)
        Steps::kScreenshot, "Profile = auto\nVolume = 80\n", kShippedProfile, 0, 0, true, "", "", 49, 80},
       {"a pack of zeros ends at the first sound", Steps::kStart, kShippedConfig, kShippedProfile, -1, 0,
        false, "The game's data file \"rp.pck\" is damaged: the sound \"engine\" in ", "", 49, 50},
+      {"a folder in the pack's place", Steps::kStart, kShippedConfig, kShippedProfile, -2, 0, false,
+       "The game's data file \"rp.pck\" was not found. It was looked for as ", "", 49, 50},
       {"a damaged sound", Steps::kStart, kShippedConfig, kShippedProfile, kPackSound, 3, false,
        "The game's data file \"rp.pck\" is damaged: the sound \"explode2\" in ", "", 49, 50},
       {"a damaged model", Steps::kStart, kShippedConfig, kShippedProfile, kPackModel, 2, false,
@@ -183,6 +185,8 @@ TEST_F(StartInput, EachBadInputGivesItsMessageAndPlaysOnOrEnds)
     else if (*c.profile) WriteText(folders.readDir + "keyboard.txt", c.profile);
     if (c.damagedType == 0) {
       std::filesystem::create_symlink(ProgramFile("rp.pck"), folders.readDir + "rp.pck");
+    } else if (c.damagedType == -2) {
+      std::filesystem::create_directory(folders.readDir + "rp.pck");
     } else {
       WriteBytes(folders.readDir + "rp.pck", c.damagedType < 0
                                                  ? Bytes(BuildPack().size(), 0)
