@@ -224,6 +224,14 @@ bool CompressJPEG(const unsigned char* rgb, int width, int height, JPEGBuffer* b
   return true;
 }
 
+// A file that cannot be made is reported; nothing is written.
+void ReportNotWritten(const char* path)
+{
+  cString error;
+  error.Format("Failed to open file for writing %s", path);
+  TYN::ReportError(error);
+}
+
 void WriteJPEGFile(const char* path, const unsigned char* pixels, int width, int height)
 {
   const size_t count = size_t(width > 0 ? width : 0) * size_t(height > 0 ? height : 0);
@@ -237,6 +245,8 @@ void WriteJPEGFile(const char* path, const unsigned char* pixels, int width, int
   if (FILE* file = OpenFileUtf8(path, "wb")) {
     std::fwrite(jpeg.data, 1, jpeg.size, file);
     std::fclose(file);
+  } else {
+    ReportNotWritten(path);
   }
   std::free(jpeg.data);
 }
@@ -599,7 +609,10 @@ bool DecodeGIF(cGIFSource& source, cGIFFrames& frames)
 bool WritePNGFile(const char* path, int width, int height, const unsigned char* pixels)
 {
   FILE* file = OpenFileUtf8(path, "wb");
-  if (!file) return false;
+  if (!file) {
+    ReportNotWritten(path);
+    return false;
+  }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PNGError, PNGWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   png_bytep* volatile rows = nullptr;

@@ -96,24 +96,23 @@ void Game::Start()
       sounds[i].id = ResourcePack::Load(kPackSound, int32_t(i));
     }
   }
-  // Without its pack the game has shown the one message and ends at the
-  // first pass: nothing more is loaded or built.
-  if (g_Assets.packFailed) {
-    g_Assets.keepPackOpen = false;
-    return;
+  for (size_t i = 0; i < g_Assets.models.entries.size() && !g_Assets.packFailed; ++i) {
+    g_Assets.GetModelAt(int32_t(i));
   }
-  for (size_t i = 0; i < g_Assets.models.entries.size(); ++i) g_Assets.GetModelAt(int32_t(i));
-  for (size_t i = 0; i < g_Assets.fontPackNames.size(); ++i) {
+  for (size_t i = 0; i < g_Assets.fontPackNames.size() && !g_Assets.packFailed; ++i) {
     if (g_Assets.fromFiles) g_FontPacks.AddFromFile(g_Assets.fontPackNames[i]);
     else g_FontPacks.AddFromPack(int32_t(i));
   }
   g_LineBreak = CodeToChar(13);
-  if (!g_Assets.fromFiles) ShowPhotosensitivityWarning();
+  if (!g_Assets.fromFiles && !g_Assets.packFailed) ShowPhotosensitivityWarning();
   if (g_Assets.packFile != 0) {
     TYN::CloseFile(uint32_t(g_Assets.packFile));
     g_Assets.packFile = 0;
   }
   g_Assets.keepPackOpen = false;
+  // Without its whole pack the game has shown the one message and ends at
+  // the first pass: nothing more is built.
+  if (g_Assets.packFailed) return;
 
   g_Assets.MeasureModels();
   beamObject = MakeBeamPlane();

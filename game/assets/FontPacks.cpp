@@ -39,7 +39,7 @@ void ReportShortRecord(int32_t glyph, int32_t count)
 
 }  // namespace
 
-void FontPack::LoadFromMemblock(uint32_t memblock, uint32_t offset)
+bool FontPack::LoadFromMemblock(uint32_t memblock, uint32_t offset)
 {
   glyphs.clear();
   refSize = TYN::GetMemblockInt(memblock, offset);
@@ -70,6 +70,7 @@ void FontPack::LoadFromMemblock(uint32_t memblock, uint32_t offset)
     at += kGlyphHeader + uint64_t(length);
   }
   g_Assets.GiveBack(kIdMemblock, glyphMemblock);
+  return refSize > 0 && count > 0 && glyphs.size() == size_t(count);
 }
 
 void FontPack::LoadFile(const std::string& fileName)
@@ -112,9 +113,10 @@ void FontPackList::AddFromPack(int32_t n)
   const uint32_t memblock = uint32_t(a.NextId(kIdMemblock));
   ResourcePack::ReadBlock(memblock, uint32_t(end - start));
   FontPack pack;
-  pack.LoadFromMemblock(memblock, 0);
+  const bool whole = pack.LoadFromMemblock(memblock, 0);
   a.GiveBack(kIdMemblock, memblock);
   packs.push_back(pack);
+  if (!whole) ResourcePack::ReportDamaged(kPackFontPack, n);
   ResourcePack::CloseUnlessHeld();
 }
 

@@ -24,8 +24,9 @@ struct FontPack {
   // Parses the ".fpk" layout from the memblock at the offset, replacing the
   // glyphs, refSize and secondValue. Each glyph becomes an image under the
   // next image ID. A record that runs past the memblock ends the glyphs; a
-  // reference size of 0 or less has none.
-  void LoadFromMemblock(uint32_t memblock, uint32_t offset);
+  // reference size of 0 or less has none. True when the pack has a
+  // reference size and every glyph its count names.
+  bool LoadFromMemblock(uint32_t memblock, uint32_t offset);
   // The same from the file fileName (".fpk" appended unless it ends so);
   // nothing happens when the file does not exist. The name becomes fileName.
   void LoadFile(const std::string& fileName);

@@ -64,6 +64,46 @@ std::string CheckPackFile()
          problem + " instead of " + std::to_string(kPackSize) + ".";
 }
 
+// Whether the engine made a usable item of the entry: an image block holds
+// the pixels its header claims, a sound was made, a model has a mesh with an
+// extent. The create commands report their own errors and go on.
+bool Usable(int32_t type, uint32_t id, uint32_t memblock)
+{
+  if (type == kPackImage) {
+    const int64_t width = TYN::GetMemblockInt(memblock, 0);
+    const int64_t height = TYN::GetMemblockInt(memblock, 4);
+    const int64_t pixels = (int64_t(TYN::GetMemblockSize(memblock)) - 12) / 4;
+    return width > 0 && height > 0 && width * height <= pixels;
+  }
+  if (type == kPackSound) return TYN::GetSoundExists(id) == 1;
+  if (type == kPackModel) {
+    return TYN::GetObjectSizeMaxX(id) > TYN::GetObjectSizeMinX(id) ||
+           TYN::GetObjectSizeMaxY(id) > TYN::GetObjectSizeMinY(id) ||
+           TYN::GetObjectSizeMaxZ(id) > TYN::GetObjectSizeMinZ(id);
+  }
+  return true;
+}
+
+// The kind and registered name of an entry.
+std::string EntryName(int32_t type, int32_t index)
+{
+  const Assets& a = g_Assets;
+  const AssetList* list = type == kPackImage   ? &a.images
+                          : type == kPackModel ? &a.models
+                          : type == kPackSound ? &a.sounds
+                                               : nullptr;
+  std::string name;
+  if (list && index >= 0 && size_t(index) < list->entries.size()) name = list->entries[size_t(index)].name;
+  if (type == kPackFontPack && index >= 0 && size_t(index) < a.fontPackNames.size()) {
+    name = a.fontPackNames[size_t(index)];
+  }
+  const char* kind = type == kPackImage   ? "image"
+                     : type == kPackModel ? "model"
+                     : type == kPackSound ? "sound"
+                                          : "font pack";
+  return std::string(kind) + " \"" + name + "\"";
+}
+
 }  // namespace
 
 int32_t PackIndex::Lookup(int32_t type, int32_t index)
@@ -87,6 +127,18 @@ bool ResourcePack::Open()
   a.packFile = kPackFileId;
   TYN::OpenToRead(uint32_t(a.packFile), kPackFileName);
   return true;
+}
+
+void ResourcePack::ReportDamaged(int32_t type, int32_t index)
+{
+  Assets& a = g_Assets;
+  if (a.packFailed) return;
+  a.packFailed = true;
+  cString found(kPackFileName);
+  TYN::GetRealPath(found);
+  const std::string message = std::string("The game's data file \"") + kPackFileName + "\" is damaged: the " +
+                              EntryName(type, index) + " in " + found.GetStr() + " cannot be used.";
+  TYN::ShowMessage(message.c_str());
 }
 
 void ResourcePack::CloseUnlessHeld()
@@ -122,6 +174,7 @@ int32_t ResourcePack::Load(int32_t type, int32_t index)
       id = index + 1;
       TYN::CreateSoundFromMemblock(uint32_t(id), memblock);
     }
+    if (!Usable(type, uint32_t(id), memblock)) ReportDamaged(type, index);
   } else if (type == kPackShader) {
     id = LoadShader(memblock, offset, index);
   }

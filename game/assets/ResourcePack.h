@@ -19,7 +19,8 @@ struct PackIndex {
 struct ResourcePack {
   // The entry as an engine item: the new image's ID (type 1), the new
   // object's (2), the sound ID index + 1 (3), the new shader's (4); 0 for any
-  // other type, and for every entry once the pack was found missing or short.
+  // other type, and for every entry once the pack was found missing, short
+  // or damaged.
   static int32_t Load(int32_t type, int32_t index);
   // Creates the memblock with count bytes and fills it with the next count
   // bytes of the open pack, unscrambled. Reads nothing when the memblock
@@ -39,6 +40,9 @@ struct ResourcePack {
   // pack failed, after which nothing opens it again. False when it is not
   // open.
   static bool Open();
+  // Marks the pack failed, once, with one message naming the entry that the
+  // engine could not use and the file; the game ends at its next pass.
+  static void ReportDamaged(int32_t type, int32_t index);
   // Closes the pack unless it is held open for the loads of start-up.
   static void CloseUnlessHeld();
   // The end of an entry: the next entry's offset, or the type's fixed end for

@@ -18,9 +18,11 @@ bool SettingsValue::IsTrue() const
   return value == "1" || value == "-1" || value == "Y" || value == "y" || StrToLower(value) == "yes";
 }
 
+std::string SettingsFile::FileName() const { return StrEndsWith(name, ".txt") ? name : name + ".txt"; }
+
 void SettingsFile::Load()
 {
-  std::string path = StrEndsWith(name, ".txt") ? name : name + ".txt";
+  const std::string path = FileName();
   if (TYN::GetFileExists(path.c_str()) != 1) return;
   TYN::OpenToRead(kSettingsFileId, path.c_str());
   while (!TYN::FileEOF(kSettingsFileId)) {

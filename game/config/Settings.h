@@ -27,6 +27,8 @@ class SettingsFile {
   // read folder, through file ID 1; a missing file changes nothing. A
   // repeated key replaces the earlier value unless keepDuplicates is set.
   void Load();
+  // The file's name: name, with ".txt" added unless it ends so.
+  std::string FileName() const;
   // The index of the first entry whose key matches without regard to case,
   // or -1.
   int Find(std::string key) const;

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/base/Error.h"
+#include "core/base/File.h"
+#include "core/base/Folders.h"
 #include "core/base/String.h"
 #include "core/face/Input.h"
 #include "game/app/Game.h"
@@ -64,7 +67,12 @@ void InputLayer::SelectProfile()
 {
   SettingsFile& settings = g_Game.settings;
   int found = settings.Find("Profile");
-  if (found < 0) return;
+  if (found < 0) {
+    TYN::ReportWarning(
+        cString("No binding profile is loaded: the settings file \"config.txt\" has no "
+                "\"Profile\" line, so no key or button is bound"));
+    return;
+  }
   std::string name = settings.entries[size_t(found)].value;
   if (StrToLower(name) == "auto") {
     bool pad = false;
@@ -74,6 +82,19 @@ void InputLayer::SelectProfile()
     name = pad ? "xinput" : "keyboard";
   }
   LoadProfile(name);
+  // The game plays on without a binding that works; the warning says why.
+  for (const Binding& b : bindings) {
+    if (b.action != 0 && b.device >= kDeviceControllerAxis && b.device <= kDeviceMouseWheel) return;
+  }
+  const std::string file = SettingsFile(name).FileName();
+  std::string warning = "The binding profile \"" + file + "\" ";
+  if (TYN::GetFileExists(file.c_str()) != 1) {
+    warning +=
+        std::string("was not found in ") + TYN::g_WriteFolder.GetStr() + " or " + TYN::g_ReadFolder.GetStr();
+  } else {
+    warning += "holds no binding the game can use";
+  }
+  TYN::ReportWarning(cString((warning + ", so no key or button is bound").c_str()));
 }
 
 void InputLayer::LoadProfile(std::string profileName)

@@ -131,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       for (uint32_t code = 0; code < 300; ++code) g_FontPacks.packs[0].GlyphAdvance(code);
       break;
   }
-  FUZZ_CHECK(!g_Assets.packFailed);
+  // An entry that the engine cannot use marks the pack failed, with its
+  // message; the next input starts from the registry again.
   FUZZ_CHECK(g_Assets.liveMemblocks == 0);
   FUZZ_CHECK(TYN::g_Memblocks.GetCount() == 0);
   FUZZ_CHECK(TYN::g_Files.GetItem(1) == nullptr);

@@ -1,11 +1,13 @@
 // The program as a whole under a real display: its one window, its size on
 // the desktop (or the whole desktop, as the settings file asks), and its exit
-// on Escape and on closing the window. Each run is a process of its own, as
-// the program is.
+// on Escape and on closing the window, and the end of its start when the
+// write folder cannot be made. Each run is a process of its own, as the
+// program is.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -20,10 +22,12 @@
 namespace {
 
 int g_boxes = 0;
+std::string g_lastBox;
 int CountBox(HWND, const char* text, const char* caption, UINT)
 {
   std::fprintf(stderr, "box %s: %s\n", caption, text);
   ++g_boxes;
+  g_lastBox = text;
   return IDOK;
 }
 
@@ -95,6 +99,32 @@ TEST(OrvaneWindow, TheSettingsFileCanAskForTheWholeDesktop)
       {
         WriteSettings("Fullscreen = 1\n");
         RunProgramWith(PressEscape, true);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// The write folder's place is held by a file: the engine's start cannot make
+// it and ends with one box naming it, before the game starts.
+TEST(OrvaneWindow, AWriteFolderThatCannotBeMadeEndsTheStartWithItsMessage)
+{
+  TYN_REQUIRE_DISPLAY();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(600);
+        const std::string base = tyn_test::TempHome() + "/blocked";
+        std::filesystem::create_directories(base);
+        std::ofstream(base + "/TYNApps") << "x";
+        setenv("XDG_DATA_HOME", base.c_str(), 1);
+        standin::SetMessageBoxHook(CountBox);
+        static wchar_t commandLine[] = L"";
+        if (wWinMain(GetModuleHandleW(nullptr), nullptr, commandLine, SW_SHOW) != 0) std::exit(11);
+        if (g_boxes != 1) std::exit(12);
+        if (g_lastBox != "Uncaught exception: \n\nFailed to create path \"" + base +
+                             "/TYNApps/Kelvane\", the app may not have permission to create it") {
+          std::exit(13);
+        }
+        std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
 }

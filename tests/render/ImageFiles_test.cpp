@@ -6,6 +6,7 @@
 #include <jerror.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -423,6 +424,19 @@ TEST_F(ImageFiles, AJPEGTheEncoderRefusesIsReportedAndNotWritten)
   WriteImageFile("wide.jpg", pixels.data(), 70000, 1);
   EXPECT_EQ(LastError(), "JPEG Error: " + std::to_string(JERR_IMAGE_TOO_BIG));
   EXPECT_FALSE(std::filesystem::exists(WriteDir() + "wide.jpg"));
+}
+
+TEST_F(ImageFiles, AFileThatCannotBeOpenedIsReportedAndNotWritten)
+{
+  // A file holds the place of the folder the image would go in.
+  std::ofstream(WriteDir() + "taken", std::ios::binary) << "x";
+  const Pixels pixels(4 * 4, 9);
+  for (const char* name : {"taken/shot.png", "taken/shot.jpg"}) {
+    SCOPED_TRACE(name);
+    ClearLastError();
+    WriteImageFile(name, pixels.data(), 2, 2);
+    EXPECT_EQ(LastError(), "Failed to open file for writing " + WriteDir() + name);
+  }
 }
 
 // --- GIF ---------------------------------------------------------------------

@@ -329,9 +329,13 @@ TEST_F(GamePlay, WithoutThePackTheGameShowsOneMessageAndEnds)
 {
   TearDown();
   tyn_test::CaptureReports(true);
-  // Read and write folders without the pack; App::Begin would set the
-  // program's folders again, so the start-up runs alone.
+  // Read and write folders with the settings and profile but without the
+  // pack; App::Begin would set the program's folders again, so the start-up
+  // runs alone.
   tyn_test::TempFolders folders;
+  for (const char* file : {"config.txt", "keyboard.txt"}) {
+    std::filesystem::copy_file(std::string(ORVANE_PROGRAM_DIR) + "/" + file, folders.readDir + file);
+  }
   tyn_test::CatchMessageBoxes(true);
   tyn_test::CaughtMessageBoxes().clear();
 

@@ -395,10 +395,13 @@ TEST_F(PackReader, ADamagedEntryIsReadNoFurtherThanItsData)
   }
 
   // A glyph's PNG length that runs past the font pack's entry ends the
-  // glyphs there.
+  // glyphs there, and the pack counts as damaged.
   for (const uint32_t length : {0x7FFFFFFFu, 0xFFFFFFFFu, PackSlotSize(kPackFontPack, 0)}) {
     SCOPED_TRACE(length);
     g_FontPacks = FontPackList();
+    g_Assets.packFailed = false;
+    tyn_test::CatchMessageBoxes(true);
+    tyn_test::CaughtMessageBoxes().clear();
     Bytes pack = Pack();
     const uint32_t font0 = PackSlotOffset(kPackFontPack, 0);
     const uint32_t second = 12 + 16 + uint32_t(tyn_test::GlyphPng(0).size());
@@ -416,7 +419,14 @@ TEST_F(PackReader, ADamagedEntryIsReadNoFurtherThanItsData)
               std::vector<std::string>(
                   {"Font pack: glyph record 1 of 3 runs past the data; the pack keeps 1 glyphs"}));
     EXPECT_EQ(g_Assets.liveMemblocks, 0);
+    EXPECT_TRUE(g_Assets.packFailed);
+    ASSERT_EQ(tyn_test::CaughtMessageBoxes().size(), 1u);
+    EXPECT_EQ(tyn_test::CaughtMessageBoxes()[0].rfind(
+                  "The game's data file \"rp.pck\" is damaged: the font pack \"Xolonium64.fpk\" in ", 0),
+              0u);
+    tyn_test::CatchMessageBoxes(false);
   }
+  g_Assets.packFailed = false;
 }
 
 TEST_F(PackReader, LoadsWithThePackClosedInBetweenUnlessHeld)
