@@ -46,32 +46,14 @@ constexpr unsigned int kPause = 80;        // P
 constexpr unsigned int kRestart = 120;     // F9
 constexpr unsigned int kScreenshot = 123;  // F12
 
-class GamePlay : public tyn_test::StartedEngineTest<1024, 768> {
- protected:
-  void SetUp() override
-  {
-    StartedEngineTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    TYN::SetErrorMode(1);
-    tyn_test::CaptureReports(true);
-    tyn_test::TakeReports();
-    ResetProgramObjects();
-  }
+using play_test::Player;
 
+class GamePlay : public play_test::GameStartTest<1024, 768> {
+ protected:
   // The program's start, with the settings and profiles that the build puts
   // beside it; the warning screen's frames make it the costly part, so a
   // case starts the game once.
   static void StartGame() { play_test::StartGame(ORVANE_PROGRAM_DIR); }
-
-  void TearDown() override
-  {
-    if (!tyn_test::HaveDisplay()) return;
-    play_test::StopStepping();
-    TYN::ClearKeyStates();
-    tyn_test::CaptureReports(false);
-    DeleteGameItems();
-    ResetProgramObjects();
-  }
 
   // Runs passes of the application loop with the keys held; the last
   // pass's answer.
@@ -89,14 +71,6 @@ class GamePlay : public tyn_test::StartedEngineTest<1024, 768> {
   {
     Passes(1, {key});
     Passes(1);
-  }
-
-  static SpaceObject& Player() { return g_Game.entities.objects.at(size_t(g_Game.playerIndex)); }
-
-  static void ExpectNoReports()
-  {
-    const std::vector<std::string> reports = tyn_test::TakeReports();
-    EXPECT_TRUE(reports.empty()) << reports.front();
   }
 
   // The player's fighter as the restart places it: at the fourth

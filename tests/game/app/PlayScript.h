@@ -27,14 +27,18 @@
 #include "game/objects/ScratchObject.h"
 #include "game/world/SolarSystem.h"
 #include "scene3d/face/Objects.h"
+#include "core/Input.h"
+#include "core/base/Error.h"
+#include "support/GameItems.h"
 #include "support/PostedFrames.h"
+#include "support/TestEngine.h"
 
 namespace play_test {
 
 // The keys of the shipped keyboard profile ("keyboard.txt").
 constexpr WPARAM kNoseDown = 'W', kNoseUp = 'S', kYawLeft = 'A', kYawRight = 'D';
 constexpr WPARAM kFullAhead = VK_HOME, kFire = VK_SPACE, kTargetAhead = 'T', kTargetScan = 'G';
-constexpr WPARAM kTargetNext = 'Y', kFilterPrevious = 'N', kDrive = 'J', kEnginePip = '2';
+constexpr WPARAM kTargetNext = 'Y', kFilterPrevious = 'N', kDrive = 'J', kSystemsPip = '1', kEnginePip = '2';
 constexpr WPARAM kPause = 'P', kRestart = VK_F9, kScreenshot = VK_F12, kCamera = 'C', kHud = 'H';
 
 // Messages posted now go through at the next pass.
@@ -103,6 +107,39 @@ inline void StartGame(const std::string& programDir)
   g_App.Begin();
   StepFramesByTheClock();
 }
+
+// A fixture for a case that starts the whole game in the engine's window of
+// that size: the program-wide objects fresh before and after, the engine's
+// reports collected, the clock given back.
+template <int Width, int Height>
+class GameStartTest : public tyn_test::StartedEngineTest<Width, Height> {
+ protected:
+  void SetUp() override
+  {
+    tyn_test::StartedEngineTest<Width, Height>::SetUp();
+    if (this->IsSkipped() || this->HasFatalFailure()) return;
+    TYN::SetErrorMode(1);
+    tyn_test::CaptureReports(true);
+    tyn_test::TakeReports();
+    ResetProgramObjects();
+  }
+
+  void TearDown() override
+  {
+    if (!tyn_test::HaveDisplay()) return;
+    StopStepping();
+    TYN::ClearKeyStates();
+    tyn_test::CaptureReports(false);
+    DeleteGameItems();
+    ResetProgramObjects();
+  }
+
+  static void ExpectNoReports()
+  {
+    const std::vector<std::string> reports = tyn_test::TakeReports();
+    EXPECT_TRUE(reports.empty()) << reports.front();
+  }
+};
 
 inline SpaceObject& Player() { return g_Game.entities.objects.at(size_t(g_Game.playerIndex)); }
 
@@ -223,7 +260,7 @@ inline std::vector<BigPosition> WayTo(int32_t n)
   return way;
 }
 
-// Flies the player's ship to navigation point n: full ahead with every pip
+// Flies the player's ship to navigation point n: full ahead with both pips
 // on the engines, turned onto the way, the drive engaged once on course,
 // steered along the way (past a bend within a tenth of its leg) until the
 // drive drops; false when the drive did not engage or did not drop within
@@ -231,7 +268,7 @@ inline std::vector<BigPosition> WayTo(int32_t n)
 inline bool FlyToNavPoint(int32_t n, int maxFrames)
 {
   Tap(kFullAhead);
-  for (int i = 0; i < 4; ++i) Tap(kEnginePip);
+  for (int i = 0; i < 2; ++i) Tap(kEnginePip);
   std::vector<BigPosition> way = WayTo(n);
   size_t leg = 0;
   float legLength = Length(Offset(Player().position, way[0]));
