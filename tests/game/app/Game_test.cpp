@@ -48,7 +48,9 @@ constexpr unsigned int kScreenshot = 123;  // F12
 
 using play_test::Player;
 
-class GamePlay : public play_test::GameStartTest<1024, 768> {
+// The game draws its 1024 x 768 virtual screen into a window of a quarter
+// of that area, which the software renderer fills four times as fast.
+class GamePlay : public play_test::GameStartTest<512, 384> {
  protected:
   // The program's start, with the settings and profiles that the build puts
   // beside it; the warning screen's frames make it the costly part, so a
