@@ -4,9 +4,8 @@
 // passes of the application loop with the shipped keyboard profile: the
 // warm-up, flying, the smart pause and the paused frames, the pause, restart
 // and screenshot keys, and Escape; and the start without the pack. That
-// Escape ends the program with status 0 is OrvaneWindow_test's. The case
-// named DISABLED_ waits for the traffic and the universe update; enable it
-// as they land.
+// Escape ends the program with status 0 is OrvaneWindow_test's. Near the
+// station other ships arrive, fly their orders and fight.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,6 +34,7 @@
 #include "support/GameItems.h"
 #include "support/TempFolders.h"
 #include "support/TestEngine.h"
+#include "PlayScript.h"
 
 namespace {
 
@@ -46,40 +46,16 @@ constexpr unsigned int kPause = 80;        // P
 constexpr unsigned int kRestart = 120;     // F9
 constexpr unsigned int kScreenshot = 123;  // F12
 
-class GamePlay : public tyn_test::StartedEngineTest<1024, 768> {
- protected:
-  void SetUp() override
-  {
-    StartedEngineTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    TYN::SetErrorMode(1);
-    tyn_test::CaptureReports(true);
-    tyn_test::TakeReports();
-    ResetProgramObjects();
-  }
+using play_test::Player;
 
+// The game draws its 1024 x 768 virtual screen into a window of a quarter
+// of that area, which the software renderer fills four times as fast.
+class GamePlay : public play_test::GameStartTest<512, 384> {
+ protected:
   // The program's start, with the settings and profiles that the build puts
   // beside it; the warning screen's frames make it the costly part, so a
   // case starts the game once.
-  static void StartGame()
-  {
-    TYN::InitWriteFolder();
-    const std::string writeFolder = TYN::g_WriteFolder.GetStr();
-    for (const char* file : {"config.txt", "keyboard.txt", "xinput.txt"}) {
-      std::filesystem::copy_file(std::string(ORVANE_PROGRAM_DIR) + "/" + file, writeFolder + file,
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    g_App.Begin();
-  }
-
-  void TearDown() override
-  {
-    if (!tyn_test::HaveDisplay()) return;
-    TYN::ClearKeyStates();
-    tyn_test::CaptureReports(false);
-    DeleteGameItems();
-    ResetProgramObjects();
-  }
+  static void StartGame() { play_test::StartGame(ORVANE_PROGRAM_DIR); }
 
   // Runs passes of the application loop with the keys held; the last
   // pass's answer.
@@ -97,14 +73,6 @@ class GamePlay : public tyn_test::StartedEngineTest<1024, 768> {
   {
     Passes(1, {key});
     Passes(1);
-  }
-
-  static SpaceObject& Player() { return g_Game.entities.objects.at(size_t(g_Game.playerIndex)); }
-
-  static void ExpectNoReports()
-  {
-    const std::vector<std::string> reports = tyn_test::TakeReports();
-    EXPECT_TRUE(reports.empty()) << reports.front();
   }
 
   // The player's fighter as the restart places it: at the fourth
@@ -358,25 +326,31 @@ TEST_F(GamePlay, WithoutThePackTheGameShowsOneMessageAndEnds)
   ExpectNoReports();
 }
 
-// Near Earth other ships arrive and fly their orders; over a few hundred
-// frames some of them fire. Needs the traffic, the universe update and the
-// ships' AI and combat.
-TEST_F(GamePlay, DISABLED_OtherShipsFlyTheirOrdersAndFight)
+// Ships arrive at a station when the player comes close: flown there under
+// the drive, the player finds other ships that fly their orders, and over
+// a few hundred frames some of them fire.
+TEST_F(GamePlay, OtherShipsFlyTheirOrdersAndFight)
 {
   StartGame();
-  ASSERT_EQ(Passes(1), 0);
+  ASSERT_EQ(play_test::Pass(), 0);
+  const int32_t station = play_test::NavPointNamed("Earth Orbital");
+  ASSERT_GE(station, 0);
+  ASSERT_TRUE(play_test::TargetNavPoint(station));
+  ASSERT_TRUE(play_test::FlyToNavPoint(station, 8000));
+
   bool sawShips = false, sawFiring = false;
-  for (int frame = 0; frame < 600; ++frame) {
-    ASSERT_EQ(Passes(1), 0);
-    for (size_t i = 1; i < g_Game.entities.objects.size(); ++i) {
+  for (int frame = 0; frame < 600 && !(sawShips && sawFiring); ++frame) {
+    ASSERT_EQ(play_test::Pass(), 0);
+    for (size_t i = 0; i < g_Game.entities.objects.size(); ++i) {
       const SpaceObject& object = g_Game.entities.objects[i];
-      if (!object.alive || !object.isShip) continue;
+      if (int32_t(i) == g_Game.playerIndex || !object.alive || !object.isShip) continue;
       sawShips = sawShips || !object.orders.empty();
       sawFiring = sawFiring || object.firing;
     }
   }
   EXPECT_TRUE(sawShips);
   EXPECT_TRUE(sawFiring);
+  ExpectNoReports();
 }
 
 }  // namespace
