@@ -78,8 +78,10 @@ int main(int argc, char** argv)
     fight.KeepGoing();
   }
 
-  // For a profiler to attach to the fight alone.
-  std::fprintf(stderr, "game_bench: the measured frames begin\n");
+  // For a profile of the fight alone (perf record -k CLOCK_MONOTONIC, then
+  // perf report --time from this time on).
+  std::fprintf(stderr, "game_bench: the measured frames begin at %.6f s of the steady clock\n",
+               bench::Seconds());
   std::vector<double> times;
   times.reserve(size_t(frames));
   const int spawnedBefore = fight.spawned;

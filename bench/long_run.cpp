@@ -6,7 +6,8 @@
 //   a flight in the Moon's well, throttle up and turning;
 //   a flight in Mars's well, which takes the player out of Earth's, so that
 //   Earth and its points unload;
-//   a restart on its key (F9), the world built again.
+//   a restart on its key (F9), the world built again in the warm-up, which
+//   is timed apart from the frames.
 // Each minute it prints the frames played, their median and slowest time,
 // the resident memory, the entities and the machine's load. At the end it
 // prints whether the resident memory stayed flat after the first minute
@@ -69,6 +70,7 @@ struct Run {
   double start = 0, seconds = 0;
   std::vector<double> minuteTimes;  // the frames of the minute under way
   std::vector<MinuteSample> samples;
+  std::vector<double> warmUps;  // the restarts' warm-ups
   bool stopped = false;
 
   bool TimeIsUp() const { return stopped || bench::Seconds() - start >= seconds; }
@@ -143,6 +145,20 @@ void FlyInWell(Run& run, const char* point, float distance)
   for (int frame = 0; frame < kWellFrames && !run.TimeIsUp(); ++frame) run.Frame(FlightKeys(frame));
 }
 
+// The restart on its key, then the warm-up's one pass, timed apart from
+// the frames; false when the game does not play again.
+bool Restart(Run& run)
+{
+  bench::PlayFrame({bench::kKeyRestart});
+  const bool warming = g_Game.GetState() == kStateWarmup;
+  if (warming) run.warmUps.push_back(bench::FrameTime([] { g_App.Loop(); }));
+  if (!warming || g_Game.GetState() != kStatePlaying) {
+    std::fprintf(stderr, "the game did not play again after its restart\n");
+    run.stopped = true;
+  }
+  return !run.stopped;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -180,7 +196,7 @@ int main(int argc, char** argv)
     FlyInWell(run, "Moon", 20000);
     FlyInWell(run, "Mars", 1500000);
     if (run.TimeIsUp()) break;
-    run.Frame({bench::kKeyRestart});
+    if (!Restart(run)) break;
     ++rounds;
   }
   if (!run.minuteTimes.empty() && run.minuteTimes.size() > 60) run.Sample();
@@ -208,6 +224,9 @@ int main(int argc, char** argv)
   if (!fights.empty())
     std::printf("station fights: %zu, the first's median frame %.2f ms, the last's %.2f ms\n", fights.size(),
                 fights.front() * 1e3, fights.back() * 1e3);
+  if (!run.warmUps.empty())
+    std::printf("restarts: %zu, the first's warm-up %.0f ms, the last's %.0f ms\n", run.warmUps.size(),
+                run.warmUps.front() * 1e3, run.warmUps.back() * 1e3);
   std::printf("errors reported at start-up: %zu\n", startReports.size());
   for (const std::string& report : startReports) std::printf("  %s\n", report.c_str());
   const std::vector<std::string> reports = TakeReports();
