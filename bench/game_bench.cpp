@@ -14,13 +14,15 @@
 //
 // It prints the time from the process's start to the warning screen's
 // first frame, the start-up (with the warning screen), the warm-up, and the
-// median, mean and slowest of the fight's frames with what the fight held.
+// median, mean and slowest of the fight's frames with what the fight held,
+// and the processor time of the whole process per fight frame.
 // It exits 1 when the game does not start, does not reach the station or
 // stops playing.
 //
 //   game_bench [frames] [ships]      (default 600 frames, 12 ships)
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,15 @@ double g_firstFrame = 0;
 void NoteFirstFrame()
 {
   if (g_firstFrame == 0) g_firstFrame = bench::Seconds();
+}
+
+// The processor time of the whole process, the renderer's threads among
+// it, in seconds.
+double ProcessSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // Frames played beside the station before the measured ones, for the
@@ -86,6 +97,7 @@ int main(int argc, char** argv)
   times.reserve(size_t(frames));
   const int spawnedBefore = fight.spawned;
   size_t entitySum = 0, flashSum = 0, shotSum = 0;
+  const double processorStart = ProcessSeconds();
   for (int frame = 0; frame < frames; ++frame) {
     std::vector<unsigned int> keys;
     if (frame % 100 == 50) keys.push_back(bench::kKeyTargetAhead);
@@ -100,6 +112,7 @@ int main(int argc, char** argv)
     shotSum += g_Game.shots.size();
     fight.KeepGoing();
   }
+  const double processor = ProcessSeconds() - processorStart;
   g_Game.screenshotRequested = true;
   bench::PlayFrame();
 
@@ -116,6 +129,8 @@ int main(int argc, char** argv)
   std::printf("  warm-up (its one pass)                              %8.1f ms\n", warmUp * 1e3);
   std::printf("  fight frame: median %.2f ms, mean %.2f ms, slowest %.2f ms\n", summary.median * 1e3,
               summary.mean * 1e3, summary.worst * 1e3);
+  std::printf("  processor time of the whole process (every thread) per fight frame: %.2f ms\n",
+              processor / n * 1e3);
   std::printf("  screenshot in %s\n", TYN::g_WriteFolder.GetStr());
   return 0;
 }
