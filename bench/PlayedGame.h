@@ -218,7 +218,8 @@ struct StationFight {
   }
 
   // A ship of the next kind and faction at a random point 600 to 1400 m
-  // ahead of the player, with a quarter of its shield, at 60 % throttle.
+  // ahead of the player, with a twentieth of its shield (so that some are
+  // destroyed in the time), at 60 % throttle.
   void SpawnShip()
   {
     const SpaceObject* player = Player();
@@ -241,7 +242,7 @@ struct StationFight {
     const int32_t i = SpawnSpaceObject(proto, float(Next() % 360), float(Next() % 360), 0, 0);
     SpaceObject& ship = g_Game.entities.objects[size_t(i)];
     ship.throttle = 60;
-    ship.shield *= 0.25f;
+    ship.shield *= 0.05f;
     ship.PushOrder(kOrderScanHostile);
     ++spawned;
   }

@@ -96,7 +96,7 @@ int main(int argc, char** argv)
   std::vector<double> times;
   times.reserve(size_t(frames));
   const int spawnedBefore = fight.spawned;
-  size_t entitySum = 0, flashSum = 0, shotSum = 0;
+  size_t entitySum = 0, flashSum = 0, shotSum = 0, fired = 0, beams = 0;
   const double processorStart = ProcessSeconds();
   for (int frame = 0; frame < frames; ++frame) {
     std::vector<unsigned int> keys;
@@ -110,6 +110,8 @@ int main(int argc, char** argv)
     entitySum += g_Game.entities.objects.size();
     flashSum += g_Game.flashes.items.size();
     shotSum += g_Game.shots.size();
+    for (const Shot& shot : g_Game.shots) fired += shot.age == 1 ? 1 : 0;
+    beams += g_Game.beams.size();
     fight.KeepGoing();
   }
   const double processor = ProcessSeconds() - processorStart;
@@ -120,9 +122,11 @@ int main(int argc, char** argv)
   const double n = double(frames);
   std::printf("game_bench: %d x %d, %d samples, %d frames of a fight of %d AI ships before Earth Orbital\n",
               bench::kGameWidth, bench::kGameHeight, int(samples), frames, fight.ships);
-  std::printf("  entities %.1f, flashes %.1f, shots %.1f on average; %d ships destroyed and replaced\n",
-              double(entitySum) / n, double(flashSum) / n, double(shotSum) / n,
-              fight.spawned - spawnedBefore);
+  std::printf(
+      "  entities %.1f, flashes %.1f, shots %.1f on average; %zu shots fired, %zu beams drawn; %d ships "
+      "destroyed and replaced\n",
+      double(entitySum) / n, double(flashSum) / n, double(shotSum) / n, fired, beams,
+      fight.spawned - spawnedBefore);
   std::printf("  process start to the warning screen's first frame  %8.1f ms\n",
               (g_firstFrame - processStart) * 1e3);
   std::printf("  start-up with the warning screen (App::Begin)       %8.1f ms\n", startUp * 1e3);

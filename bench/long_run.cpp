@@ -9,7 +9,8 @@
 //   a restart on its key (F9), the world built again in the warm-up, which
 //   is timed apart from the frames.
 // Each minute it prints the frames played, their median and slowest time,
-// the resident memory, the entities and the machine's load. At the end it
+// the resident memory, the entities, the machine's load and the engine's
+// objects, images, memblocks and sprites. At the end it
 // prints whether the resident memory stayed flat after the first minute
 // (under 5 % growth), the errors reported (the engine's debugger output)
 // at start-up and while playing, and the frame times at the start against
@@ -28,6 +29,10 @@
 
 #include "BenchSupport.h"
 #include "PlayedGame.h"
+#include "core/Memblock.h"
+#include "render/Image.h"
+#include "scene2d/Sprite.h"
+#include "scene3d/Object3D.h"
 #include "standin/testing.h"
 
 App g_App;
@@ -64,6 +69,7 @@ struct MinuteSample {
   double median, slowest, resident;
   size_t entities;
   double load;
+  unsigned objects, images, memblocks, sprites;  // the engine's items
 };
 
 struct Run {
@@ -95,10 +101,13 @@ struct Run {
     getloadavg(&load, 1);
     const bench::FrameSummary frames = bench::Summarise(minuteTimes);
     samples.push_back(MinuteSample{int(minuteTimes.size()), frames.median, frames.worst,
-                                   bench::ResidentBytes(), g_Game.entities.objects.size(), load});
+                                   bench::ResidentBytes(), g_Game.entities.objects.size(), load,
+                                   TYN::g_Objects3D.GetCount(), TYN::g_Images.GetCount(),
+                                   TYN::g_Memblocks.GetCount(), TYN::g_Sprites.GetCount()});
     const MinuteSample& s = samples.back();
-    std::printf("%6zu %7d %10.2f %10.2f %12.1f %9zu %6.1f\n", samples.size(), s.frames, s.median * 1e3,
-                s.slowest * 1e3, s.resident / 1048576, s.entities, s.load);
+    std::printf("%6zu %7d %10.2f %10.2f %12.1f %9zu %6.1f %8u %7u %10u %8u\n", samples.size(), s.frames,
+                s.median * 1e3, s.slowest * 1e3, s.resident / 1048576, s.entities, s.load, s.objects,
+                s.images, s.memblocks, s.sprites);
     std::fflush(stdout);
     minuteTimes.clear();
   }
@@ -179,8 +188,8 @@ int main(int argc, char** argv)
 
   std::printf("long_run: %.1f minutes of scripted play at %d x %d\n", minutes, bench::kGameWidth,
               bench::kGameHeight);
-  std::printf("%6s %7s %10s %10s %12s %9s %6s\n", "minute", "frames", "median ms", "slowest ms",
-              "resident MB", "entities", "load");
+  std::printf("%6s %7s %10s %10s %12s %9s %6s %8s %7s %10s %8s\n", "minute", "frames", "median ms",
+              "slowest ms", "resident MB", "entities", "load", "objects", "images", "memblocks", "sprites");
   Run run;
   run.seconds = minutes * 60;
   run.start = bench::Seconds();
