@@ -56,6 +56,21 @@ inline double Median(std::vector<double> times)
   return times[times.size() / 2];
 }
 
+// The median, mean and slowest of frame times.
+struct FrameSummary {
+  double median, mean, worst;
+};
+
+inline FrameSummary Summarise(const std::vector<double>& times)
+{
+  double sum = 0, worst = 0;
+  for (double t : times) {
+    sum += t;
+    if (t > worst) worst = t;
+  }
+  return FrameSummary{Median(times), sum / double(times.size()), worst};
+}
+
 // The calling thread's processor time in seconds.
 inline double ThreadSeconds()
 {

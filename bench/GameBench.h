@@ -1,7 +1,7 @@
 // What the game's benchmarks share: the engine and the game's space made
 // ready (the ship models as boxes of their sizes, registered as the registry
 // would hold them; the flash billboard as the universe's build makes it; the
-// scratch object; the pips' values); the frame times summed up; and the
+// scratch object; the pips' values); and the
 // allocations that the engine makes for each flash object it creates.
 // Included after BenchSupport.h and CountingNew.h.
 #pragma once
@@ -62,20 +62,6 @@ inline bool StartGame(const char* title)
   TYN::SetObjectVisible(g_ScratchObject.objectId, 0);
   g_InputLayer.pips.Derive(false, false);
   return true;
-}
-
-struct FrameSummary {
-  double median, mean, worst;
-};
-
-inline FrameSummary Summarise(const std::vector<double>& times)
-{
-  double sum = 0, worst = 0;
-  for (double t : times) {
-    sum += t;
-    if (t > worst) worst = t;
-  }
-  return FrameSummary{Median(times), sum / double(times.size()), worst};
 }
 
 // Each engine object is one allocation of this size among those its

@@ -1,0 +1,246 @@
+// Long run: the real game on its pack and keyboard profile, as game_bench
+// starts it (1024 x 768, 4x multisampling, the frame limiter off), played by
+// a script for a given time, round after round:
+//   a fight of AI ships before Earth Orbital, the player firing in bursts
+//   and targeting ahead (as game_bench's fight);
+//   a flight in the Moon's well, throttle up and turning;
+//   a flight in Mars's well, which takes the player out of Earth's, so that
+//   Earth and its points unload;
+//   a restart on its key (F9), the world built again in the warm-up, which
+//   is timed apart from the frames.
+// Each minute it prints the frames played, their median and slowest time,
+// the resident memory, the entities, the machine's load and the engine's
+// objects, images, memblocks and sprites. At the end it
+// prints whether the resident memory stayed flat after the first minute
+// (under 5 % growth), the errors reported (the engine's debugger output)
+// at start-up and while playing, and the frame times at the start against
+// the end: the first minute's and the last's, and the first round's fight
+// and the last's. It exits 1 when the game stops, memory grows by 5 % or
+// more, or an error is reported while playing.
+//
+//   long_run [minutes]      (default 30; a fraction is allowed)
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "PlayedGame.h"
+#include "core/Memblock.h"
+#include "render/Image.h"
+#include "scene2d/Sprite.h"
+#include "scene3d/Object3D.h"
+#include "standin/testing.h"
+
+App g_App;
+
+namespace {
+
+constexpr int kFightFrames = 1800;
+constexpr int kWellFrames = 900;
+constexpr double kFlatGrowth = 0.05;
+
+// The engine's debugger output, which a report reaches in pieces.
+std::string g_Output;
+void CollectOutput(const char* text) { g_Output += text ? text : ""; }
+
+// The reports collected since the last call, one line each, without the
+// indent that the debugger output gives them.
+std::vector<std::string> TakeReports()
+{
+  std::vector<std::string> reports;
+  std::string line;
+  for (size_t start = 0, end; start < g_Output.size(); start = end + 1) {
+    end = g_Output.find('\n', start);
+    if (end == std::string::npos) end = g_Output.size();
+    line = g_Output.substr(start, end - start);
+    if (line.rfind("    > ", 0) == 0) line = line.substr(6);
+    if (!line.empty()) reports.push_back(line);
+  }
+  g_Output.clear();
+  return reports;
+}
+
+struct MinuteSample {
+  int frames;
+  double median, slowest, resident;
+  size_t entities;
+  double load;
+  unsigned objects, images, memblocks, sprites;  // the engine's items
+};
+
+struct Run {
+  double start = 0, seconds = 0;
+  std::vector<double> minuteTimes;  // the frames of the minute under way
+  std::vector<MinuteSample> samples;
+  std::vector<double> warmUps;  // the restarts' warm-ups
+  bool stopped = false;
+
+  bool TimeIsUp() const { return stopped || bench::Seconds() - start >= seconds; }
+
+  // One frame with the keys held, timed; each minute's end takes a sample.
+  double Frame(const std::vector<unsigned int>& keys = {})
+  {
+    int result = 0;
+    const double time = bench::FrameTime([&] { result = bench::PlayFrame(keys); });
+    if (result != 0 || g_Game.GetState() != kStatePlaying) {
+      std::fprintf(stderr, "the game stopped playing\n");
+      stopped = true;
+    }
+    minuteTimes.push_back(time);
+    if (bench::Seconds() - start >= 60.0 * double(samples.size() + 1)) Sample();
+    return time;
+  }
+
+  void Sample()
+  {
+    double load = 0;
+    getloadavg(&load, 1);
+    const bench::FrameSummary frames = bench::Summarise(minuteTimes);
+    samples.push_back(MinuteSample{int(minuteTimes.size()), frames.median, frames.worst,
+                                   bench::ResidentBytes(), g_Game.entities.objects.size(), load,
+                                   TYN::g_Objects3D.GetCount(), TYN::g_Images.GetCount(),
+                                   TYN::g_Memblocks.GetCount(), TYN::g_Sprites.GetCount()});
+    const MinuteSample& s = samples.back();
+    std::printf("%6zu %7d %10.2f %10.2f %12.1f %9zu %6.1f %8u %7u %10u %8u\n", samples.size(), s.frames,
+                s.median * 1e3, s.slowest * 1e3, s.resident / 1048576, s.entities, s.load, s.objects,
+                s.images, s.memblocks, s.sprites);
+    std::fflush(stdout);
+    minuteTimes.clear();
+  }
+};
+
+// The player's keys in a fight: bursts of fire, a target taken ahead now
+// and then.
+std::vector<unsigned int> FightKeys(int frame)
+{
+  std::vector<unsigned int> keys;
+  if ((frame / 30) % 3 == 0) keys.push_back(bench::kKeyFire);
+  if (frame % 100 == 50) keys.push_back(bench::kKeyTargetAhead);
+  return keys;
+}
+
+// The player's keys in a flight: throttle up first, then turns.
+std::vector<unsigned int> FlightKeys(int frame)
+{
+  if (frame < 120) return {bench::kKeyThrottleUp};
+  const unsigned int turns[3] = {bench::kKeyYawRight, bench::kKeyPitchUp, bench::kKeyRoll};
+  return {turns[(frame / 150) % 3]};
+}
+
+// The fight's median frame, or a negative number when it could not start.
+double Fight(Run& run)
+{
+  if (!bench::GoToStation()) return -1;
+  bench::StationFight fight;
+  std::vector<double> times;
+  for (int frame = 0; frame < kFightFrames && !run.TimeIsUp(); ++frame) {
+    fight.KeepGoing();
+    times.push_back(run.Frame(FightKeys(frame)));
+  }
+  return times.empty() ? -1 : bench::Median(times);
+}
+
+void FlyInWell(Run& run, const char* point, float distance)
+{
+  const int32_t i = bench::FindNavPoint(point);
+  if (i < 0 || !bench::PlacePlayerBeyond(i, distance)) {
+    std::fprintf(stderr, "no navigation point of %s\n", point);
+    return;
+  }
+  for (int frame = 0; frame < kWellFrames && !run.TimeIsUp(); ++frame) run.Frame(FlightKeys(frame));
+}
+
+// The restart on its key, then the warm-up's one pass, timed apart from
+// the frames; false when the game does not play again.
+bool Restart(Run& run)
+{
+  bench::PlayFrame({bench::kKeyRestart});
+  const bool warming = g_Game.GetState() == kStateWarmup;
+  if (warming) run.warmUps.push_back(bench::FrameTime([] { g_App.Loop(); }));
+  if (!warming || g_Game.GetState() != kStatePlaying) {
+    std::fprintf(stderr, "the game did not play again after its restart\n");
+    run.stopped = true;
+  }
+  return !run.stopped;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  const double minutes = argc > 1 ? std::atof(argv[1]) : 30;
+  if (!(minutes > 0)) return 1;
+  if (!bench::PrepareWriteFolder("long_run")) return 1;
+  standin::SetDebugOutputHook(CollectOutput);
+  if (!bench::StartEngine(bench::kGameWidth, bench::kGameHeight, "Orvane")) return 1;
+  g_App.Begin();
+  TYN::SetFrameRateLimit(0, 0);
+  g_App.Loop();
+  if (g_Game.GetState() != kStatePlaying) {
+    std::fprintf(stderr, "the warm-up did not end in the playing state\n");
+    return 1;
+  }
+  const std::vector<std::string> startReports = TakeReports();
+
+  std::printf("long_run: %.1f minutes of scripted play at %d x %d\n", minutes, bench::kGameWidth,
+              bench::kGameHeight);
+  std::printf("%6s %7s %10s %10s %12s %9s %6s %8s %7s %10s %8s\n", "minute", "frames", "median ms",
+              "slowest ms", "resident MB", "entities", "load", "objects", "images", "memblocks", "sprites");
+  Run run;
+  run.seconds = minutes * 60;
+  run.start = bench::Seconds();
+  std::vector<double> fights;
+  int rounds = 0;
+  while (!run.TimeIsUp()) {
+    const double fight = Fight(run);
+    if (fight < 0 && !run.TimeIsUp()) {
+      run.stopped = true;
+      break;
+    }
+    if (fight >= 0) fights.push_back(fight);
+    FlyInWell(run, "Moon", 20000);
+    FlyInWell(run, "Mars", 1500000);
+    if (run.TimeIsUp()) break;
+    if (!Restart(run)) break;
+    ++rounds;
+  }
+  if (!run.minuteTimes.empty() && run.minuteTimes.size() > 60) run.Sample();
+
+  bool ok = !run.stopped && run.samples.size() >= 2;
+  std::printf("%d rounds completed\n", rounds);
+  if (run.samples.size() >= 2) {
+    const double base = run.samples.front().resident;
+    double most = base;
+    for (const MinuteSample& s : run.samples) most = std::max(most, s.resident);
+    const double growth = (most - base) / base;
+    const bool flat = growth < kFlatGrowth;
+    ok = ok && flat;
+    std::printf(
+        "resident memory after the first minute %.1f MB, at the end %.1f MB, at most %.1f MB: %+.1f %% "
+        "(%s)\n",
+        base / 1048576, run.samples.back().resident / 1048576, most / 1048576, growth * 100,
+        flat ? "flat, under 5 %" : "NOT flat");
+    std::printf(
+        "frame times: first minute median %.2f ms (slowest %.2f), last minute median %.2f ms (slowest "
+        "%.2f)\n",
+        run.samples.front().median * 1e3, run.samples.front().slowest * 1e3, run.samples.back().median * 1e3,
+        run.samples.back().slowest * 1e3);
+  }
+  if (!fights.empty())
+    std::printf("station fights: %zu, the first's median frame %.2f ms, the last's %.2f ms\n", fights.size(),
+                fights.front() * 1e3, fights.back() * 1e3);
+  if (!run.warmUps.empty())
+    std::printf("restarts: %zu, the first's warm-up %.0f ms, the last's %.0f ms\n", run.warmUps.size(),
+                run.warmUps.front() * 1e3, run.warmUps.back() * 1e3);
+  std::printf("errors reported at start-up: %zu\n", startReports.size());
+  for (const std::string& report : startReports) std::printf("  %s\n", report.c_str());
+  const std::vector<std::string> reports = TakeReports();
+  std::printf("errors reported while playing: %zu\n", reports.size());
+  for (size_t i = 0; i < reports.size() && i < 20; ++i) std::printf("  %s\n", reports[i].c_str());
+  ok = ok && reports.empty();
+  return ok ? 0 : 1;
+}
