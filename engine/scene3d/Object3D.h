@@ -20,6 +20,7 @@
 #include "core/base/IdTable.h"
 #include "core/base/String.h"
 #include "scene3d/Mesh.h"
+#include "scene3d/ObjectMgr.h"
 #include "scene3d/face/Objects.h"
 
 class Animation3D;
@@ -124,6 +125,8 @@ class cObject3D : public cMeshOwner {
   bool TakeTransparencyChanged();
   // Set by the object manager while the object is in its lists.
   void SetManaged(bool on) { SetFlag(kManaged, on); }
+  // The object's place in the object manager's lists.
+  cObjectEntry& GetManagerEntry() { return m_ManagerEntry; }
 
   // --- queries ---
 
@@ -203,6 +206,7 @@ class cObject3D : public cMeshOwner {
   Matrix4 m_matWorld;
   Matrix3 m_matWorldNormal;
   bool m_bMatricesDirty = true;
+  cObjectEntry m_ManagerEntry;
   cObject3D* m_pInstanceSource = nullptr;
   float m_fColor[4] = {1, 1, 1, 1};
   float m_fEmissive[3] = {0, 0, 0};

@@ -18,45 +18,31 @@ cNode* g_pOrderingCamera = nullptr;
 
 cObjectEntry* EntryOf(const SortEntry& sorted) { return reinterpret_cast<cObjectEntry*>(sorted.value); }
 
-void FreeList(cObjectEntry* entry)
-{
-  while (entry) {
-    cObjectEntry* next = entry->m_pNext;
-    delete entry;
-    entry = next;
-  }
-}
-
-// Unlinks every entry the test answers true for, in order, and hands it
-// to `take`. Answers the last entry left (the new tail).
-template <class Test, class Take>
-cObjectEntry* Unlink(cObjectEntry*& head, Test test, Take take)
-{
-  cObjectEntry* previous = nullptr;
-  cObjectEntry* entry = head;
-  while (entry) {
-    cObjectEntry* next = entry->m_pNext;
-    if (test(entry)) {
-      if (previous) previous->m_pNext = next;
-      else head = next;
-      take(entry);
-    } else {
-      previous = entry;
-    }
-    entry = next;
-  }
-  return previous;
-}
-
 }  // namespace
+
+void cObjectList::Link(cObjectEntry* entry, cObjectEntry* previous, cObjectEntry* next)
+{
+  entry->m_pPrevious = previous;
+  entry->m_pNext = next;
+  if (previous) previous->m_pNext = entry;
+  else m_pHead = entry;
+  if (next) next->m_pPrevious = entry;
+  else m_pTail = entry;
+}
+
+void cObjectList::Unlink(cObjectEntry* entry)
+{
+  if (entry->m_pPrevious) entry->m_pPrevious->m_pNext = entry->m_pNext;
+  else m_pHead = entry->m_pNext;
+  if (entry->m_pNext) entry->m_pNext->m_pPrevious = entry->m_pPrevious;
+  else m_pTail = entry->m_pPrevious;
+  entry->m_pNext = nullptr;
+  entry->m_pPrevious = nullptr;
+}
 
 cObjectMgr::cObjectMgr() {}
 
-cObjectMgr::~cObjectMgr()
-{
-  FreeList(m_pOpaqueHead);
-  FreeList(m_pTransparentHead);
-}
+cObjectMgr::~cObjectMgr() {}
 
 void cObjectMgr::SetCurrentCamera(cNode* camera) { g_pOrderingCamera = camera; }
 cNode* cObjectMgr::GetCurrentCamera() { return g_pOrderingCamera; }
@@ -64,8 +50,10 @@ cNode* cObjectMgr::GetCurrentCamera() { return g_pOrderingCamera; }
 void cObjectMgr::AddObject(cObject3D* object)
 {
   if (!object || (object->GetFlags() & cObject3D::kManaged)) return;
-  cObjectEntry* entry = new cObjectEntry();
+  cObjectEntry* entry = &object->GetManagerEntry();
+  entry->m_iKind = cObjectEntry::kObject3D;
   entry->m_pObject = object;
+  entry->m_pManager = this;
   object->SetManaged(true);
   if (object->GetFlags() & cObject3D::kTransparencyChanged) NoteTransparencyChange();
   FileEntry(entry);
@@ -73,53 +61,52 @@ void cObjectMgr::AddObject(cObject3D* object)
 
 void cObjectMgr::FileEntry(cObjectEntry* entry)
 {
-  entry->m_pNext = nullptr;
-  if (entry->m_pObject->GetTransparency() != 0) {
-    entry->m_pNext = m_pTransparentHead;
-    m_pTransparentHead = entry;
+  entry->m_iSortedSlot = cObjectEntry::kNoSlot;
+  entry->m_bTransparent = entry->m_pObject->GetTransparency() != 0;
+  if (entry->m_bTransparent) {
+    m_TransparentList.PushFront(entry);
     return;
   }
-  if (m_pOpaqueTail) m_pOpaqueTail->m_pNext = entry;
-  else m_pOpaqueHead = entry;
-  m_pOpaqueTail = entry;
+  m_OpaqueList.PushBack(entry);
   m_bOpaqueChanged = true;
 }
 
 void cObjectMgr::RemoveObject(cObject3D* object)
 {
   if (!object) return;
+  cObjectEntry* entry = &object->GetManagerEntry();
+  if (entry->m_pManager != this) return;
   object->SetManaged(false);
-  auto holds = [object](const cObjectEntry* e) {
-    return e->m_iKind == cObjectEntry::kObject3D && e->m_pObject == object;
-  };
-  auto free = [](cObjectEntry* e) { delete e; };
-  // A draw before the next sort skips what the object left in the sorted
-  // entries.
-  for (unsigned int i = 0; i < m_iSortedCount; ++i) {
-    const cObjectEntry* e = EntryOf(m_Sorted[i]);
-    if (e && holds(e)) m_Sorted[i] = SortEntry{0xFFFFFFFFu, 0};
+  entry->m_pManager = nullptr;
+  // A draw before the next sort skips the slot the object leaves in the
+  // sorted entries.
+  const unsigned int slot = entry->m_iSortedSlot;
+  if (slot < m_iSortedCount && EntryOf(m_Sorted[slot]) == entry) m_Sorted[slot] = SortEntry{0xFFFFFFFFu, 0};
+  entry->m_iSortedSlot = cObjectEntry::kNoSlot;
+  if (entry->m_bTransparent) {
+    m_TransparentList.Unlink(entry);
+  } else {
+    m_OpaqueList.Unlink(entry);
+    m_bOpaqueChanged = true;
   }
-  m_pOpaqueTail = Unlink(m_pOpaqueHead, holds, free);
-  Unlink(m_pTransparentHead, holds, free);
-  m_bOpaqueChanged = true;
 }
 
 void cObjectMgr::UpdateAll(float frameTime)
 {
-  for (cObjectEntry* e = m_pOpaqueHead; e; e = e->m_pNext) {
+  for (cObjectEntry* e = m_OpaqueList.m_pHead; e; e = e->m_pNext) {
     if (e->m_iKind == cObjectEntry::kObject3D) e->m_pObject->Update(frameTime);
   }
-  for (cObjectEntry* e = m_pTransparentHead; e; e = e->m_pNext) {
+  for (cObjectEntry* e = m_TransparentList.m_pHead; e; e = e->m_pNext) {
     if (e->m_iKind == cObjectEntry::kObject3D) e->m_pObject->Update(frameTime);
   }
 }
 
 void cObjectMgr::DrawShadows()
 {
-  for (cObjectEntry* e = m_pOpaqueHead; e; e = e->m_pNext) {
+  for (cObjectEntry* e = m_OpaqueList.m_pHead; e; e = e->m_pNext) {
     if (e->m_iKind == cObjectEntry::kObject3D) e->m_pObject->DrawShadow();
   }
-  for (cObjectEntry* e = m_pTransparentHead; e; e = e->m_pNext) {
+  for (cObjectEntry* e = m_TransparentList.m_pHead; e; e = e->m_pNext) {
     if (e->m_iKind == cObjectEntry::kObject3D) e->m_pObject->DrawShadow();
   }
 }
@@ -183,7 +170,7 @@ void cObjectMgr::DrawAll()
 void cObjectMgr::TakeOpaque()
 {
   m_Opaque.clear();
-  for (cObjectEntry* e = m_pOpaqueHead; e; e = e->m_pNext) {
+  for (cObjectEntry* e = m_OpaqueList.m_pHead; e; e = e->m_pNext) {
     if (e->m_iKind == cObjectEntry::kObject3D) m_Opaque.push_back(e->m_pObject);
   }
   m_bOpaqueChanged = false;
@@ -191,17 +178,20 @@ void cObjectMgr::TakeOpaque()
 
 void cObjectMgr::RefileChanged()
 {
+  // The moved entries keep their order in a chain of their own.
   cObjectEntry* movedHead = nullptr;
   cObjectEntry* movedTail = nullptr;
-  auto changed = [](cObjectEntry* e) { return e->m_pObject->TakeTransparencyChanged(); };
-  auto move = [&](cObjectEntry* e) {
-    e->m_pNext = nullptr;
-    if (movedTail) movedTail->m_pNext = e;
-    else movedHead = e;
-    movedTail = e;
-  };
-  m_pOpaqueTail = Unlink(m_pOpaqueHead, changed, move);
-  Unlink(m_pTransparentHead, changed, move);
+  for (cObjectList* list : {&m_OpaqueList, &m_TransparentList}) {
+    cObjectEntry* next = nullptr;
+    for (cObjectEntry* e = list->m_pHead; e; e = next) {
+      next = e->m_pNext;
+      if (!e->m_pObject->TakeTransparencyChanged()) continue;
+      list->Unlink(e);
+      if (movedTail) movedTail->m_pNext = e;
+      else movedHead = e;
+      movedTail = e;
+    }
+  }
   m_bOpaqueChanged = true;
   while (movedHead) {
     cObjectEntry* next = movedHead->m_pNext;
@@ -219,7 +209,7 @@ void cObjectMgr::ResortTransparent()
   m_iChangesSeen = s_iTransparencyChanges;
 
   unsigned int count = 0;
-  for (cObjectEntry* e = m_pTransparentHead; e; e = e->m_pNext) ++count;
+  for (cObjectEntry* e = m_TransparentList.m_pHead; e; e = e->m_pNext) ++count;
   if (count > m_Sorted.size()) {
     m_Sorted.resize(count);
     m_SortScratch.resize(count);
@@ -229,7 +219,7 @@ void cObjectMgr::ResortTransparent()
 
   cNode* camera = g_pOrderingCamera;
   unsigned int i = 0;
-  for (cObjectEntry* e = m_pTransparentHead; e; e = e->m_pNext, ++i) {
+  for (cObjectEntry* e = m_TransparentList.m_pHead; e; e = e->m_pNext, ++i) {
     uint32_t key = 0;
     if (camera) {
       const Vector3 d = camera->GetWorldPosition() - e->m_pObject->GetWorldPosition();
@@ -239,6 +229,7 @@ void cObjectMgr::ResortTransparent()
     m_Sorted[i] = SortEntry{key, reinterpret_cast<uintptr_t>(e)};
   }
   RadixSort32(m_Sorted.data(), count, m_SortScratch.data());
+  for (i = 0; i < count; ++i) EntryOf(m_Sorted[i])->m_iSortedSlot = i;
 }
 
 }  // namespace TYN

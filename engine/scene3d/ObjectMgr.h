@@ -18,18 +18,40 @@ namespace TYN {
 class cNode;
 class cObject3D;
 
-// One object in one of the two lists.
+class cObjectMgr;
+
+// One object in one of the two lists. Every object carries its own entry,
+// so that filing it allocates nothing and taking it out costs the same at
+// any length of the lists.
 struct cObjectEntry {
   enum { kObject3D = 1 };
+  static const unsigned int kNoSlot = 0xFFFFFFFFu;
   int m_iKind = kObject3D;
   cObject3D* m_pObject = nullptr;
   cObjectEntry* m_pNext = nullptr;
+  cObjectEntry* m_pPrevious = nullptr;
+  // The manager whose lists hold the entry; null while it is in none.
+  cObjectMgr* m_pManager = nullptr;
+  bool m_bTransparent = false;  // in the transparent list
+  // Its place in the manager's sorted entries as of the last sort.
+  unsigned int m_iSortedSlot = kNoSlot;
+};
+
+// A list of entries, linked both ways.
+struct cObjectList {
+  void PushBack(cObjectEntry* entry) { Link(entry, m_pTail, nullptr); }
+  void PushFront(cObjectEntry* entry) { Link(entry, nullptr, m_pHead); }
+  void Unlink(cObjectEntry* entry);
+  // Between two neighbours, null for an end of the list.
+  void Link(cObjectEntry* entry, cObjectEntry* previous, cObjectEntry* next);
+  cObjectEntry* m_pHead = nullptr;
+  cObjectEntry* m_pTail = nullptr;
 };
 
 class cObjectMgr {
  public:
   cObjectMgr();
-  // Frees the entries; the objects are not touched.
+  // The objects and their entries are not touched.
   ~cObjectMgr();
   cObjectMgr(const cObjectMgr&) = delete;
   cObjectMgr& operator=(const cObjectMgr&) = delete;
@@ -45,7 +67,8 @@ class cObjectMgr {
   // An object is filed once: adding it again, or a null object, does
   // nothing.
   void AddObject(cObject3D* object);
-  // Every entry of the object goes; nothing for a null object.
+  // The object leaves the lists; nothing for a null object or one this
+  // manager does not hold.
   void RemoveObject(cObject3D* object);
 
   // The node whose world position orders the transparent objects; null
@@ -58,8 +81,8 @@ class cObjectMgr {
 
   // The lists as the last draw left them, and its sorted transparent
   // entries (a removed object leaves a null entry until the next sort).
-  const cObjectEntry* GetFirstOpaque() const { return m_pOpaqueHead; }
-  const cObjectEntry* GetFirstTransparent() const { return m_pTransparentHead; }
+  const cObjectEntry* GetFirstOpaque() const { return m_OpaqueList.m_pHead; }
+  const cObjectEntry* GetFirstTransparent() const { return m_TransparentList.m_pHead; }
   unsigned int GetSortedCount() const { return m_iSortedCount; }
   const cObjectEntry* GetSorted(unsigned int index) const
   {
@@ -77,9 +100,8 @@ class cObjectMgr {
   // The opaque list's objects, in order, taken again after a change.
   void TakeOpaque();
 
-  cObjectEntry* m_pOpaqueHead = nullptr;
-  cObjectEntry* m_pOpaqueTail = nullptr;
-  cObjectEntry* m_pTransparentHead = nullptr;
+  cObjectList m_OpaqueList;
+  cObjectList m_TransparentList;
   // The transparent entries in draw order; reused across frames, only
   // grows.
   std::vector<SortEntry> m_Sorted;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "scene3d/Node.h"
@@ -152,6 +153,84 @@ TEST_F(ObjectMgrTest, AnObjectIsFiledOnceAndRemovedWhole)
   manager_.DrawAll();
   EXPECT_EQ(Order{}, Opaque());
   EXPECT_EQ((Order{t, u}), Sorted());
+}
+
+// A manager of its own per case: four opaque objects a to d, then four
+// transparent ones w to z at distances 30, 10, 40 and 20, so that the
+// transparent list reads z y x w and the sort y w z x. The removed objects
+// leave from wherever they stand; then an opaque e and a transparent v (at
+// 50) are added.
+TEST(ObjectMgrRemoval, AnObjectLeavesFromAnyPlaceAndTheOthersKeepTheirOrder)
+{
+  struct Case {
+    const char* removed;
+    const char* opaque;
+    const char* transparent;
+    const char* sorted;  // before the next draw; - for a removed slot
+    const char* opaqueAfter;
+    const char* sortedAfter;
+  };
+  const Case cases[] = {
+      {"a", "bcd", "zyxw", "ywzx", "bcde", "vywzx"}, {"d", "abc", "zyxw", "ywzx", "abce", "vywzx"},
+      {"bc", "ad", "zyxw", "ywzx", "ade", "vywzx"},  {"z", "abcd", "yxw", "yw-x", "abcde", "vywx"},
+      {"w", "abcd", "zyx", "y-zx", "abcde", "vyzx"}, {"xy", "abcd", "zw", "-wz-", "abcde", "vwz"},
+      {"dbazyxwc", "", "", "----", "e", "v"},
+  };
+  TYN::cNode camera;
+  cObjectMgr::SetCurrentCamera(&camera);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.removed);
+    cObjectMgr manager;
+    std::vector<std::unique_ptr<cObject3D>> objects;
+    std::string objectNames;  // in the order of objects
+    auto add = [&](char name, float z, unsigned int transparency) {
+      objects.emplace_back(new cObject3D());
+      objectNames += name;
+      objects.back()->SetPosition(0, 0, z);
+      manager.AddObject(objects.back().get());
+      objects.back()->SetTransparency(transparency);
+    };
+    auto find = [&](char name) { return objects[objectNames.find(name)].get(); };
+    auto nameOf = [&](const cObjectEntry* e) {
+      for (size_t i = 0; i < objects.size(); ++i)
+        if (e && objects[i].get() == e->m_pObject) return objectNames[i];
+      return '-';
+    };
+    auto names = [&](const cObjectEntry* e) {
+      std::string list;
+      for (; e; e = e->m_pNext) list += nameOf(e);
+      return list;
+    };
+    auto sorted = [&] {
+      std::string list;
+      for (unsigned int i = 0; i < manager.GetSortedCount(); ++i) list += nameOf(manager.GetSorted(i));
+      return list;
+    };
+    for (char name : std::string("abcd")) add(name, 1, 0);
+    const float distances[] = {30, 10, 40, 20};
+    for (int i = 0; i < 4; ++i) add("wxyz"[i], distances[i], 1);
+    manager.DrawAll();
+
+    for (char name : std::string(c.removed)) manager.RemoveObject(find(name));
+    for (char name : std::string(c.removed)) EXPECT_EQ(0u, find(name)->GetFlags() & cObject3D::kManaged);
+    EXPECT_EQ(c.opaque, names(manager.GetFirstOpaque()));
+    EXPECT_EQ(c.transparent, names(manager.GetFirstTransparent()));
+    EXPECT_EQ(c.sorted, sorted());
+
+    add('e', 1, 0);
+    add('v', 50, 1);
+    manager.DrawAll();
+    EXPECT_EQ(c.opaqueAfter, names(manager.GetFirstOpaque()));
+    EXPECT_EQ(c.sortedAfter, sorted());
+
+    // Another manager does not hold them: its removal leaves them filed.
+    cObjectMgr other;
+    for (auto& o : objects) other.RemoveObject(o.get());
+    EXPECT_EQ(c.opaqueAfter, names(manager.GetFirstOpaque()));
+    EXPECT_NE(0u, find('e')->GetFlags() & cObject3D::kManaged);
+    for (auto& o : objects) manager.RemoveObject(o.get());
+  }
+  cObjectMgr::SetCurrentCamera(nullptr);
 }
 
 }  // namespace
