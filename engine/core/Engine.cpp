@@ -9,6 +9,7 @@
 #include "core/base/IdTable.h"
 #include "core/Input.h"
 #include "core/base/MathCommands.h"
+#include "core/Music.h"
 #include "core/Sound.h"
 #include "core/base/String.h"
 #include "core/WindowMode.h"
@@ -132,6 +133,11 @@ void CleanUp()
   CloseAllFiles();
   // Before WinSock's clean-up.
   ReleaseSockets();
+  // Every voice goes before the audio device, which goes before the
+  // platform's services.
+  StopSound(0);
+  cMusicOGG::DeleteAll();
+  cSoundMgr::CleanUp();
   PlatformCleanUp();
 }
 

@@ -27,6 +27,13 @@ const char kFromMemblock[] = "Could not add sound file from memblock";
 
 // Free records retired longer ago than this many seconds are freed.
 constexpr int kFreeRecordSeconds = 10;
+// The frequency ratio a sound's voice may take, up and down.
+constexpr float kMaxRatio = 1024.0f;
+constexpr unsigned int kMaxInstanceID = 0x7FFFFFFF;
+
+float VoiceLevel(int volume) { return cSoundMgr::m_iMasterVolume / 100.0f * (volume / 100.0f); }
+
+int ClampVolume(int volume) { return volume < 0 ? 0 : (volume > 100 ? 100 : volume); }
 
 bool InRange(unsigned int id) { return id >= 1 && id < cSoundMgr::kMaxSounds; }
 
@@ -74,6 +81,24 @@ unsigned char* CopyBytes(const unsigned char* data, unsigned int size)
 
 }  // namespace
 
+// ------------------------------------------------------------ cSoundInstance
+
+cSoundInstance::~cSoundInstance() { TYN::PlatformDestroyVoice(m_pVoice); }
+
+void cSoundInstance::Reset()
+{
+  TYN::PlatformDestroyVoice(m_pVoice);
+  m_pVoice = nullptr;
+  m_Buffer = TYN::cVoiceBuffer();
+  m_iParent = 0;
+  m_iLoop = 0;
+  m_iPlays = 0;
+  m_fRate = 1.0f;
+  m_fBalance = 0.0f;
+}
+
+// ----------------------------------------------------------------- cSoundMgr
+
 void cSoundMgr::Init()
 {
   TYN::g_SoundInstances.ClearAll();
@@ -83,7 +108,20 @@ void cSoundMgr::Init()
     delete sound;
     sound = nullptr;
   }
-  PlatformInit();
+  if (TYN::PlatformStartAudio()) {
+    m_fMinRate = 1.0f / kMaxRatio;
+    m_fMaxRate = kMaxRatio;
+  }
+}
+
+void cSoundMgr::CleanUp()
+{
+  TYN::g_SoundInstances.ClearAll();
+  DeleteList(m_pSounds);
+  DeleteList(m_pSoundsFree);
+  TYN::PlatformStopAudio();
+  m_fMinRate = 1.0f;
+  m_fMaxRate = 1.0f;
 }
 
 void cSoundMgr::AddFile(unsigned int id, const char* path)
@@ -172,7 +210,44 @@ unsigned int cSoundMgr::PlayFile(unsigned int id, int volume, int loop)
     TYN::ReportError(error);
     return 0;
   }
-  return PlatformPlayInstance(sound, volume, loop);
+  return PlayInstance(sound, volume, loop);
+}
+
+unsigned int cSoundMgr::PlayInstance(cSoundFile* sound, int volume, int loop)
+{
+  if (!TYN::PlatformHasAudio()) return 0;
+  cSoundInstance* instance = TakeRecord();
+  instance->m_iID = TYN::g_SoundInstances.GetFreeID(kMaxInstanceID);
+  instance->m_iParent = int(sound->m_iID);
+  instance->m_iVolume = ClampVolume(volume);
+  instance->m_iLoop = loop < 0 ? 0 : loop;
+  instance->m_iPlays = 0;
+  instance->m_Buffer = TYN::cVoiceBuffer();
+  instance->m_Buffer.endOfStream = instance->m_iLoop == 0;
+  instance->m_Buffer.bytes = sound->m_uDataSize;
+  instance->m_Buffer.data = sound->m_pRawData;
+
+  // A failed step frees the record before the report, which throws while the
+  // engine starts.
+  const char* failure = nullptr;
+  instance->m_pVoice = TYN::PlatformCreateVoice(sound->m_fmt, kMaxRatio);
+  TYN::cVoice* voice = instance->m_pVoice;
+  if (!voice) failure = "Failed to create instance";
+  else if (!TYN::PlatformSubmitVoiceBuffer(voice, instance->m_Buffer))
+    failure = "Failed to submit source voice";
+  else {
+    // Two passes queued, so that the update can top up before the sound runs dry.
+    if (instance->m_iLoop > 0) TYN::PlatformSubmitVoiceBuffer(voice, instance->m_Buffer);
+    TYN::PlatformSetVoiceVolume(voice, VoiceLevel(instance->m_iVolume));
+    if (!TYN::PlatformStartVoice(voice)) failure = "Failed to start sound";
+  }
+  if (failure) {
+    delete instance;
+    TYN::ReportErrorText(failure);
+    return 0;
+  }
+  AddPlaying(instance);
+  return instance->m_iID;
 }
 
 void cSoundMgr::StopFile(unsigned int id)
@@ -183,16 +258,82 @@ void cSoundMgr::StopFile(unsigned int id)
     error.Append(" - ID must be between 0 and 299");
     return TYN::ReportError(error);
   }
-  PlatformStopFile(id);
+  StopInstances(id);
 }
+
+void cSoundMgr::StopInstances(unsigned int id)
+{
+  for (cSoundInstance* instance = m_pSounds; instance;) {
+    cSoundInstance* next = instance->m_pNext;
+    if (id == 0 || instance->m_iParent == int(id)) Retire(instance);
+    instance = next;
+  }
+}
+
+void cSoundMgr::StopInstance(unsigned int instanceID)
+{
+  if (cSoundInstance* instance = FindInstance(instanceID)) Retire(instance);
+}
+
+void cSoundMgr::SetInstanceVolume(unsigned int instanceID, int volume)
+{
+  cSoundInstance* instance = FindInstance(instanceID);
+  if (!instance) return;
+  instance->m_iVolume = ClampVolume(volume);
+  TYN::PlatformSetVoiceVolume(instance->m_pVoice, VoiceLevel(instance->m_iVolume));
+}
+
+void cSoundMgr::SetInstanceRate(unsigned int instanceID, float rate)
+{
+  cSoundInstance* instance = FindInstance(instanceID);
+  if (!instance) return;
+  instance->m_fRate = rate < m_fMinRate ? m_fMinRate : (rate > m_fMaxRate ? m_fMaxRate : rate);
+  TYN::PlatformSetVoiceFrequencyRatio(instance->m_pVoice, instance->m_fRate);
+}
+
+void cSoundMgr::SetInstanceBalance(unsigned int instanceID, float balance)
+{
+  cSoundInstance* instance = FindInstance(instanceID);
+  if (!instance) return;
+  float x = balance < -1 ? -1 : (balance > 1 ? 1 : balance);
+  instance->m_fBalance = x;
+  float left = x < 0 ? 1 : 1 - x;
+  float right = x > 0 ? 1 : 1 + x;
+  cSoundFile* sound = m_pSoundFiles[instance->m_iParent];
+  unsigned int channels = sound ? sound->m_fmt.nChannels : 1;
+  // The side panned away from folds into the other.
+  const float mono[2] = {left, right};
+  const float stereo[4] = {left, x > 0 ? 0 : -x, x < 0 ? 0 : x, right};
+  TYN::PlatformSetVoiceOutputLevels(instance->m_pVoice, channels, channels == 2 ? stereo : mono);
+}
+
+int cSoundMgr::GetInstanceExists(unsigned int instanceID) { return FindInstance(instanceID) ? 1 : 0; }
 
 void cSoundMgr::SetMasterVolume(int volume)
 {
   m_iMasterVolume = volume < 0 ? 0 : (volume > 100 ? 100 : volume);
-  PlatformApplyMasterVolume();
+  for (cSoundInstance* instance = m_pSounds; instance; instance = instance->m_pNext)
+    TYN::PlatformSetVoiceVolume(instance->m_pVoice, VoiceLevel(instance->m_iVolume));
 }
 
-void cSoundMgr::UpdateSounds() { PlatformUpdate(); }
+void cSoundMgr::UpdateSounds()
+{
+  for (cSoundInstance* instance = m_pSounds; instance;) {
+    cSoundInstance* next = instance->m_pNext;
+    unsigned int queued = TYN::PlatformGetQueuedVoiceBuffers(instance->m_pVoice);
+    int loop = instance->m_iLoop;
+    bool more = loop == 1 || instance->m_iPlays + 1 < loop;
+    if (queued <= 1 && more) {
+      ++instance->m_iPlays;
+      if (loop == 1 || instance->m_iPlays + 1 < loop)
+        TYN::PlatformSubmitVoiceBuffer(instance->m_pVoice, instance->m_Buffer);
+    } else if (queued == 0) {
+      Retire(instance);
+    }
+    instance = next;
+  }
+  SweepFreeList();
+}
 
 cSoundInstance* cSoundMgr::FindInstance(unsigned int instanceID)
 {
@@ -278,7 +419,7 @@ void CreateSoundFromMemblockData(unsigned int soundID, unsigned int memblockID, 
     return ReportError(error);
   }
   // The sound's instances read its data while they play.
-  cSoundMgr::PlatformStopFile(soundID);
+  cSoundMgr::StopInstances(soundID);
   sound->m_fmt = format;
   delete[] sound->m_pRawData;
   sound->m_pRawData = CopyBytes(data + kSoundMemblockHeader, pcmSize);
@@ -294,26 +435,23 @@ unsigned int PlaySound(unsigned int soundID, int volume, int loop)
 
 void StopSound(unsigned int soundID) { cSoundMgr::StopFile(soundID); }
 
-void StopSoundInstance(unsigned int instanceID) { cSoundMgr::PlatformStopInstance(instanceID); }
+void StopSoundInstance(unsigned int instanceID) { cSoundMgr::StopInstance(instanceID); }
 
-int GetSoundInstancePlaying(unsigned int instanceID)
-{
-  return cSoundMgr::PlatformGetInstanceExists(instanceID);
-}
+int GetSoundInstancePlaying(unsigned int instanceID) { return cSoundMgr::GetInstanceExists(instanceID); }
 
 void SetSoundInstanceVolume(unsigned int instanceID, int volume)
 {
-  cSoundMgr::PlatformSetInstanceVolume(instanceID, volume);
+  cSoundMgr::SetInstanceVolume(instanceID, volume);
 }
 
 void SetSoundInstanceRate(unsigned int instanceID, float rate)
 {
-  cSoundMgr::PlatformSetInstanceRate(instanceID, rate);
+  cSoundMgr::SetInstanceRate(instanceID, rate);
 }
 
 void SetSoundInstanceBalance(unsigned int instanceID, float balance)
 {
-  cSoundMgr::PlatformSetInstanceBalance(instanceID, balance);
+  cSoundMgr::SetInstanceBalance(instanceID, balance);
 }
 
 void SetSoundSystemVolume(int volume) { cSoundMgr::SetMasterVolume(volume); }

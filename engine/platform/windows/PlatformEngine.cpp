@@ -13,9 +13,7 @@
 #include "core/base/IdTable.h"
 #include "core/Input.h"
 #include "core/base/MathCommands.h"
-#include "core/Music.h"
 #include "core/Sensors.h"
-#include "core/Sound.h"
 #include "core/base/String.h"
 #include "core/TextEntry.h"
 #include "platform/windows/base/PlatformState.h"
@@ -198,11 +196,6 @@ void PlatformCleanUp()
     if (PlatformHasVideo()) PlatformDeleteVideo();
     StopMediaFoundation();
   }
-
-  StopSound(0);
-  cMusicOGG::DeleteAll();
-  g_SoundInstances.ClearAll();
-  cSoundMgr::PlatformCleanUp();
 
   WSACleanup();
   if (PlatformState().comInitialised) {
