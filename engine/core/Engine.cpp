@@ -20,6 +20,7 @@
 #include "scene2d/Sprite.h"
 #include "scene2d/Text.h"
 #include "scene3d/Camera.h"
+#include "platform/seam/Files.h"
 
 namespace TYN {
 
@@ -65,7 +66,7 @@ void CreateDefaultFontImages(cText* text)
 
 }  // namespace
 
-void InitGL(HWND window)
+void InitGL(cWindowHandle window)
 {
   SetVirtualResolutionRaw(100, 100);
   PlatformStartTimer();

@@ -21,6 +21,7 @@
 #include "core/base/IdTable.h"
 #include "core/base/String.h"
 #include "core/base/Thread.h"
+#include "platform/seam/Net.h"
 
 class cFile;
 
@@ -175,8 +176,5 @@ extern cIdTable<SocketRecord> g_SocketListeners;
 // Engine clean-up: shuts down and closes every connection, closes every
 // listener, and frees the records.
 void ReleaseSockets();
-
-void PlatformShutdownSocket(std::uintptr_t socket);
-void PlatformCloseSocket(std::uintptr_t socket);
 
 }  // namespace TYN

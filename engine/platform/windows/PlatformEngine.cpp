@@ -108,12 +108,13 @@ void PlatformDwmFlush()
   if (g_dwmFlush) g_dwmFlush();
 }
 
-void PlatformSetWindow(HWND window) { PlatformState().window = window; }
-HWND PlatformGetWindow() { return PlatformState().window; }
+void PlatformSetWindow(cWindowHandle window) { PlatformState().window = static_cast<HWND>(window); }
+cWindowHandle PlatformGetWindow() { return PlatformState().window; }
 void* PlatformGetJoystickThread() { return PlatformState().joystickThread; }
 
-void PlatformInitGL(HWND window)
+void PlatformInitGL(cWindowHandle windowHandle)
 {
+  HWND window = static_cast<HWND>(windowHandle);
   timeBeginPeriod(1);
   PlatformState().window = window;
   if (PlatformState().glInitialised) return;
