@@ -119,11 +119,8 @@ class cHTTPConnection : public TYNThread {
   // is secure; false otherwise (with a warning when credentials stay home).
   bool MakeAuthorization(cString& header) const;
 
-  // The Windows half: the process-wide internet handle, connections, and the
-  // two workers, which answer the response text or null.
-  static bool PlatformOpenInternet();
-  void* PlatformConnect(const char* host, int secure);
-  static void PlatformCloseConnection(void* connection);
+  // The Windows half: the two workers, which answer the response text or
+  // null.
   char* SendRequestWorker();
   char* SendFileWorker();
   // A worker's start: false (with the warning when not connected) when there

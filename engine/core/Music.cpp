@@ -227,7 +227,7 @@ cMusicOGG::~cMusicOGG()
   if (m_pDecoder) ov_clear(m_pDecoder);
   delete m_pDecoder;
   m_pDecoder = nullptr;
-  if (m_pVoice) DeleteVoice();
+  if (m_pVoice) PlatformDeleteVoice();
   m_Source.Close();
 }
 
@@ -277,7 +277,7 @@ void cMusicOGG::StopLocked()
 {
   if (!(m_iFlags & kPlaying)) return;
   m_iFlags &= ~(kPlaying | kPaused | kPassEnded);
-  StopVoice();
+  PlatformStopVoice();
   if (!SeekWithoutSamples(m_pDecoder, m_iTotalSamples)) ov_time_seek_lap(m_pDecoder, 0);
   m_fPosition = 0;
   m_bFinished = 0;
@@ -310,7 +310,7 @@ void cMusicOGG::Seek(float seconds)
   double sample = seconds > 0 ? double(seconds) * m_iSampleRate : 0;
   std::int64_t target = sample < double(m_iTotalSamples) ? std::int64_t(sample) : m_iTotalSamples;
   bool playing = (m_iFlags & kPlaying) != 0;
-  if (playing) StopVoice();
+  if (playing) PlatformStopVoice();
   if (!SeekWithoutSamples(m_pDecoder, m_iTotalSamples)) ov_pcm_seek_lap(m_pDecoder, target);
   m_iFlags &= ~kPassEnded;
   m_fPosition = float(double(target) / m_iSampleRate);
@@ -435,7 +435,7 @@ bool cMusicOGG::CreateVoice()
   format.wBitsPerSample = 16;
   format.nBlockAlign = std::uint16_t(m_iChannels * 2);
   format.nAvgBytesPerSec = m_iSampleRate * format.nBlockAlign;
-  m_pVoice->m_pVoice = TYN::PlatformCreateVoice(format, kMusicMaxRatio);
+  m_pVoice->m_pVoice = TYN::PlatformCreateSourceVoice(format, kMusicMaxRatio);
   if (!m_pVoice->m_pVoice) {
     TYN::ReportError(cString("Failed to create music source voice"));
     return false;
@@ -444,50 +444,50 @@ bool cMusicOGG::CreateVoice()
   return true;
 }
 
-int cMusicOGG::SubmitBuffer(bool* marker)
+int cMusicOGG::PlatformSubmitBuffer(bool* marker)
 {
   *marker = false;
   if (!HaveVoice(m_pVoice)) return 0;
   PrepareBuffer(marker);
-  if (!TYN::PlatformSubmitVoiceBuffer(m_pVoice->m_pVoice, m_pVoice->m_Buffer)) {
+  if (!TYN::PlatformSubmitSourceBuffer(m_pVoice->m_pVoice, m_pVoice->m_Buffer)) {
     TYN::ReportError(cString("Failed to submit music source voice"));
     return 0;
   }
   return 1;
 }
 
-int cMusicOGG::GetQueuedBuffers()
+int cMusicOGG::PlatformGetQueuedBuffers()
 {
   if (!HaveVoice(m_pVoice)) return 0;
-  return int(TYN::PlatformGetQueuedVoiceBuffers(m_pVoice->m_pVoice));
+  return int(TYN::PlatformGetQueuedSourceBuffers(m_pVoice->m_pVoice));
 }
 
 void cMusicOGG::StartVoice()
 {
-  if (HaveVoice(m_pVoice)) TYN::PlatformStartVoice(m_pVoice->m_pVoice);
+  if (HaveVoice(m_pVoice)) TYN::PlatformStartSourceVoice(m_pVoice->m_pVoice);
 }
 
 void cMusicOGG::PauseVoice()
 {
-  if (HaveVoice(m_pVoice)) TYN::PlatformStopVoice(m_pVoice->m_pVoice, false);
+  if (HaveVoice(m_pVoice)) TYN::PlatformStopSourceVoice(m_pVoice->m_pVoice, false);
 }
 
-void cMusicOGG::StopVoice()
+void cMusicOGG::PlatformStopVoice()
 {
   if (!HaveVoice(m_pVoice)) return;
-  TYN::PlatformStopVoice(m_pVoice->m_pVoice, true);
+  TYN::PlatformStopSourceVoice(m_pVoice->m_pVoice, true);
   for (bool& marker : m_pVoice->m_bEndMarkers) marker = false;
 }
 
 void cMusicOGG::ApplyVolume()
 {
-  if (HaveVoice(m_pVoice)) TYN::PlatformSetVoiceVolume(m_pVoice->m_pVoice, m_iVolume / 100.0f);
+  if (HaveVoice(m_pVoice)) TYN::PlatformSetSourceVolume(m_pVoice->m_pVoice, m_iVolume / 100.0f);
 }
 
 // The voice goes first: once it is destroyed, nothing reads the buffers.
-void cMusicOGG::DeleteVoice()
+void cMusicOGG::PlatformDeleteVoice()
 {
-  TYN::PlatformDestroyVoice(m_pVoice->m_pVoice);
+  TYN::PlatformDestroySourceVoice(m_pVoice->m_pVoice);
   m_pVoice->m_pVoice = nullptr;
   delete m_pVoice;
   m_pVoice = nullptr;
@@ -501,7 +501,7 @@ void cMusicOGG::Update()
   if (!(m_iFlags & kPaused)) m_fPosition += float(now - m_dLastTime);
   m_dLastTime = now;
 
-  int queued = GetQueuedBuffers();
+  int queued = PlatformGetQueuedBuffers();
   if (queued >= cMusicOGGVoice::kBuffers) return;
   bool more = m_iLoop == 1 || PassesDecoded() < m_iLoop;
   if (queued == 0 && !more && (m_iFlags & kPassEnded)) {
@@ -549,7 +549,7 @@ void cMusicOGG::Update()
       continue;
     }
     bool marker = false;
-    if (!SubmitBuffer(&marker)) {
+    if (!PlatformSubmitBuffer(&marker)) {
       m_iFlags &= ~kPlaying;
       break;
     }
@@ -656,11 +656,7 @@ void cMusicMgr::Play(unsigned int id, bool loop, unsigned int first, unsigned in
     TYN::PlatformRunMusic();
     return;
   }
-  if (!TYN::PlatformCanPlayMusicFiles())
-    return TYN::ReportErrorText(
-        "Music commands are not supported without a window, try the OGG music commands instead");
-  m_pCurrentlyPlaying = nullptr;
-  if (!TYN::PlatformLoadMusicFile(record->m_sFile.GetStr(), this)) return;
+  if (!PlatformLoadFile(id)) return;
   float level = m_iMasterVolume * record->m_iVolume / 10000.0f;
   if (level > 1) level = 1;
   TYN::PlatformSetMusicVolume(VolumeToHundredthsOfDecibel(level));
@@ -670,6 +666,17 @@ void cMusicMgr::Play(unsigned int id, bool loop, unsigned int first, unsigned in
     m_pCurrentlyPlaying = nullptr;
     TYN::ReportError(cString("Failed to play music file"));
   }
+}
+
+bool cMusicMgr::PlatformLoadFile(unsigned int id)
+{
+  if (!TYN::PlatformCanPlayMusicFiles()) {
+    TYN::ReportErrorText(
+        "Music commands are not supported without a window, try the OGG music commands instead");
+    return false;
+  }
+  m_pCurrentlyPlaying = nullptr;
+  return TYN::PlatformLoadMusicFile(m_pMusicFiles[id]->m_sFile.GetStr(), this);
 }
 
 unsigned int cMusicMgr::FirstFilled(unsigned int from, unsigned int to) const

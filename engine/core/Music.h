@@ -138,13 +138,13 @@ class cMusicOGG {
   // buffers queued, start, pause, stop with the queue dropped, the volume
   // applied, and the voice destroyed with its ring.
   bool CreateVoice();
-  int SubmitBuffer(bool* marker);
-  int GetQueuedBuffers();
+  int PlatformSubmitBuffer(bool* marker);
+  int PlatformGetQueuedBuffers();
   void StartVoice();
   void PauseVoice();
-  void StopVoice();
+  void PlatformStopVoice();
   void ApplyVolume();
-  void DeleteVoice();
+  void PlatformDeleteVoice();
 
   // The ring bookkeeping of a submission: the buffer to fill takes the
   // decoded bytes, the descriptor points at it, and its marker is set at a
@@ -207,6 +207,9 @@ class cMusicMgr {
   void RemoveFile(unsigned int id);
   // Plays a slot, and with the loop flag on the range first..last after it.
   void Play(unsigned int id, bool loop, unsigned int first, unsigned int last);
+  // Builds the platform player's graph for the slot's file; false after an
+  // error report.
+  bool PlatformLoadFile(unsigned int id);
   // Handles the graph's pending events: a finished file is followed by the
   // next one of the range.
   void HandleEvents();

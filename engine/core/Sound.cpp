@@ -83,11 +83,11 @@ unsigned char* CopyBytes(const unsigned char* data, unsigned int size)
 
 // ------------------------------------------------------------ cSoundInstance
 
-cSoundInstance::~cSoundInstance() { TYN::PlatformDestroyVoice(m_pVoice); }
+cSoundInstance::~cSoundInstance() { TYN::PlatformDestroySourceVoice(m_pVoice); }
 
 void cSoundInstance::Reset()
 {
-  TYN::PlatformDestroyVoice(m_pVoice);
+  TYN::PlatformDestroySourceVoice(m_pVoice);
   m_pVoice = nullptr;
   m_Buffer = TYN::cVoiceBuffer();
   m_iParent = 0;
@@ -108,6 +108,11 @@ void cSoundMgr::Init()
     delete sound;
     sound = nullptr;
   }
+  PlatformInit();
+}
+
+void cSoundMgr::PlatformInit()
+{
   if (TYN::PlatformStartAudio()) {
     m_fMinRate = 1.0f / kMaxRatio;
     m_fMaxRate = kMaxRatio;
@@ -210,10 +215,10 @@ unsigned int cSoundMgr::PlayFile(unsigned int id, int volume, int loop)
     TYN::ReportError(error);
     return 0;
   }
-  return PlayInstance(sound, volume, loop);
+  return PlatformPlayInstance(sound, volume, loop);
 }
 
-unsigned int cSoundMgr::PlayInstance(cSoundFile* sound, int volume, int loop)
+unsigned int cSoundMgr::PlatformPlayInstance(cSoundFile* sound, int volume, int loop)
 {
   if (!TYN::PlatformHasAudio()) return 0;
   cSoundInstance* instance = TakeRecord();
@@ -230,16 +235,16 @@ unsigned int cSoundMgr::PlayInstance(cSoundFile* sound, int volume, int loop)
   // A failed step frees the record before the report, which throws while the
   // engine starts.
   const char* failure = nullptr;
-  instance->m_pVoice = TYN::PlatformCreateVoice(sound->m_fmt, kMaxRatio);
+  instance->m_pVoice = TYN::PlatformCreateSourceVoice(sound->m_fmt, kMaxRatio);
   TYN::cVoice* voice = instance->m_pVoice;
   if (!voice) failure = "Failed to create instance";
-  else if (!TYN::PlatformSubmitVoiceBuffer(voice, instance->m_Buffer))
+  else if (!TYN::PlatformSubmitSourceBuffer(voice, instance->m_Buffer))
     failure = "Failed to submit source voice";
   else {
     // Two passes queued, so that the update can top up before the sound runs dry.
-    if (instance->m_iLoop > 0) TYN::PlatformSubmitVoiceBuffer(voice, instance->m_Buffer);
-    TYN::PlatformSetVoiceVolume(voice, VoiceLevel(instance->m_iVolume));
-    if (!TYN::PlatformStartVoice(voice)) failure = "Failed to start sound";
+    if (instance->m_iLoop > 0) TYN::PlatformSubmitSourceBuffer(voice, instance->m_Buffer);
+    TYN::PlatformSetSourceVolume(voice, VoiceLevel(instance->m_iVolume));
+    if (!TYN::PlatformStartSourceVoice(voice)) failure = "Failed to start sound";
   }
   if (failure) {
     delete instance;
@@ -258,10 +263,10 @@ void cSoundMgr::StopFile(unsigned int id)
     error.Append(" - ID must be between 0 and 299");
     return TYN::ReportError(error);
   }
-  StopInstances(id);
+  PlatformStopFile(id);
 }
 
-void cSoundMgr::StopInstances(unsigned int id)
+void cSoundMgr::PlatformStopFile(unsigned int id)
 {
   for (cSoundInstance* instance = m_pSounds; instance;) {
     cSoundInstance* next = instance->m_pNext;
@@ -270,28 +275,28 @@ void cSoundMgr::StopInstances(unsigned int id)
   }
 }
 
-void cSoundMgr::StopInstance(unsigned int instanceID)
+void cSoundMgr::PlatformStopInstance(unsigned int instanceID)
 {
   if (cSoundInstance* instance = FindInstance(instanceID)) Retire(instance);
 }
 
-void cSoundMgr::SetInstanceVolume(unsigned int instanceID, int volume)
+void cSoundMgr::PlatformSetInstanceVolume(unsigned int instanceID, int volume)
 {
   cSoundInstance* instance = FindInstance(instanceID);
   if (!instance) return;
   instance->m_iVolume = ClampVolume(volume);
-  TYN::PlatformSetVoiceVolume(instance->m_pVoice, VoiceLevel(instance->m_iVolume));
+  TYN::PlatformSetSourceVolume(instance->m_pVoice, VoiceLevel(instance->m_iVolume));
 }
 
-void cSoundMgr::SetInstanceRate(unsigned int instanceID, float rate)
+void cSoundMgr::PlatformSetInstanceRate(unsigned int instanceID, float rate)
 {
   cSoundInstance* instance = FindInstance(instanceID);
   if (!instance) return;
   instance->m_fRate = rate < m_fMinRate ? m_fMinRate : (rate > m_fMaxRate ? m_fMaxRate : rate);
-  TYN::PlatformSetVoiceFrequencyRatio(instance->m_pVoice, instance->m_fRate);
+  TYN::PlatformSetSourceFrequencyRatio(instance->m_pVoice, instance->m_fRate);
 }
 
-void cSoundMgr::SetInstanceBalance(unsigned int instanceID, float balance)
+void cSoundMgr::PlatformSetInstanceBalance(unsigned int instanceID, float balance)
 {
   cSoundInstance* instance = FindInstance(instanceID);
   if (!instance) return;
@@ -304,29 +309,36 @@ void cSoundMgr::SetInstanceBalance(unsigned int instanceID, float balance)
   // The side panned away from folds into the other.
   const float mono[2] = {left, right};
   const float stereo[4] = {left, x > 0 ? 0 : -x, x < 0 ? 0 : x, right};
-  TYN::PlatformSetVoiceOutputLevels(instance->m_pVoice, channels, channels == 2 ? stereo : mono);
+  TYN::PlatformSetSourceOutputLevels(instance->m_pVoice, channels, channels == 2 ? stereo : mono);
 }
 
-int cSoundMgr::GetInstanceExists(unsigned int instanceID) { return FindInstance(instanceID) ? 1 : 0; }
+int cSoundMgr::PlatformGetInstanceExists(unsigned int instanceID) { return FindInstance(instanceID) ? 1 : 0; }
 
 void cSoundMgr::SetMasterVolume(int volume)
 {
   m_iMasterVolume = volume < 0 ? 0 : (volume > 100 ? 100 : volume);
-  for (cSoundInstance* instance = m_pSounds; instance; instance = instance->m_pNext)
-    TYN::PlatformSetVoiceVolume(instance->m_pVoice, VoiceLevel(instance->m_iVolume));
+  PlatformApplyMasterVolume();
 }
 
-void cSoundMgr::UpdateSounds()
+void cSoundMgr::PlatformApplyMasterVolume()
+{
+  for (cSoundInstance* instance = m_pSounds; instance; instance = instance->m_pNext)
+    TYN::PlatformSetSourceVolume(instance->m_pVoice, VoiceLevel(instance->m_iVolume));
+}
+
+void cSoundMgr::UpdateSounds() { PlatformUpdate(); }
+
+void cSoundMgr::PlatformUpdate()
 {
   for (cSoundInstance* instance = m_pSounds; instance;) {
     cSoundInstance* next = instance->m_pNext;
-    unsigned int queued = TYN::PlatformGetQueuedVoiceBuffers(instance->m_pVoice);
+    unsigned int queued = TYN::PlatformGetQueuedSourceBuffers(instance->m_pVoice);
     int loop = instance->m_iLoop;
     bool more = loop == 1 || instance->m_iPlays + 1 < loop;
     if (queued <= 1 && more) {
       ++instance->m_iPlays;
       if (loop == 1 || instance->m_iPlays + 1 < loop)
-        TYN::PlatformSubmitVoiceBuffer(instance->m_pVoice, instance->m_Buffer);
+        TYN::PlatformSubmitSourceBuffer(instance->m_pVoice, instance->m_Buffer);
     } else if (queued == 0) {
       Retire(instance);
     }
@@ -419,7 +431,7 @@ void CreateSoundFromMemblockData(unsigned int soundID, unsigned int memblockID, 
     return ReportError(error);
   }
   // The sound's instances read its data while they play.
-  cSoundMgr::StopInstances(soundID);
+  cSoundMgr::PlatformStopFile(soundID);
   sound->m_fmt = format;
   delete[] sound->m_pRawData;
   sound->m_pRawData = CopyBytes(data + kSoundMemblockHeader, pcmSize);
@@ -435,23 +447,26 @@ unsigned int PlaySound(unsigned int soundID, int volume, int loop)
 
 void StopSound(unsigned int soundID) { cSoundMgr::StopFile(soundID); }
 
-void StopSoundInstance(unsigned int instanceID) { cSoundMgr::StopInstance(instanceID); }
+void StopSoundInstance(unsigned int instanceID) { cSoundMgr::PlatformStopInstance(instanceID); }
 
-int GetSoundInstancePlaying(unsigned int instanceID) { return cSoundMgr::GetInstanceExists(instanceID); }
+int GetSoundInstancePlaying(unsigned int instanceID)
+{
+  return cSoundMgr::PlatformGetInstanceExists(instanceID);
+}
 
 void SetSoundInstanceVolume(unsigned int instanceID, int volume)
 {
-  cSoundMgr::SetInstanceVolume(instanceID, volume);
+  cSoundMgr::PlatformSetInstanceVolume(instanceID, volume);
 }
 
 void SetSoundInstanceRate(unsigned int instanceID, float rate)
 {
-  cSoundMgr::SetInstanceRate(instanceID, rate);
+  cSoundMgr::PlatformSetInstanceRate(instanceID, rate);
 }
 
 void SetSoundInstanceBalance(unsigned int instanceID, float balance)
 {
-  cSoundMgr::SetInstanceBalance(instanceID, balance);
+  cSoundMgr::PlatformSetInstanceBalance(instanceID, balance);
 }
 
 void SetSoundSystemVolume(int volume) { cSoundMgr::SetMasterVolume(volume); }

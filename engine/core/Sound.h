@@ -59,6 +59,8 @@ class cSoundMgr {
 
   // Empties the sound table and the instance lists, then starts the audio device.
   static void Init();
+  // Starts the audio device (once, until CleanUp) and widens the rate range.
+  static void PlatformInit();
   // Loads a WAV file; reports why when it cannot.
   static void AddFile(unsigned int id, const char* path);
   // A new sound from the bytes of a sound memblock.
@@ -87,16 +89,20 @@ class cSoundMgr {
   // Frees the free records retired more than 10 seconds ago.
   static void SweepFreeList();
 
-  // A new play of the sound on a voice of its own; answers the instance ID,
-  // or 0 (without a device, or after an error report).
-  static unsigned int PlayInstance(cSoundFile* sound, int volume, int loop);
-  // Stops every instance of the sound; 0 stops every instance.
-  static void StopInstances(unsigned int id);
-  static void StopInstance(unsigned int instanceID);
-  static void SetInstanceVolume(unsigned int instanceID, int volume);
-  static void SetInstanceRate(unsigned int instanceID, float rate);
-  static void SetInstanceBalance(unsigned int instanceID, float balance);
-  static int GetInstanceExists(unsigned int instanceID);
+  // The voice side of the operations above. A new play of the sound on a
+  // voice of its own answers the instance ID, or 0 (without a device, or
+  // after an error report); stopping a sound ID stops its instances, 0 every
+  // instance; the master volume goes to every playing voice; the update tops
+  // up the looping plays and retires the finished ones.
+  static unsigned int PlatformPlayInstance(cSoundFile* sound, int volume, int loop);
+  static void PlatformStopFile(unsigned int id);
+  static void PlatformStopInstance(unsigned int instanceID);
+  static void PlatformSetInstanceVolume(unsigned int instanceID, int volume);
+  static void PlatformSetInstanceRate(unsigned int instanceID, float rate);
+  static void PlatformSetInstanceBalance(unsigned int instanceID, float balance);
+  static int PlatformGetInstanceExists(unsigned int instanceID);
+  static void PlatformApplyMasterVolume();
+  static void PlatformUpdate();
   // Destroys every voice and releases the audio device; a later Init starts
   // it again.
   static void CleanUp();

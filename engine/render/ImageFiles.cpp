@@ -632,7 +632,7 @@ void WriteImageFile(const char* path, const unsigned char* pixels, int width, in
 
 namespace TYN {
 
-bool ReadImageFile(const char* path, unsigned char** pixels, int* width, int* height)
+bool PlatformLoadImageFile(const char* path, unsigned char** pixels, int* width, int* height)
 {
   *pixels = nullptr;
   cString full(path);

@@ -68,5 +68,5 @@ bool DecodeGIF(cGIFSource& source, cGIFFrames& frames);
 namespace TYN {
 // Finds the file to read and decodes it by its extension (".png" as PNG,
 // anything else as JPEG) into RGBA pixels; false after the error.
-bool ReadImageFile(const char* path, unsigned char** pixels, int* width, int* height);
+bool PlatformLoadImageFile(const char* path, unsigned char** pixels, int* width, int* height);
 }  // namespace TYN

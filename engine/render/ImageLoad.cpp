@@ -73,7 +73,7 @@ bool cImage::Load(const char* path, bool blackToAlpha)
   int width = 0, height = 0;
   const bool loaded = extension.Compare("gif") == 0
                           ? LoadGIF(m_sPath.GetStr(), &pixels, &width, &height)
-                          : TYN::ReadImageFile(m_sPath.GetStr(), &pixels, &width, &height);
+                          : TYN::PlatformLoadImageFile(m_sPath.GetStr(), &pixels, &width, &height);
   if (!loaded) {
     delete[] pixels;
     const cBuiltinImage* missing = MissingImage();

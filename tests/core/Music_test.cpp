@@ -300,7 +300,7 @@ TEST_F(Music, PausedMusicKeepsItsPlaceAndItsQueue)
   std::vector<float> paused = Frames(10);
   EXPECT_EQ(HeardFrames(paused), 0u);
   EXPECT_EQ(music->GetPosition(), position);
-  EXPECT_EQ(music->GetQueuedBuffers(), 3);
+  EXPECT_EQ(music->PlatformGetQueuedBuffers(), 3);
   music->Resume();
   std::vector<float> rest = Frames(2);
   EXPECT_NEAR(music->GetPosition(), position + kFrameSamples / float(kRate), 1e-5);
@@ -498,7 +498,7 @@ TEST_F(Music, WithoutXAudio2AMusicOpensButNeverQueues)
   music->Play(1);
   cMusicOGG::UpdateAll();
   EXPECT_FALSE(music->IsPlaying());
-  EXPECT_EQ(music->GetQueuedBuffers(), 0);
+  EXPECT_EQ(music->PlatformGetQueuedBuffers(), 0);
   EXPECT_TRUE(TakeReports().empty());
 }
 

@@ -42,21 +42,21 @@ void PlatformStopAudio();
 
 // A voice for the format whose frequency ratio may go up to the maximum;
 // null when none could be made.
-cVoice* PlatformCreateVoice(const cWaveFormat& format, float maxRatio);
+cVoice* PlatformCreateSourceVoice(const cWaveFormat& format, float maxRatio);
 // Destroys the voice (null is ignored); its buffers are not read afterwards.
-void PlatformDestroyVoice(cVoice* voice);
-bool PlatformSubmitVoiceBuffer(cVoice* voice, const cVoiceBuffer& buffer);
+void PlatformDestroySourceVoice(cVoice* voice);
+bool PlatformSubmitSourceBuffer(cVoice* voice, const cVoiceBuffer& buffer);
 // The buffers queued and not yet played to their end.
-unsigned int PlatformGetQueuedVoiceBuffers(cVoice* voice);
-bool PlatformStartVoice(cVoice* voice);
+unsigned int PlatformGetQueuedSourceBuffers(cVoice* voice);
+bool PlatformStartSourceVoice(cVoice* voice);
 // Stops the voice where it is; with flush its queued buffers are dropped.
-void PlatformStopVoice(cVoice* voice, bool flush);
+void PlatformStopSourceVoice(cVoice* voice, bool flush);
 // 0 to 1.
-void PlatformSetVoiceVolume(cVoice* voice, float level);
-void PlatformSetVoiceFrequencyRatio(cVoice* voice, float ratio);
+void PlatformSetSourceVolume(cVoice* voice, float level);
+void PlatformSetSourceFrequencyRatio(cVoice* voice, float ratio);
 // The levels of the voice's channels in the device's left and right, output
 // major: for one channel left and right, for two left from left, left from
 // right, right from left, right from right.
-void PlatformSetVoiceOutputLevels(cVoice* voice, unsigned int channels, const float* levels);
+void PlatformSetSourceOutputLevels(cVoice* voice, unsigned int channels, const float* levels);
 
 }  // namespace TYN

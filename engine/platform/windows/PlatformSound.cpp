@@ -160,7 +160,7 @@ void PlatformStopAudio()
   g_audio = cAudio();
 }
 
-cVoice* PlatformCreateVoice(const cWaveFormat& format, float maxRatio)
+cVoice* PlatformCreateSourceVoice(const cWaveFormat& format, float maxRatio)
 {
   if (!HaveXAudio2()) return nullptr;
   WAVEFORMATEX wave = ToWaveFormat(format);
@@ -179,13 +179,13 @@ cVoice* PlatformCreateVoice(const cWaveFormat& format, float maxRatio)
 
 // The voice goes first: once DestroyVoice returns, the mixer reads none of
 // the buffers. After the device has stopped, its voices are gone with it.
-void PlatformDestroyVoice(cVoice* voice)
+void PlatformDestroySourceVoice(cVoice* voice)
 {
   WithLiveVoice(voice, [](auto* source) { source->DestroyVoice(); });
   delete voice;
 }
 
-bool PlatformSubmitVoiceBuffer(cVoice* voice, const cVoiceBuffer& buffer)
+bool PlatformSubmitSourceBuffer(cVoice* voice, const cVoiceBuffer& buffer)
 {
   XAUDIO2_BUFFER descriptor = {};
   descriptor.Flags = buffer.endOfStream ? XAUDIO2_END_OF_STREAM : 0;
@@ -196,21 +196,21 @@ bool PlatformSubmitVoiceBuffer(cVoice* voice, const cVoiceBuffer& buffer)
   return SUCCEEDED(submitted);
 }
 
-unsigned int PlatformGetQueuedVoiceBuffers(cVoice* voice)
+unsigned int PlatformGetQueuedSourceBuffers(cVoice* voice)
 {
   unsigned int queued = 0;
   WithLiveVoice(voice, [&](auto* source) { queued = QueuedBuffers(source); });
   return queued;
 }
 
-bool PlatformStartVoice(cVoice* voice)
+bool PlatformStartSourceVoice(cVoice* voice)
 {
   HRESULT started = E_FAIL;
   WithLiveVoice(voice, [&](auto* source) { started = source->Start(0, XAUDIO2_COMMIT_NOW); });
   return SUCCEEDED(started);
 }
 
-void PlatformStopVoice(cVoice* voice, bool flush)
+void PlatformStopSourceVoice(cVoice* voice, bool flush)
 {
   WithLiveVoice(voice, [&](auto* source) {
     source->Stop(0, XAUDIO2_COMMIT_NOW);
@@ -218,17 +218,17 @@ void PlatformStopVoice(cVoice* voice, bool flush)
   });
 }
 
-void PlatformSetVoiceVolume(cVoice* voice, float level)
+void PlatformSetSourceVolume(cVoice* voice, float level)
 {
   WithLiveVoice(voice, [&](auto* source) { source->SetVolume(level, XAUDIO2_COMMIT_NOW); });
 }
 
-void PlatformSetVoiceFrequencyRatio(cVoice* voice, float ratio)
+void PlatformSetSourceFrequencyRatio(cVoice* voice, float ratio)
 {
   WithLiveVoice(voice, [&](auto* source) { source->SetFrequencyRatio(ratio, XAUDIO2_COMMIT_NOW); });
 }
 
-void PlatformSetVoiceOutputLevels(cVoice* voice, unsigned int channels, const float* levels)
+void PlatformSetSourceOutputLevels(cVoice* voice, unsigned int channels, const float* levels)
 {
   WithLiveVoice(voice, [&](auto* source) {
     source->SetOutputMatrix(nullptr, channels, kMasterChannels, levels, XAUDIO2_COMMIT_NOW);

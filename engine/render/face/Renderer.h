@@ -15,7 +15,7 @@ class cRenderer {
  public:
   // --- context and entry points ---
 
-  // Makes the GL context on the window (4x multisampled when the driver
+  // Makes the GL context on the window (the platform's handle; 4x multisampled when the driver
   // offers it) and makes it current; false after a reported error.
   static bool CreateGLContext(void* window);
   // Fills the entry-point table `gl`; false when a required entry point is
