@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/base/String.h"
+#include "platform/seam/Net.h"
 
 class cSprite;
 
@@ -24,7 +25,6 @@ const char* GetAdvertLink();
 // Opens an http or https link (a text without a scheme is taken as http)
 // with the system's default handler; any other link is not opened.
 void OpenBrowser(const char* link);
-void PlatformOpenBrowser(const char* link);
 
 // --- requests ---
 
@@ -33,8 +33,6 @@ void PlatformOpenBrowser(const char* link);
 // test flag above 0 asks for test adverts and shows an empty placeholder
 // until the first image arrives. Nothing while a request or download runs.
 void RequestAdvert(int horizontal, int vertical, int test, float offsetX, float offsetY);
-// The platform's number sent with each request.
-int PlatformGetAdvertPortal();
 
 // --- what the program that shows adverts sets ---
 

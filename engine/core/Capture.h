@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+#include "platform/seam/Video.h"
+
 namespace TYN {
 
 // --- consumers -------------------------------------------------------------
@@ -20,12 +22,6 @@ void UpdateVideo();
 void UpdateCameraImage();
 // The video graph's pending events (the window message WM_APP + 2).
 void HandleVideoEvents();
-// Hides the video sprite, stops playback and rewinds.
-void PlatformStopVideo();
-// Whether a video is open.
-bool PlatformHasVideo();
-// Stops the video and frees everything it holds.
-void PlatformDeleteVideo();
 
 // Whether the capture window is open (the main loop then only sleeps).
 bool IsCapturingImage();
@@ -34,7 +30,6 @@ bool IsCapturingImage();
 void StoreCapturedImage();
 // Closes the capture window.
 void EndImageCapture();
-void PlatformEndImageCapture();
 
 // --- frame conversion ------------------------------------------------------
 

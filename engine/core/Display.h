@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/face/Display.h"
+#include "platform/seam/Window.h"
 
 class Matrix4;
 
@@ -11,7 +12,6 @@ namespace TYN {
 
 // A window resize; 0 for either size reads the client rectangle.
 void UpdateDeviceSize(int width = 0, int height = 0);
-void PlatformUpdateDeviceSize();
 void RecalculateDisplay();
 
 void RestoreScissor();

@@ -9,6 +9,7 @@
 #include "core/base/IdTable.h"
 #include "core/Input.h"
 #include "core/base/MathCommands.h"
+#include "core/Music.h"
 #include "core/Sound.h"
 #include "core/base/String.h"
 #include "core/WindowMode.h"
@@ -19,6 +20,7 @@
 #include "scene2d/Sprite.h"
 #include "scene2d/Text.h"
 #include "scene3d/Camera.h"
+#include "platform/seam/Files.h"
 
 namespace TYN {
 
@@ -64,7 +66,7 @@ void CreateDefaultFontImages(cText* text)
 
 }  // namespace
 
-void InitGL(HWND window)
+void InitGL(cWindowHandle window)
 {
   SetVirtualResolutionRaw(100, 100);
   PlatformStartTimer();
@@ -132,6 +134,11 @@ void CleanUp()
   CloseAllFiles();
   // Before WinSock's clean-up.
   ReleaseSockets();
+  // Every voice goes before the audio device, which goes before the
+  // platform's services.
+  StopSound(0);
+  cMusicOGG::DeleteAll();
+  cSoundMgr::CleanUp();
   PlatformCleanUp();
 }
 

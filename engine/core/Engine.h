@@ -10,16 +10,14 @@
 // platform services down.
 #pragma once
 
+#include "platform/seam/Input.h"
+#include "platform/seam/Window.h"
+
 class cSprite;
-struct HWND__;
-typedef struct HWND__* HWND;
 
 namespace TYN {
 
-void InitGL(HWND window);
-void PlatformSetWindow(HWND window);
-void PlatformInitGL(HWND window);
-void PlatformInitCommon();
+void InitGL(cWindowHandle window);
 void InitEngine();
 // The rest of the start-up's splash step once the display aspect is 1 and
 // the splash sprite is made from "/TYNSplash.png": the virtual resolution of
@@ -27,14 +25,5 @@ void InitEngine();
 // and shown for a second. A later front 2D pass deletes it.
 void ShowSplash(cSprite* splash);
 void CleanUp();
-void PlatformCleanUp();
-// 1 when the window takes touch input; else 0.
-int PlatformIsTouchWindow();
-
-// The window the engine draws in (null before InitGL).
-HWND PlatformGetWindow();
-// The joystick enumeration thread started at start-up, or null; wait on it
-// before reading joysticks.
-void* PlatformGetJoystickThread();
 
 }  // namespace TYN

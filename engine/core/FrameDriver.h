@@ -5,6 +5,8 @@
 #pragma once
 
 #include "core/face/Display.h"
+#include "platform/seam/Time.h"
+#include "platform/seam/Window.h"
 
 class cSprite;
 
@@ -24,8 +26,6 @@ extern unsigned int particleCount;
 // Ends the frame: input, clock, notification files, music streaming, buffer
 // swap, screen clear, frame pacing and the frame time.
 void Swap();
-// The buffer swap itself; nothing before the GL context exists.
-void PlatformSwap();
 
 // Deletes the notification files "/tyn_notification_1" .. "_100" of the write
 // folder whose stored Unix time has passed; runs at most every five seconds
@@ -34,15 +34,6 @@ void CheckNotificationFiles();
 
 // --- clock ---
 
-// Clock start: counter start value and frequency read; seconds := 0.
-void PlatformStartTimer();
-// Reads the counter into the start value again (the engine's time zero) and
-// answers the reading, which seeds the random generator at start.
-long long PlatformRestartTimer();
-// Refreshes the seconds and milliseconds since start; answers the milliseconds.
-int PlatformUpdateTime();
-// The counter now in seconds, not relative to the start.
-double PlatformGetRawTime();
 // Seconds since start as of the last time update (no new reading).
 double GetTimeSinceStart();
 // Previous swap time := seconds since start (after a time update).

@@ -139,7 +139,7 @@ bool cHTTPConnection::SetHost(const char* host, int secure, const char* user, co
   }
   m_iSecure = secure;
 
-  void* connection = PlatformConnect(host, secure);
+  void* connection = PlatformConnect(host, secure, m_iTimeout);
   if (!connection) {
     cString warning("Failed to connect to connect to ");
     warning.Append(host);

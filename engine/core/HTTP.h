@@ -21,6 +21,7 @@
 #include "core/base/IdTable.h"
 #include "core/base/String.h"
 #include "core/base/Thread.h"
+#include "platform/seam/Net.h"
 
 class cFile;
 
@@ -118,11 +119,8 @@ class cHTTPConnection : public TYNThread {
   // is secure; false otherwise (with a warning when credentials stay home).
   bool MakeAuthorization(cString& header) const;
 
-  // The Windows half: the process-wide internet handle, connections, and the
-  // two workers, which answer the response text or null.
-  static bool PlatformOpenInternet();
-  void* PlatformConnect(const char* host, int secure);
-  static void PlatformCloseConnection(void* connection);
+  // The Windows half: the two workers, which answer the response text or
+  // null.
   char* SendRequestWorker();
   char* SendFileWorker();
   // A worker's start: false (with the warning when not connected) when there
@@ -175,8 +173,5 @@ extern cIdTable<SocketRecord> g_SocketListeners;
 // Engine clean-up: shuts down and closes every connection, closes every
 // listener, and frees the records.
 void ReleaseSockets();
-
-void PlatformShutdownSocket(std::uintptr_t socket);
-void PlatformCloseSocket(std::uintptr_t socket);
 
 }  // namespace TYN

@@ -48,6 +48,13 @@ int SeekCallback(void* source, ogg_int64_t offset, int whence)
 
 long TellCallback(void* source) { return static_cast<cOggSource*>(source)->Tell(); }
 
+// The format tag of integer PCM samples.
+constexpr std::uint16_t kWavePcm = 1;
+// The music never changes its rate.
+constexpr float kMusicMaxRatio = 1.0f;
+
+bool HaveVoice(const cMusicOGGVoice* voice) { return voice && voice->m_pVoice && TYN::PlatformHasAudio(); }
+
 }  // namespace
 
 // ---------------------------------------------------------------- cOggSource
@@ -193,7 +200,7 @@ cMusicOGG* cMusicOGG::Finish(cMusicOGG* music, const cString& name)
     return nullptr;
   }
   music->m_pVoice = new cMusicOGGVoice;
-  if (!music->PlatformCreateVoice()) {
+  if (!music->CreateVoice()) {
     delete music;
     return nullptr;
   }
@@ -235,7 +242,7 @@ void cMusicOGG::Play(int loop)
   m_iFlags = kPlaying;
   m_fPosition = float(ov_time_tell(m_pDecoder));
   m_dLastTime = TYN::PlatformGetRawTime();
-  PlatformStartVoice();
+  StartVoice();
 }
 
 void cMusicOGG::Pause()
@@ -248,7 +255,7 @@ void cMusicOGG::Pause()
   m_fPosition += float(now - m_dLastTime);
   m_dLastTime = now;
   m_iFlags |= kPaused;
-  PlatformPauseVoice();
+  PauseVoice();
 }
 
 void cMusicOGG::Resume()
@@ -257,7 +264,7 @@ void cMusicOGG::Resume()
   if (!(m_iFlags & kPaused)) return;
   m_iFlags &= ~kPaused;
   m_dLastTime = TYN::PlatformGetRawTime();
-  PlatformStartVoice();
+  StartVoice();
 }
 
 void cMusicOGG::Stop()
@@ -280,7 +287,7 @@ void cMusicOGG::SetVolume(int volume)
 {
   TYN::cCriticalSectionHold hold(m_Lock);
   m_iVolume = volume < 0 ? 0 : (volume > 100 ? 100 : volume);
-  PlatformSetVolume();
+  ApplyVolume();
 }
 
 void cMusicOGG::SetLoopTimes(float start, float end)
@@ -307,7 +314,7 @@ void cMusicOGG::Seek(float seconds)
   if (!SeekWithoutSamples(m_pDecoder, m_iTotalSamples)) ov_pcm_seek_lap(m_pDecoder, target);
   m_iFlags &= ~kPassEnded;
   m_fPosition = float(double(target) / m_iSampleRate);
-  if (playing && !(m_iFlags & kPaused)) PlatformStartVoice();
+  if (playing && !(m_iFlags & kPaused)) StartVoice();
 }
 
 bool cMusicOGG::IsPlaying()
@@ -406,16 +413,84 @@ void cMusicOGG::PrepareBuffer(bool* marker)
   *marker = voice.m_bEndMarkers[k];
   std::memcpy(voice.m_pBuffers[k], m_DecodeBuffer, m_iDecodedBytes);
   voice.m_bEndMarkers[k] = false;
-  voice.m_Buffer = cSoundBuffer();
-  voice.m_Buffer.AudioBytes = m_iDecodedBytes;
-  voice.m_Buffer.pAudioData = voice.m_pBuffers[k];
+  voice.m_Buffer = TYN::cVoiceBuffer();
+  voice.m_Buffer.bytes = m_iDecodedBytes;
+  voice.m_Buffer.data = voice.m_pBuffers[k];
   if (m_iFlags & kPassEnded) {
     voice.m_bEndMarkers[k] = true;
     // The pass whose end this buffer holds is the last one.
     int decoded = m_iPlays + (*marker ? 1 : 0) + voice.CountMarkers();
-    if (m_iLoop != 1 && decoded >= m_iLoop) voice.m_Buffer.Flags = kSoundEndOfStream;
+    if (m_iLoop != 1 && decoded >= m_iLoop) voice.m_Buffer.endOfStream = true;
   }
   voice.m_iNextBuffer = (k + 1) % cMusicOGGVoice::kBuffers;
+}
+
+bool cMusicOGG::CreateVoice()
+{
+  if (!TYN::PlatformHasAudio()) return true;
+  cWaveFormat format;
+  format.wFormatTag = kWavePcm;
+  format.nChannels = m_iChannels;
+  format.nSamplesPerSec = m_iSampleRate;
+  format.wBitsPerSample = 16;
+  format.nBlockAlign = std::uint16_t(m_iChannels * 2);
+  format.nAvgBytesPerSec = m_iSampleRate * format.nBlockAlign;
+  m_pVoice->m_pVoice = TYN::PlatformCreateSourceVoice(format, kMusicMaxRatio);
+  if (!m_pVoice->m_pVoice) {
+    TYN::ReportError(cString("Failed to create music source voice"));
+    return false;
+  }
+  ApplyVolume();
+  return true;
+}
+
+int cMusicOGG::PlatformSubmitBuffer(bool* marker)
+{
+  *marker = false;
+  if (!HaveVoice(m_pVoice)) return 0;
+  PrepareBuffer(marker);
+  if (!TYN::PlatformSubmitSourceBuffer(m_pVoice->m_pVoice, m_pVoice->m_Buffer)) {
+    TYN::ReportError(cString("Failed to submit music source voice"));
+    return 0;
+  }
+  return 1;
+}
+
+int cMusicOGG::PlatformGetQueuedBuffers()
+{
+  if (!HaveVoice(m_pVoice)) return 0;
+  return int(TYN::PlatformGetQueuedSourceBuffers(m_pVoice->m_pVoice));
+}
+
+void cMusicOGG::StartVoice()
+{
+  if (HaveVoice(m_pVoice)) TYN::PlatformStartSourceVoice(m_pVoice->m_pVoice);
+}
+
+void cMusicOGG::PauseVoice()
+{
+  if (HaveVoice(m_pVoice)) TYN::PlatformStopSourceVoice(m_pVoice->m_pVoice, false);
+}
+
+void cMusicOGG::PlatformStopVoice()
+{
+  if (!HaveVoice(m_pVoice)) return;
+  TYN::PlatformStopSourceVoice(m_pVoice->m_pVoice, true);
+  for (bool& marker : m_pVoice->m_bEndMarkers) marker = false;
+}
+
+void cMusicOGG::ApplyVolume()
+{
+  if (HaveVoice(m_pVoice)) TYN::PlatformSetSourceVolume(m_pVoice->m_pVoice, m_iVolume / 100.0f);
+}
+
+// The voice goes first: once it is destroyed, nothing reads the buffers.
+void cMusicOGG::PlatformDeleteVoice()
+{
+  TYN::PlatformDestroySourceVoice(m_pVoice->m_pVoice);
+  m_pVoice->m_pVoice = nullptr;
+  delete m_pVoice;
+  m_pVoice = nullptr;
 }
 
 void cMusicOGG::Update()
@@ -500,6 +575,7 @@ cMusicMgr::cMusicMgr()
 {
   m_pNextPlayer = m_pPlayers;
   m_pPlayers = this;
+  TYN::PlatformSetMusicEventHandler(TYN::HandleMusicEvents);
 }
 
 cMusicMgr::~cMusicMgr()
@@ -576,20 +652,31 @@ void cMusicMgr::Play(unsigned int id, bool loop, unsigned int first, unsigned in
   cMusicFile* record = m_pMusicFiles[id];
   if (m_pCurrentlyPlaying && m_pCurrentlyPlaying->m_sFile.Compare(record->m_sFile) == 0) {
     m_pCurrentlyPlaying = record;
-    PlatformRewind();
-    PlatformRun();
+    TYN::PlatformRewindMusic();
+    TYN::PlatformRunMusic();
     return;
   }
   if (!PlatformLoadFile(id)) return;
   float level = m_iMasterVolume * record->m_iVolume / 10000.0f;
   if (level > 1) level = 1;
-  PlatformSetVolume(VolumeToHundredthsOfDecibel(level));
-  PlatformRewind();
+  TYN::PlatformSetMusicVolume(VolumeToHundredthsOfDecibel(level));
+  TYN::PlatformRewindMusic();
   m_pCurrentlyPlaying = record;
-  if (!PlatformRun()) {
+  if (!TYN::PlatformRunMusic()) {
     m_pCurrentlyPlaying = nullptr;
     TYN::ReportError(cString("Failed to play music file"));
   }
+}
+
+bool cMusicMgr::PlatformLoadFile(unsigned int id)
+{
+  if (!TYN::PlatformCanPlayMusicFiles()) {
+    TYN::ReportErrorText(
+        "Music commands are not supported without a window, try the OGG music commands instead");
+    return false;
+  }
+  m_pCurrentlyPlaying = nullptr;
+  return TYN::PlatformLoadMusicFile(m_pMusicFiles[id]->m_sFile.GetStr(), this);
 }
 
 unsigned int cMusicMgr::FirstFilled(unsigned int from, unsigned int to) const
@@ -618,11 +705,11 @@ unsigned int cMusicMgr::NextAfter(unsigned int n, bool* rewind) const
 void cMusicMgr::HandleEvents()
 {
   bool complete = false;
-  while (PlatformNextEvent(&complete)) {
+  while (TYN::PlatformNextMusicEvent(&complete)) {
     if (!complete || !m_pCurrentlyPlaying) continue;
     bool rewind = false;
     unsigned int next = NextAfter(m_pCurrentlyPlaying->m_iID, &rewind);
-    if (rewind) PlatformRewind();
+    if (rewind) TYN::PlatformRewindMusic();
     else if (next) Play(next, m_bLoop, m_iStartID, m_iEndID);
     else m_pCurrentlyPlaying = nullptr;
   }

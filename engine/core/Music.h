@@ -1,15 +1,15 @@
 // The engine's two music players besides the sounds.
 //
 // Streamed OGG music (cMusicOGG) decodes an OGG Vorbis stream a chunk at a
-// time with vorbisfile and keeps up to three chunks queued on an XAudio2
-// source voice of the sound manager's XAudio2 object; the frame's swap runs
+// time with vorbisfile and keeps up to three chunks queued on a source voice
+// of the platform's audio device, which the sounds start; the frame's swap runs
 // the per-frame step, and the engine's clean-up deletes every music. The list
 // of musics and each music have a lock, so that a music may be played,
 // paused, stopped or deleted from any thread.
 //
 // The window-bound music player (cMusicMgr) plays whole music files through
-// a DirectShow filter graph, chains the files of a playlist range and learns
-// of a file's end through a window message. Main thread only.
+// the platform's music player, chains the files of a playlist range and
+// learns of a file's end through the player's events. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,8 @@
 #include "core/Sound.h"
 #include "core/base/CriticalSection.h"
 #include "core/base/String.h"
+#include "platform/seam/Music.h"
+#include "platform/seam/Sound.h"
 
 class cFile;
 struct OggVorbis_File;
@@ -52,11 +54,6 @@ class cOggSource {
 // when the stream opens.
 int OpenOggStream(OggVorbis_File* decoder, cOggSource* source);
 
-struct IXAudio2SourceVoice;
-namespace XAudio2_7 {
-struct IXAudio2SourceVoice;
-}
-
 // A music's source voice and the ring of three chunk buffers it plays from.
 class cMusicOGGVoice {
  public:
@@ -70,9 +67,8 @@ class cMusicOGGVoice {
   // The pass ends held by buffers not yet reused.
   int CountMarkers() const;
 
-  cSoundBuffer m_Buffer;  // the descriptor of the buffer being submitted
-  XAudio2_7::IXAudio2SourceVoice* m_pVoice27 = nullptr;
-  IXAudio2SourceVoice* m_pVoice2 = nullptr;
+  TYN::cVoiceBuffer m_Buffer;  // the descriptor of the buffer being submitted
+  TYN::cVoice* m_pVoice = nullptr;
   unsigned char* m_pBuffers[kBuffers] = {};
   // Set while the buffer holds the last chunk of a pass.
   bool m_bEndMarkers[kBuffers] = {};
@@ -136,14 +132,18 @@ class cMusicOGG {
   static unsigned char m_DecodeBuffer[kChunkBytes];
   static unsigned int m_iDecodedBytes;
 
-  // The XAudio2 half.
-  bool PlatformCreateVoice();
+  // The music's voice: made for the stream's format (without a device the
+  // music has none: it plays, but never queues; false after an error
+  // report), the decoded chunk submitted (0 after an error report), the
+  // buffers queued, start, pause, stop with the queue dropped, the volume
+  // applied, and the voice destroyed with its ring.
+  bool CreateVoice();
   int PlatformSubmitBuffer(bool* marker);
   int PlatformGetQueuedBuffers();
-  void PlatformStartVoice();
-  void PlatformPauseVoice();
+  void StartVoice();
+  void PauseVoice();
   void PlatformStopVoice();
-  void PlatformSetVolume();
+  void ApplyVolume();
   void PlatformDeleteVoice();
 
   // The ring bookkeeping of a submission: the buffer to fill takes the
@@ -207,7 +207,8 @@ class cMusicMgr {
   void RemoveFile(unsigned int id);
   // Plays a slot, and with the loop flag on the range first..last after it.
   void Play(unsigned int id, bool loop, unsigned int first, unsigned int last);
-  // Builds the graph for the slot's file; false after an error report.
+  // Builds the platform player's graph for the slot's file; false after an
+  // error report.
   bool PlatformLoadFile(unsigned int id);
   // Handles the graph's pending events: a finished file is followed by the
   // next one of the range.
@@ -220,13 +221,6 @@ class cMusicMgr {
 
   // The graph's level in hundredths of a decibel for a level of 0 to 1.
   static long VolumeToHundredthsOfDecibel(float level);
-
-  // The DirectShow half: the graph's position to 0, running it, its volume,
-  // and the next pending event (false when none).
-  void PlatformRewind();
-  bool PlatformRun();
-  void PlatformSetVolume(long hundredthsOfDecibel);
-  bool PlatformNextEvent(bool* complete);
 
   cMusicFile* m_pMusicFiles[kMaxMusic] = {};
   unsigned int m_iStartID = 0;
@@ -245,8 +239,8 @@ class cMusicMgr {
 namespace TYN {
 // The engine's window-bound music player.
 extern cMusicMgr g_MusicMgr;
-// Handler of the player's window message: the player is the message's
-// parameter, or the engine's own player for 0. Anything but a live player is
-// ignored.
+// Handler of the platform player's events (registered with it at start-up):
+// the player is the events' parameter, or the engine's own player for 0.
+// Anything but a live player is ignored.
 void HandleMusicEvents(void* player);
 }  // namespace TYN

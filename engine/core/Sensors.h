@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+#include "platform/seam/Input.h"
+
 namespace TYN {
 
 struct cSensorReadings {
@@ -17,10 +19,5 @@ struct cSensorReadings {
 };
 // 0 until the first report of a sensor.
 cSensorReadings& SensorReadings();
-
-// Looks for the sensors and subscribes to their reports (after COM is up).
-void PlatformStartSensors();
-// Releases the sensor manager and the collection of sensors.
-void PlatformReleaseSensors();
 
 }  // namespace TYN

@@ -27,6 +27,13 @@ const char kFromMemblock[] = "Could not add sound file from memblock";
 
 // Free records retired longer ago than this many seconds are freed.
 constexpr int kFreeRecordSeconds = 10;
+// The frequency ratio a sound's voice may take, up and down.
+constexpr float kMaxRatio = 1024.0f;
+constexpr unsigned int kMaxInstanceID = 0x7FFFFFFF;
+
+float VoiceLevel(int volume) { return cSoundMgr::m_iMasterVolume / 100.0f * (volume / 100.0f); }
+
+int ClampVolume(int volume) { return volume < 0 ? 0 : (volume > 100 ? 100 : volume); }
 
 bool InRange(unsigned int id) { return id >= 1 && id < cSoundMgr::kMaxSounds; }
 
@@ -74,6 +81,24 @@ unsigned char* CopyBytes(const unsigned char* data, unsigned int size)
 
 }  // namespace
 
+// ------------------------------------------------------------ cSoundInstance
+
+cSoundInstance::~cSoundInstance() { TYN::PlatformDestroySourceVoice(m_pVoice); }
+
+void cSoundInstance::Reset()
+{
+  TYN::PlatformDestroySourceVoice(m_pVoice);
+  m_pVoice = nullptr;
+  m_Buffer = TYN::cVoiceBuffer();
+  m_iParent = 0;
+  m_iLoop = 0;
+  m_iPlays = 0;
+  m_fRate = 1.0f;
+  m_fBalance = 0.0f;
+}
+
+// ----------------------------------------------------------------- cSoundMgr
+
 void cSoundMgr::Init()
 {
   TYN::g_SoundInstances.ClearAll();
@@ -84,6 +109,24 @@ void cSoundMgr::Init()
     sound = nullptr;
   }
   PlatformInit();
+}
+
+void cSoundMgr::PlatformInit()
+{
+  if (TYN::PlatformStartAudio()) {
+    m_fMinRate = 1.0f / kMaxRatio;
+    m_fMaxRate = kMaxRatio;
+  }
+}
+
+void cSoundMgr::CleanUp()
+{
+  TYN::g_SoundInstances.ClearAll();
+  DeleteList(m_pSounds);
+  DeleteList(m_pSoundsFree);
+  TYN::PlatformStopAudio();
+  m_fMinRate = 1.0f;
+  m_fMaxRate = 1.0f;
 }
 
 void cSoundMgr::AddFile(unsigned int id, const char* path)
@@ -175,6 +218,43 @@ unsigned int cSoundMgr::PlayFile(unsigned int id, int volume, int loop)
   return PlatformPlayInstance(sound, volume, loop);
 }
 
+unsigned int cSoundMgr::PlatformPlayInstance(cSoundFile* sound, int volume, int loop)
+{
+  if (!TYN::PlatformHasAudio()) return 0;
+  cSoundInstance* instance = TakeRecord();
+  instance->m_iID = TYN::g_SoundInstances.GetFreeID(kMaxInstanceID);
+  instance->m_iParent = int(sound->m_iID);
+  instance->m_iVolume = ClampVolume(volume);
+  instance->m_iLoop = loop < 0 ? 0 : loop;
+  instance->m_iPlays = 0;
+  instance->m_Buffer = TYN::cVoiceBuffer();
+  instance->m_Buffer.endOfStream = instance->m_iLoop == 0;
+  instance->m_Buffer.bytes = sound->m_uDataSize;
+  instance->m_Buffer.data = sound->m_pRawData;
+
+  // A failed step frees the record before the report, which throws while the
+  // engine starts.
+  const char* failure = nullptr;
+  instance->m_pVoice = TYN::PlatformCreateSourceVoice(sound->m_fmt, kMaxRatio);
+  TYN::cVoice* voice = instance->m_pVoice;
+  if (!voice) failure = "Failed to create instance";
+  else if (!TYN::PlatformSubmitSourceBuffer(voice, instance->m_Buffer))
+    failure = "Failed to submit source voice";
+  else {
+    // Two passes queued, so that the update can top up before the sound runs dry.
+    if (instance->m_iLoop > 0) TYN::PlatformSubmitSourceBuffer(voice, instance->m_Buffer);
+    TYN::PlatformSetSourceVolume(voice, VoiceLevel(instance->m_iVolume));
+    if (!TYN::PlatformStartSourceVoice(voice)) failure = "Failed to start sound";
+  }
+  if (failure) {
+    delete instance;
+    TYN::ReportErrorText(failure);
+    return 0;
+  }
+  AddPlaying(instance);
+  return instance->m_iID;
+}
+
 void cSoundMgr::StopFile(unsigned int id)
 {
   if (id >= kMaxSounds) {
@@ -186,13 +266,86 @@ void cSoundMgr::StopFile(unsigned int id)
   PlatformStopFile(id);
 }
 
+void cSoundMgr::PlatformStopFile(unsigned int id)
+{
+  for (cSoundInstance* instance = m_pSounds; instance;) {
+    cSoundInstance* next = instance->m_pNext;
+    if (id == 0 || instance->m_iParent == int(id)) Retire(instance);
+    instance = next;
+  }
+}
+
+void cSoundMgr::PlatformStopInstance(unsigned int instanceID)
+{
+  if (cSoundInstance* instance = FindInstance(instanceID)) Retire(instance);
+}
+
+void cSoundMgr::PlatformSetInstanceVolume(unsigned int instanceID, int volume)
+{
+  cSoundInstance* instance = FindInstance(instanceID);
+  if (!instance) return;
+  instance->m_iVolume = ClampVolume(volume);
+  TYN::PlatformSetSourceVolume(instance->m_pVoice, VoiceLevel(instance->m_iVolume));
+}
+
+void cSoundMgr::PlatformSetInstanceRate(unsigned int instanceID, float rate)
+{
+  cSoundInstance* instance = FindInstance(instanceID);
+  if (!instance) return;
+  instance->m_fRate = rate < m_fMinRate ? m_fMinRate : (rate > m_fMaxRate ? m_fMaxRate : rate);
+  TYN::PlatformSetSourceFrequencyRatio(instance->m_pVoice, instance->m_fRate);
+}
+
+void cSoundMgr::PlatformSetInstanceBalance(unsigned int instanceID, float balance)
+{
+  cSoundInstance* instance = FindInstance(instanceID);
+  if (!instance) return;
+  float x = balance < -1 ? -1 : (balance > 1 ? 1 : balance);
+  instance->m_fBalance = x;
+  float left = x < 0 ? 1 : 1 - x;
+  float right = x > 0 ? 1 : 1 + x;
+  cSoundFile* sound = m_pSoundFiles[instance->m_iParent];
+  unsigned int channels = sound ? sound->m_fmt.nChannels : 1;
+  // The side panned away from folds into the other.
+  const float mono[2] = {left, right};
+  const float stereo[4] = {left, x > 0 ? 0 : -x, x < 0 ? 0 : x, right};
+  TYN::PlatformSetSourceOutputLevels(instance->m_pVoice, channels, channels == 2 ? stereo : mono);
+}
+
+int cSoundMgr::PlatformGetInstanceExists(unsigned int instanceID) { return FindInstance(instanceID) ? 1 : 0; }
+
 void cSoundMgr::SetMasterVolume(int volume)
 {
   m_iMasterVolume = volume < 0 ? 0 : (volume > 100 ? 100 : volume);
   PlatformApplyMasterVolume();
 }
 
+void cSoundMgr::PlatformApplyMasterVolume()
+{
+  for (cSoundInstance* instance = m_pSounds; instance; instance = instance->m_pNext)
+    TYN::PlatformSetSourceVolume(instance->m_pVoice, VoiceLevel(instance->m_iVolume));
+}
+
 void cSoundMgr::UpdateSounds() { PlatformUpdate(); }
+
+void cSoundMgr::PlatformUpdate()
+{
+  for (cSoundInstance* instance = m_pSounds; instance;) {
+    cSoundInstance* next = instance->m_pNext;
+    unsigned int queued = TYN::PlatformGetQueuedSourceBuffers(instance->m_pVoice);
+    int loop = instance->m_iLoop;
+    bool more = loop == 1 || instance->m_iPlays + 1 < loop;
+    if (queued <= 1 && more) {
+      ++instance->m_iPlays;
+      if (loop == 1 || instance->m_iPlays + 1 < loop)
+        TYN::PlatformSubmitSourceBuffer(instance->m_pVoice, instance->m_Buffer);
+    } else if (queued == 0) {
+      Retire(instance);
+    }
+    instance = next;
+  }
+  SweepFreeList();
+}
 
 cSoundInstance* cSoundMgr::FindInstance(unsigned int instanceID)
 {

@@ -1,8 +1,7 @@
 // Sounds: short sounds held whole in memory (WAV files and sound memblocks)
 // under the sound IDs 1 to 299, and their plays, each a sound instance with
-// an ID of its own and one XAudio2 source voice. cSoundMgr is engine-wide
-// state with static operations; its Platform* half is the Windows half's
-// XAudio2 code. Main thread only.
+// an ID of its own and one source voice of the platform's audio device.
+// cSoundMgr is engine-wide state with static operations. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,27 +9,7 @@
 #include "core/SoundData.h"
 #include "core/base/IdTable.h"
 #include "core/face/Sound.h"
-
-struct IXAudio2SourceVoice;
-namespace XAudio2_7 {
-struct IXAudio2SourceVoice;
-}
-
-// A buffer descriptor laid out field for field as XAUDIO2_BUFFER.
-struct cSoundBuffer {
-  std::uint32_t Flags = 0;
-  std::uint32_t AudioBytes = 0;
-  const unsigned char* pAudioData = nullptr;
-  std::uint32_t PlayBegin = 0;
-  std::uint32_t PlayLength = 0;
-  std::uint32_t LoopBegin = 0;
-  std::uint32_t LoopLength = 0;
-  std::uint32_t LoopCount = 0;
-  void* pContext = nullptr;
-};
-
-// XAUDIO2_END_OF_STREAM: the last buffer of a play.
-constexpr std::uint32_t kSoundEndOfStream = 64;
+#include "platform/seam/Sound.h"
 
 // One loaded sound, owned by the sound table.
 class cSoundFile {
@@ -68,9 +47,8 @@ class cSoundInstance {
   float m_fRate = 1.0f;
   float m_fBalance = 0.0f;
   int m_iPlays = 0;  // finished passes of a looping play
-  cSoundBuffer m_Buffer;
-  XAudio2_7::IXAudio2SourceVoice* m_pVoice27 = nullptr;
-  IXAudio2SourceVoice* m_pVoice2 = nullptr;
+  TYN::cVoiceBuffer m_Buffer;
+  TYN::cVoice* m_pVoice = nullptr;
   cSoundInstance* m_pPrev = nullptr;
   cSoundInstance* m_pNext = nullptr;
 };
@@ -81,6 +59,7 @@ class cSoundMgr {
 
   // Empties the sound table and the instance lists, then starts the audio device.
   static void Init();
+  // Starts the audio device (once, until CleanUp) and widens the rate range.
   static void PlatformInit();
   // Loads a WAV file; reports why when it cannot.
   static void AddFile(unsigned int id, const char* path);
@@ -110,9 +89,12 @@ class cSoundMgr {
   // Frees the free records retired more than 10 seconds ago.
   static void SweepFreeList();
 
-  // The XAudio2 half.
+  // The voice side of the operations above. A new play of the sound on a
+  // voice of its own answers the instance ID, or 0 (without a device, or
+  // after an error report); stopping a sound ID stops its instances, 0 every
+  // instance; the master volume goes to every playing voice; the update tops
+  // up the looping plays and retires the finished ones.
   static unsigned int PlatformPlayInstance(cSoundFile* sound, int volume, int loop);
-  static void PlatformUpdate();
   static void PlatformStopFile(unsigned int id);
   static void PlatformStopInstance(unsigned int instanceID);
   static void PlatformSetInstanceVolume(unsigned int instanceID, int volume);
@@ -120,9 +102,10 @@ class cSoundMgr {
   static void PlatformSetInstanceBalance(unsigned int instanceID, float balance);
   static int PlatformGetInstanceExists(unsigned int instanceID);
   static void PlatformApplyMasterVolume();
+  static void PlatformUpdate();
   // Destroys every voice and releases the audio device; a later Init starts
   // it again.
-  static void PlatformCleanUp();
+  static void CleanUp();
 
   static cSoundFile* m_pSoundFiles[kMaxSounds];
   static int m_iMasterVolume;

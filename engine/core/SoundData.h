@@ -5,16 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// A wave format laid out field for field as WAVEFORMATEX.
-struct cWaveFormat {
-  std::uint16_t wFormatTag = 0;
-  std::uint16_t nChannels = 0;
-  std::uint32_t nSamplesPerSec = 0;
-  std::uint32_t nAvgBytesPerSec = 0;
-  std::uint16_t nBlockAlign = 0;
-  std::uint16_t wBitsPerSample = 0;
-  std::uint16_t cbSize = 0;
-};
+#include "platform/seam/Sound.h"
 
 // Reads a WAV file held in memory: the "RIFF" and "WAVE" tags, then the
 // chunks up to "fmt " and from there up to "data". On success the format and

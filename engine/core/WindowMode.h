@@ -4,13 +4,13 @@
 
 #include "core/face/Display.h"
 #include "core/face/Text.h"
+#include "platform/seam/Window.h"
 
 class cString;
 class cText;
 
 namespace TYN {
 
-void PlatformSetWindowSize(int width, int height, int fullscreen, int allowOversize);
 void OrientationChanged(int orientation);
 void SetOrientationAllowed(int portrait, int portrait2, int landscape, int landscape2);
 // Activation hooks of the window procedure.

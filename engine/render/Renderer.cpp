@@ -4,6 +4,7 @@
 
 #include "core/Display.h"
 #include "core/base/Error.h"
+#include "platform/seam/Window.h"
 #include "scene2d/Sprite.h"
 
 #include <cstddef>
@@ -297,7 +298,7 @@ void cRenderer::SwapGLBuffers()
     TYN::ReportErrorText("Ran out of GPU memory, try using smaller or fewer images");
     throw 1;
   }
-  PlatformSwapBuffers();
+  TYN::PlatformSwapBuffers();
 }
 
 void cRenderer::ReadScreenPixels(unsigned char** pixels, int x, int y, int width, int height)

@@ -517,7 +517,7 @@ bool cShader::CheckDraw(bool reportInvalid)
   return true;
 }
 
-void cShader::PlatformDisableArrays()
+void cShader::DisableArrays()
 {
   if (!(m_iFlags & kDisableArrays)) return;
   for (int i = 0; i < kTrackedAttribs; ++i) {
@@ -532,21 +532,21 @@ void cShader::PlatformDisableArrays()
 void cShader::DrawIndices(int count, const unsigned short* indices, int primitive)
 {
   if (!CheckDraw(true)) return;
-  PlatformDisableArrays();
+  DisableArrays();
   gl.DrawElements(PrimitiveMode(primitive), count, GL_UNSIGNED_SHORT, indices);
 }
 
 void cShader::DrawIndicesInt(int count, const unsigned int* indices, int primitive)
 {
   if (!CheckDraw(true)) return;
-  PlatformDisableArrays();
+  DisableArrays();
   gl.DrawElements(PrimitiveMode(primitive), count, GL_UNSIGNED_INT, indices);
 }
 
 void cShader::DrawPrimitives(int primitive, int first, int count)
 {
   if (!CheckDraw(false)) return;
-  PlatformDisableArrays();
+  DisableArrays();
   gl.DrawArrays(PrimitiveMode(primitive), first, count);
 }
 

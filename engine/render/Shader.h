@@ -341,7 +341,7 @@ class cShader {
   // Valid and active, or reported; draw preparation and the lazy disable.
   bool CheckDraw(bool reportInvalid);
   void PrepareDraw();
-  void PlatformDisableArrays();
+  void DisableArrays();
   void SetAttrib(int location, int components, unsigned int type, bool normalise, int stride,
                  const void* data);
   // Stores the first floats of a stored-value setter into a uniform at an

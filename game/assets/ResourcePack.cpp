@@ -14,6 +14,7 @@
 #include "game/assets/PackFormat.h"
 #include "render/face/Images.h"
 #include "scene3d/face/Objects.h"
+#include "platform/seam/Files.h"
 
 namespace {
 

@@ -30,7 +30,7 @@ class AudioTest : public ::testing::Test {
   void TearDown() override
   {
     TYN::SetSoundSystemVolume(100);
-    cSoundMgr::PlatformCleanUp();
+    cSoundMgr::CleanUp();
     EXPECT_EQ(standin::GetSourceVoiceCount(), 0);
     standin::HideXAudio2(false);
     standin::SetAudioWithoutDevice(false);

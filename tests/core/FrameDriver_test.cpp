@@ -4,6 +4,7 @@
 #include "core/base/Folders.h"
 
 #include "scene2d/Sprite.h"
+#include "platform/seam/Files.h"
 
 #include <gtest/gtest.h>
 

@@ -200,7 +200,7 @@ TEST_F(Music, AStreamPlaysWholeWithItsSamplesAndThenStops)
     std::vector<float> out = FramesFor(c.stream.Frames());
     EXPECT_TRUE(SameFrames(out, Expected(c.stream, {{0, c.stream.Frames()}}, 60 * kFrameSamples)));
     // The last buffer ended the stream; the music has stopped and rewound.
-    EXPECT_EQ(music->m_pVoice->m_Buffer.Flags, kSoundEndOfStream);
+    EXPECT_TRUE(music->m_pVoice->m_Buffer.endOfStream);
     EXPECT_FALSE(music->IsPlaying());
     EXPECT_EQ(music->GetPlays(), 1);
     EXPECT_EQ(music->GetPosition(), 0.0f);
@@ -488,13 +488,13 @@ TEST_F(Music, AFailedSubmissionStopsTheMusic)
 
 TEST_F(Music, WithoutXAudio2AMusicOpensButNeverQueues)
 {
-  cSoundMgr::PlatformCleanUp();
+  cSoundMgr::CleanUp();
   standin::HideXAudio2(true);
   cSoundMgr::Init();
   TakeReports();
   cMusicOGG* music = Open(Long());
   ASSERT_NE(music, nullptr);
-  EXPECT_EQ(music->m_pVoice->m_pVoice2, nullptr);
+  EXPECT_EQ(music->m_pVoice->m_pVoice, nullptr);
   music->Play(1);
   cMusicOGG::UpdateAll();
   EXPECT_FALSE(music->IsPlaying());
@@ -539,7 +539,7 @@ TEST_F(Music, MusicsChangeAndGoWhileTheMixerPlaysThem)
   } cases[] = {{"the test's mixer thread", false}, {"the audio device's thread", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    cSoundMgr::PlatformCleanUp();
+    cSoundMgr::CleanUp();
     standin::SetAudioWithoutDevice(!c.device);
     if (c.device) setenv("SDL_AUDIODRIVER", "dummy", 1);
     cSoundMgr::Init();

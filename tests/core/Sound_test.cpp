@@ -569,7 +569,7 @@ TEST_F(Sound, WithoutXAudio2TheEngineWarnsOnceAndRunsSilently)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    cSoundMgr::PlatformCleanUp();
+    cSoundMgr::CleanUp();
     c.arrange();
     cSoundMgr::Init();
     standin::HideXAudio2(false);
@@ -628,7 +628,7 @@ TEST_F(Sound, CleanUpDestroysEveryVoiceAndALaterStartPlaysAgain)
   TYN::PlaySound(1, 100, 0);
   TYN::StopSoundInstance(TYN::PlaySound(1, 100, 0));
   EXPECT_EQ(standin::GetSourceVoiceCount(), 2);
-  cSoundMgr::PlatformCleanUp();
+  cSoundMgr::CleanUp();
   EXPECT_EQ(standin::GetSourceVoiceCount(), 0);
   EXPECT_EQ(cSoundMgr::m_pSounds, nullptr);
   EXPECT_EQ(cSoundMgr::m_pSoundsFree, nullptr);
@@ -648,7 +648,7 @@ TEST_F(Sound, AWavFilePlaysThroughTheAudioDevice)
   std::string output = tyn_test::TempHome() + "/device.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-  cSoundMgr::PlatformCleanUp();
+  cSoundMgr::CleanUp();
   standin::SetAudioWithoutDevice(false);
   cSoundMgr::Init();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -665,7 +665,7 @@ TEST_F(Sound, AWavFilePlaysThroughTheAudioDevice)
     TYN::UpdateInput();
   }
   EXPECT_EQ(TYN::GetSoundInstancePlaying(instance), 0);
-  cSoundMgr::PlatformCleanUp();
+  cSoundMgr::CleanUp();
 
   std::ifstream file(output, std::ios::binary);
   Bytes raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -9,6 +9,7 @@
 #include "core/base/Folders.h"
 #include "core/base/String.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/seam/Files.h"
 
 namespace {
 

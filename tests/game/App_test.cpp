@@ -172,7 +172,7 @@ TEST_F(AppHooks, SettingsFromTheWriteFolderAreApplied)
     if (c.fullDesktop) {
       RECT desktop, client;
       GetWindowRect(GetDesktopWindow(), &desktop);
-      GetClientRect(TYN::PlatformGetWindow(), &client);
+      GetClientRect(static_cast<HWND>(TYN::PlatformGetWindow()), &client);
       EXPECT_EQ(client.right, desktop.right - desktop.left);
       EXPECT_EQ(client.bottom, desktop.bottom - desktop.top);
     }

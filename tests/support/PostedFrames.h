@@ -49,7 +49,7 @@ inline Frame Tap(WPARAM key) { return {{WM_KEYDOWN, key}, {WM_KEYUP, key}}; }
 // lasts the ticks given.
 inline void RunFrame(const Frame& frame, long long ticks = 1)
 {
-  HWND window = TYN::PlatformGetWindow();
+  HWND window = static_cast<HWND>(TYN::PlatformGetWindow());
   for (const Message& m : frame) PostMessageW(window, m.message, m.wParam, m.lParam);
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

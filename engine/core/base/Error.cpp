@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "core/base/String.h"
+#include "platform/seam/Messages.h"
 
 namespace {
 

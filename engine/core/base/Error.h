@@ -15,9 +15,7 @@ void ReportWarning(const cString& text);
 char* GetLastErrorText();
 // Forgets the last error text, as at process start.
 void ClearLastError();
-void PlatformDebugOutput(const cString& text);
 int ShowMessage(const char* text);
-int PlatformMessage(const char* text);
 
 // 2 while the engine starts (report and throw), 1 afterwards (report only).
 int GetErrorMode();

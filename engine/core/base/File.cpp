@@ -7,6 +7,7 @@
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
 #include "core/base/IdTable.h"
+#include "platform/seam/Files.h"
 
 namespace {
 

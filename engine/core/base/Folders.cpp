@@ -5,6 +5,7 @@
 
 #include "core/base/Error.h"
 #include "core/base/File.h"
+#include "platform/seam/Files.h"
 
 namespace TYN {
 

@@ -31,19 +31,11 @@ void SetCompanyName(const char* name);
 // The application level of the write folder, made from the executable's
 // file name without its extension.
 void MakeAppFolderName(const char* exeName, cString& out);
-// Builds the read folder, the application name and the write folder, creates
-// the write folder and makes the read folder the working folder.
-void PlatformCreateWriteFolder();
+// Builds the folders (PlatformCreateWriteFolder).
 void InitWriteFolder();
 
 // Moves the current folder; 1 on success, 0 after an error report.
 int SetFolder(const char* path);
-// Sets the process working folder; true on success.
-bool PlatformSetCurrentFolder(const char* path);
-
-// Turn an application path into a full path in the read or write folder.
-void PlatformResolveReadPath(cString& path);
-void PlatformResolveWritePath(cString& path);
 
 // True when the path steps up a level: it holds "../" or "..\", or its last
 // level is "..". Such a path could leave its folder.
@@ -59,15 +51,8 @@ bool FileExists(const char* path);
 // its full path in place; 0 when it exists nowhere (the path is unchanged).
 int GetRealPath(cString& path);
 
-// Creates every missing folder of an absolute path; the text after the last
-// separator is a file name and is not created. 1 on success, 0 after an
-// error report.
-int PlatformCreatePath(const char* path);
-
 // Deletes a raw path's file or an application path's file in the write
 // folder; files in the read folder are never deleted.
 void DeleteFile(const char* path);
-// Deletes one file given by its full path; true on success.
-bool PlatformDeleteFile(const char* path);
 
 }  // namespace TYN

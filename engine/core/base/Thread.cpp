@@ -2,6 +2,7 @@
 
 #include "core/base/Error.h"
 #include "core/base/String.h"
+#include "platform/seam/Threads.h"
 
 namespace TYN {
 

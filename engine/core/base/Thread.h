@@ -62,10 +62,7 @@ class TYNThread {
 // The number of logical processors, asked from the system on the first call
 // and kept (a kept 0 is asked again).
 int GetNumProcessors();
-int PlatformGetNumProcessors();
 // Forgets the kept number, so that the next call asks the system again.
 void ForgetNumProcessors();
-// Suspends the calling thread for that many milliseconds.
-void PlatformSleep(unsigned int milliseconds);
 
 }  // namespace TYN

@@ -10,7 +10,6 @@
 #include "core/base/Folders.h"
 #include "core/FrameDriver.h"
 #include "core/Input.h"
-#include "core/Music.h"
 #include "core/base/String.h"
 #include "core/face/App.h"
 #include "core/WindowMode.h"
@@ -399,7 +398,7 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
 
     case WM_APP + 1:
-      TYN::HandleMusicEvents(reinterpret_cast<void*>(lParam));
+      TYN::DeliverMusicEvents(reinterpret_cast<void*>(lParam));
       return 0;
 
     case WM_APP + 2:

@@ -220,7 +220,7 @@ void EndImageCapture()
 void PlatformEndImageCapture()
 {
   cImageCaptureState& c = g_capture;
-  HWND main = PlatformGetWindow();
+  HWND main = static_cast<HWND>(PlatformGetWindow());
   if (!main) return;
   if (c.control) c.control->Stop();
   if (c.graph) {

@@ -13,9 +13,7 @@
 #include "core/base/IdTable.h"
 #include "core/Input.h"
 #include "core/base/MathCommands.h"
-#include "core/Music.h"
 #include "core/Sensors.h"
-#include "core/Sound.h"
 #include "core/base/String.h"
 #include "core/TextEntry.h"
 #include "platform/windows/base/PlatformState.h"
@@ -110,12 +108,13 @@ void PlatformDwmFlush()
   if (g_dwmFlush) g_dwmFlush();
 }
 
-void PlatformSetWindow(HWND window) { PlatformState().window = window; }
-HWND PlatformGetWindow() { return PlatformState().window; }
+void PlatformSetWindow(cWindowHandle window) { PlatformState().window = static_cast<HWND>(window); }
+cWindowHandle PlatformGetWindow() { return PlatformState().window; }
 void* PlatformGetJoystickThread() { return PlatformState().joystickThread; }
 
-void PlatformInitGL(HWND window)
+void PlatformInitGL(cWindowHandle windowHandle)
 {
+  HWND window = static_cast<HWND>(windowHandle);
   timeBeginPeriod(1);
   PlatformState().window = window;
   if (PlatformState().glInitialised) return;
@@ -198,11 +197,6 @@ void PlatformCleanUp()
     if (PlatformHasVideo()) PlatformDeleteVideo();
     StopMediaFoundation();
   }
-
-  StopSound(0);
-  cMusicOGG::DeleteAll();
-  g_SoundInstances.ClearAll();
-  cSoundMgr::PlatformCleanUp();
 
   WSACleanup();
   if (PlatformState().comInitialised) {

@@ -66,14 +66,14 @@ void AddHeader(HINTERNET request, const char* line)
 
 }  // namespace
 
-bool cHTTPConnection::PlatformOpenInternet()
+bool PlatformOpenInternet()
 {
   if (!g_internet)
     g_internet = InternetOpenA("InternetConnection", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   return g_internet != nullptr;
 }
 
-void* cHTTPConnection::PlatformConnect(const char* host, int secure)
+void* PlatformConnect(const char* host, int secure, unsigned int timeoutMilliseconds)
 {
   INTERNET_PORT port = secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
   HINTERNET connection =
@@ -81,14 +81,14 @@ void* cHTTPConnection::PlatformConnect(const char* host, int secure)
   if (!connection) return nullptr;
   DWORD connections = 8;
   InternetSetOptionA(connection, INTERNET_OPTION_MAX_CONNS_PER_SERVER, &connections, sizeof connections);
-  DWORD timeout = m_iTimeout;
+  DWORD timeout = timeoutMilliseconds;
   InternetSetOptionA(connection, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
   BOOL decoding = TRUE;
   InternetSetOptionA(connection, INTERNET_OPTION_HTTP_DECODING, &decoding, sizeof decoding);
   return connection;
 }
 
-void cHTTPConnection::PlatformCloseConnection(void* connection) { InternetCloseHandle(connection); }
+void PlatformCloseConnection(void* connection) { InternetCloseHandle(connection); }
 
 void* cHTTPConnection::OpenRequest(const char* verb, const char* referrer)
 {

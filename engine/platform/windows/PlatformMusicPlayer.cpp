@@ -6,9 +6,10 @@
 
 #include <vector>
 
-#include "core/Music.h"
 #include "core/base/Error.h"
 #include "core/base/String.h"
+#include "platform/seam/Music.h"
+#include "platform/windows/Entry.h"
 #include "platform/windows/base/PlatformState.h"
 #include "platform/windows/base/WideText.h"
 
@@ -26,6 +27,7 @@ struct cGraph {
   IBaseFilter* source = nullptr;
 };
 cGraph g_graph;
+void (*g_EventHandler)(void* parameter) = nullptr;
 
 template <class Interface>
 void Release(Interface*& object)
@@ -52,7 +54,7 @@ bool GiveUpGraph(const char* text)
   return Fail(text);
 }
 
-bool MakeGraph(cMusicMgr* player)
+bool MakeGraph(void* eventParameter)
 {
   if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                               reinterpret_cast<void**>(&g_graph.builder))) ||
@@ -71,7 +73,7 @@ bool MakeGraph(cMusicMgr* player)
     return GiveUpGraph("DirectShow could not be initialised. Failed to get the IBasicAudio Interface");
   if (TYN::PlatformState().glInitialised)
     g_graph.events->SetNotifyWindow(reinterpret_cast<OAHWND>(TYN::PlatformState().window), kMusicEventMessage,
-                                    reinterpret_cast<LONG_PTR>(player));
+                                    reinterpret_cast<LONG_PTR>(eventParameter));
   return true;
 }
 
@@ -88,12 +90,13 @@ bool ListFilters(std::vector<IBaseFilter*>* filters)
 
 }  // namespace
 
-bool cMusicMgr::PlatformLoadFile(unsigned int id)
+namespace TYN {
+
+bool PlatformCanPlayMusicFiles() { return PlatformState().window != nullptr; }
+
+bool PlatformLoadMusicFile(const char* file, void* eventParameter)
 {
-  if (!TYN::PlatformState().window)
-    return Fail("Music commands are not supported without a window, try the OGG music commands instead");
-  m_pCurrentlyPlaying = nullptr;
-  if (!g_graph.builder && !MakeGraph(this)) return false;
+  if (!g_graph.builder && !MakeGraph(eventParameter)) return false;
 
   g_graph.control->Stop();
   if (g_graph.source) {
@@ -107,7 +110,7 @@ bool cMusicMgr::PlatformLoadFile(unsigned int id)
     }
   }
 
-  std::wstring path = TYN::WideFromUtf8(m_pMusicFiles[id]->m_sFile.GetStr());
+  std::wstring path = WideFromUtf8(file);
   if (FAILED(g_graph.builder->AddSourceFilter(path.c_str(), path.c_str(), &g_graph.source)) ||
       !g_graph.source) {
     g_graph.source = nullptr;
@@ -135,27 +138,27 @@ bool cMusicMgr::PlatformLoadFile(unsigned int id)
   if (FAILED(rendered)) {
     cString error;
     error.Format("Failed to render music graph: %x", unsigned(rendered));
-    TYN::ReportError(error);
+    ReportError(error);
     return false;
   }
   return true;
 }
 
-void cMusicMgr::PlatformRewind()
+void PlatformRewindMusic()
 {
   if (!g_graph.seeking) return;
   LONGLONG start = 0;
   g_graph.seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
 }
 
-bool cMusicMgr::PlatformRun() { return g_graph.control && SUCCEEDED(g_graph.control->Run()); }
+bool PlatformRunMusic() { return g_graph.control && SUCCEEDED(g_graph.control->Run()); }
 
-void cMusicMgr::PlatformSetVolume(long hundredthsOfDecibel)
+void PlatformSetMusicVolume(long hundredthsOfDecibel)
 {
   if (g_graph.audio) g_graph.audio->put_Volume(hundredthsOfDecibel);
 }
 
-bool cMusicMgr::PlatformNextEvent(bool* complete)
+bool PlatformNextMusicEvent(bool* complete)
 {
   if (!g_graph.events) return false;
   long code = 0;
@@ -165,3 +168,12 @@ bool cMusicMgr::PlatformNextEvent(bool* complete)
   *complete = code == EC_COMPLETE;
   return true;
 }
+
+void PlatformSetMusicEventHandler(void (*handler)(void* parameter)) { g_EventHandler = handler; }
+
+void DeliverMusicEvents(void* parameter)
+{
+  if (g_EventHandler) g_EventHandler(parameter);
+}
+
+}  // namespace TYN

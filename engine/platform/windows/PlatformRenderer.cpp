@@ -4,6 +4,7 @@
 
 #include "core/base/Error.h"
 #include "core/base/String.h"
+#include "platform/seam/Window.h"
 #include "render/Renderer.h"
 
 #include <cstdio>
@@ -86,8 +87,9 @@ struct TempWindow {
 
 }  // namespace
 
-bool cRenderer::CreateGLContext(HWND window)
+bool cRenderer::CreateGLContext(void* windowHandle)
 {
+  HWND window = static_cast<HWND>(windowHandle);
   g_window = window;
   g_dc = GetDC(window);
   if (!g_dc) return Fail("Failed to get DC");
@@ -186,4 +188,4 @@ void cRenderer::DestroyGLContext()
   }
 }
 
-void cRenderer::PlatformSwapBuffers() { SwapBuffers(g_dc); }
+void TYN::PlatformSwapBuffers() { SwapBuffers(g_dc); }

@@ -9,18 +9,15 @@
 // the setter afterwards) or later setters will skip calls they need.
 #pragma once
 
-struct HWND__;
-typedef struct HWND__* HWND;
-
 class cShader;
 
 class cRenderer {
  public:
   // --- context and entry points ---
 
-  // Makes the GL context on the window (4x multisampled when the driver
+  // Makes the GL context on the window (the platform's handle; 4x multisampled when the driver
   // offers it) and makes it current; false after a reported error.
-  static bool CreateGLContext(HWND window);
+  static bool CreateGLContext(void* window);
   // Fills the entry-point table `gl`; false when a required entry point is
   // missing (it has been shown to the user).
   static bool LoadGLExtensions();
@@ -103,8 +100,4 @@ class cRenderer {
   // Puts the state cache back to its start values (after the table `gl` was
   // replaced, or for a new context), so the next setter calls reach GL.
   static void ResetStateCache();
-
- private:
-  // The platform half: presents the back buffer of the window's DC.
-  static void PlatformSwapBuffers();
 };

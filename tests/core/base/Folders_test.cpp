@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/base/FolderFixture.h"
+#include "platform/seam/Files.h"
 
 namespace fs = std::filesystem;
 

@@ -60,7 +60,7 @@ inline void LoadLaserSound(const std::string& folder)
 
 inline void Dispatch(const tyn_test::Frame& messages)
 {
-  HWND window = TYN::PlatformGetWindow();
+  HWND window = static_cast<HWND>(TYN::PlatformGetWindow());
   for (const tyn_test::Message& m : messages) PostMessageW(window, m.message, m.wParam, m.lParam);
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

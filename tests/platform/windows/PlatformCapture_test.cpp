@@ -342,7 +342,7 @@ TEST_F(PlatformCapture, TheCaptureWindowsButtonsStoreAndClose)
       {"cancel", 125, false, false},
       {"capture from full screen", 124, true, true},
   };
-  HWND main = TYN::PlatformGetWindow();
+  HWND main = static_cast<HWND>(TYN::PlatformGetWindow());
   ASSERT_NE(main, nullptr);
   const LONG style = GetWindowLongW(main, GWL_STYLE);
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include "platform/windows/base/PlatformState.h"
 #include "render/GLFunctions.h"
 #include "standin/system_testing.h"
+#include "platform/seam/Threads.h"
 
 #include <gtest/gtest.h>
 

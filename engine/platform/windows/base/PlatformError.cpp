@@ -4,6 +4,7 @@
 #include "core/base/Error.h"
 #include "core/base/String.h"
 #include "platform/windows/base/PlatformState.h"
+#include "platform/seam/Messages.h"
 
 namespace TYN {
 

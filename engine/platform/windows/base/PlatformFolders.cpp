@@ -11,6 +11,7 @@
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
 #include "platform/windows/base/WideText.h"
+#include "platform/seam/Files.h"
 
 namespace TYN {
 

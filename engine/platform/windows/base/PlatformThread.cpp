@@ -1,6 +1,7 @@
 // The engine thread's system half: a begin-thread thread and an auto-reset
 // wake event; the processor count and the thread sleep.
 #include "core/base/Thread.h"
+#include "platform/seam/Threads.h"
 
 #include <windows.h>
 #include <process.h>

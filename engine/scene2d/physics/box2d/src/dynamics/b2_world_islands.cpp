@@ -5,6 +5,7 @@
 #include "box2d/b2_contact.h"
 #include "box2d/b2_world.h"
 #include "core/base/Thread.h"
+#include "platform/seam/Threads.h"
 
 #include <new>
 

@@ -1,0 +1,30 @@
+// The window the engine draws in and the engine's start-up and clean-up on
+// it: the platform's graphics start (GL context, extensions, device size,
+// vsync), its other services (COM, Media Foundation, WinSock, touch,
+// joysticks, sensors), the buffer swap, the window's size and mode.
+#pragma once
+
+namespace TYN {
+
+// A window as the platform knows it; the engine only hands it on.
+using cWindowHandle = void*;
+
+void PlatformSetWindow(cWindowHandle window);
+// The window the engine draws in (null before the start-up).
+cWindowHandle PlatformGetWindow();
+void PlatformInitGL(cWindowHandle window);
+void PlatformInitCommon();
+// Shuts the platform's services down and releases the GL context.
+void PlatformCleanUp();
+
+// The buffer swap itself; nothing before the GL context exists.
+void PlatformSwap();
+// Presents the back buffer of the window.
+void PlatformSwapBuffers();
+// Reads the window's client size into the device size.
+void PlatformUpdateDeviceSize();
+void PlatformSetWindowSize(int width, int height, int fullscreen, int allowOversize);
+// 1 when the window takes touch input; else 0.
+int PlatformIsTouchWindow();
+
+}  // namespace TYN
