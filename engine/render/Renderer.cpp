@@ -361,3 +361,14 @@ void cRenderer::ClearActiveShader()
 }
 
 void cRenderer::ResetStateCache() { g_cache = StateCache(); }
+
+namespace {
+void (*g_pDrawQueued)() = nullptr;
+}  // namespace
+
+void TYN::SetQueuedDrawing(void (*draw)()) { g_pDrawQueued = draw; }
+
+void TYN::DrawQueuedDrawing()
+{
+  if (g_pDrawQueued) g_pDrawQueued();
+}
