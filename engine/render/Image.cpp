@@ -11,12 +11,11 @@
 #include "core/base/MathCommands.h"
 #include "render/FrameBuffer.h"
 #include "render/Renderer.h"
-#include "scene2d/Sprite.h"
-#include "scene2d/Text.h"
 
 cImage* cImage::g_pAllImages = nullptr;
 cImage* cImage::g_pAnimatedImages = nullptr;
 uint32_t cImage::g_iSerialCounter = 0;
+unsigned int cImageListener::g_iListenerCounter = 0;
 
 namespace {
 
@@ -49,25 +48,6 @@ unsigned char* CutRectangle(const unsigned char* src, int srcWidth, int srcHeigh
   return out;
 }
 
-// A user table is made on first use with 256 buckets; adding a present key
-// changes nothing.
-template <class T>
-void AddUser(cIdTable<T>*& table, T* user, unsigned int key)
-{
-  if (!table) table = new cIdTable<T>(256);
-  table->AddItem(user, key);
-}
-
-// Notifies every user that the image is gone and frees the table.
-template <class T>
-void ReleaseUsers(cIdTable<T>*& table, cImage* image)
-{
-  if (!table) return;
-  for (T* user = table->GetFirst(); user; user = table->GetNext()) user->OnImageDeleted(image);
-  delete table;
-  table = nullptr;
-}
-
 // Every stage of the cache that holds the texture binds 0 instead.
 void UnbindTextureName(uint32_t texture)
 {
@@ -96,10 +76,12 @@ cImage::~cImage()
   if (m_iID != 0 && TYN::g_Images.GetItem(m_iID) == this) TYN::g_Images.RemoveItem(m_iID);
 
   cFrameBuffer::DeleteForImage(this);
-  cText::OnDefaultFontImageDeleted(this);
-
-  ReleaseUsers(m_pSpriteUsers, this);
-  ReleaseUsers(m_pTextUsers, this);
+  if (m_pListeners) {
+    for (cImageListener* l = m_pListeners->GetFirst(); l; l = m_pListeners->GetNext())
+      l->OnImageDeleted(this);
+    delete m_pListeners;
+    m_pListeners = nullptr;
+  }
 
   FreeFrames();
   if (m_pLetterImages) {
@@ -510,26 +492,18 @@ void cImage::GetFromScreen(int x, int y, int width, int height)
 
 // --- users ------------------------------------------------------------------
 
-void cImage::AddSpriteUser(cSprite* sprite)
+// The table is made on first use with 256 buckets; adding a present key
+// changes nothing.
+void cImage::AddListener(cImageListener* listener)
 {
-  if (sprite) AddUser(m_pSpriteUsers, sprite, sprite->GetCreated());
+  if (!listener) return;
+  if (!m_pListeners) m_pListeners = new cIdTable<cImageListener>(256);
+  m_pListeners->AddItem(listener, listener->GetListenerKey());
 }
 
-// Removing is a no-op while the image is being deleted: its destructor is
-// walking the table then.
-void cImage::RemoveSpriteUser(cSprite* sprite)
+void cImage::RemoveListener(cImageListener* listener)
 {
-  if (sprite && !m_bBeingDeleted && m_pSpriteUsers) m_pSpriteUsers->RemoveItem(sprite->GetCreated());
-}
-
-void cImage::AddTextUser(cText* text)
-{
-  if (text) AddUser(m_pTextUsers, text, text->GetID());
-}
-
-void cImage::RemoveTextUser(cText* text)
-{
-  if (text && !m_bBeingDeleted && m_pTextUsers) m_pTextUsers->RemoveItem(text->GetID());
+  if (listener && !m_bBeingDeleted && m_pListeners) m_pListeners->RemoveItem(listener->GetListenerKey());
 }
 
 namespace TYN {

@@ -10,9 +10,29 @@
 #include "core/base/String.h"
 
 class cImage;
-class cSprite;
-class cText;
 struct OutlinePoint;
+
+// What hears of the deletion of the images it registered with
+// (cImage::AddListener). The image tells it while the image is still whole,
+// before its texture goes; a listener that goes first removes itself from
+// every image it registered with.
+class cImageListener {
+ public:
+  cImageListener(const cImageListener&) = delete;
+  cImageListener& operator=(const cImageListener&) = delete;
+
+  virtual void OnImageDeleted(cImage* image) = 0;
+  // The listener's key in the images' listener tables, unique to it.
+  unsigned int GetListenerKey() const { return m_iListenerKey; }
+
+ protected:
+  cImageListener() : m_iListenerKey(++g_iListenerCounter) {}
+  ~cImageListener() = default;
+
+ private:
+  unsigned int m_iListenerKey;
+  static unsigned int g_iListenerCounter;
+};
 
 // One named rectangle of an image, in pixels of its root texture.
 class cSubImageDef {
@@ -177,10 +197,10 @@ class cImage {
   // Frees the cached outline, so that the next request traces it anew.
   void FreeOutline();
 
-  void AddSpriteUser(cSprite* sprite);
-  void RemoveSpriteUser(cSprite* sprite);
-  void AddTextUser(cText* text);
-  void RemoveTextUser(cText* text);
+  // Adding a listener again changes nothing; removing is a no-op while the
+  // image is being deleted (its destructor is telling the listeners then).
+  void AddListener(cImageListener* listener);
+  void RemoveListener(cImageListener* listener);
 
   // The next power of two not below the value (1 for 0 and 1).
   static uint32_t NextPowerOfTwo(uint32_t value);
@@ -246,8 +266,7 @@ class cImage {
   uint32_t m_iCompressedSize = 0;
   cImage* m_pPrevAnimated = nullptr;
   cImage* m_pNextAnimated = nullptr;
-  cIdTable<cSprite>* m_pSpriteUsers = nullptr;
-  cIdTable<cText>* m_pTextUsers = nullptr;
+  cIdTable<cImageListener>* m_pListeners = nullptr;
   cImage* m_pPrevImage = nullptr;
   cImage* m_pNextImage = nullptr;
 

@@ -9,7 +9,7 @@
 #include "core/base/Error.h"
 #include "core/base/String.h"
 #include "render/Image.h"
-#include "scene2d/Lines2D.h"
+#include "render/Renderer.h"
 
 namespace TYN {
 
@@ -118,7 +118,7 @@ void GetImage(unsigned int id, float x, float y, float width, float height)
     return;
   }
   if (ReportIdInUse("Failed to get image", id)) return;
-  DrawQueuedLines();  // lines queued so far are part of the grab
+  DrawQueuedDrawing();  // lines queued so far are part of the grab
   float x1 = x, x2 = x + width, y1 = y, y2 = y + height;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);

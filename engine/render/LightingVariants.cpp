@@ -6,7 +6,7 @@
 
 #include "render/MeshShaderGen.h"
 #include "render/ShaderText.h"
-#include "scene3d/Lights.h"
+#include "render/SceneLighting.h"
 
 #include <algorithm>
 #include <string>
@@ -257,13 +257,14 @@ void WriteFog(cShaderText& t, const cLightingSituation& s)
 
 int cShader::GetLightingKey(int sunOn, int vertexLights, int pixelLights, int shadowsWanted)
 {
+  const TYN::cSceneLights& lights = TYN::g_SceneLights;
   int key = ((vertexLights + 1) & 0xFF) | ((pixelLights & 0xFF) << 8);
-  if (TYN::GetFogMode() != 0) key |= 0x10000;
-  if (TYN::GetFogColorsEqual()) key |= 0x20000;
-  const int mode = TYN::GetShadowMappingMode();
+  if (lights.m_iFogMode != 0) key |= 0x10000;
+  if (lights.FogColorsEqual()) key |= 0x20000;
+  const int mode = lights.m_iShadowMappingMode;
   if (sunOn && shadowsWanted && mode != 0) {
     key |= (mode & 3) << 18;
-    key |= (TYN::GetShadowSmoothing() & 3) << 20;
+    key |= (lights.m_iShadowSmoothing & 3) << 20;
   }
   return key;
 }
@@ -290,20 +291,21 @@ cShader* cShader::GetLightingVariant(cShader* shaderTemplate, int sunOn, int ver
                                      int shadowsWanted, int normalMap)
 {
   if (!shaderTemplate) return nullptr;
+  const TYN::cSceneLights& lights = TYN::g_SceneLights;
   cLightingSituation s;
   s.m_iVertexLights = std::min(vertexLights, 8);
   s.m_iPixelLights = std::min(pixelLights, 4);
-  s.m_bShadows = sunOn && TYN::GetShadowMappingMode() != 0 && shadowsWanted != 0;
+  s.m_bShadows = sunOn && lights.m_iShadowMappingMode != 0 && shadowsWanted != 0;
   const int key = GetLightingKey(sunOn, s.m_iVertexLights, s.m_iPixelLights, s.m_bShadows ? 1 : 0);
 
   for (cShader* shader = g_pFirstShader; shader; shader = shader->m_pNextShader) {
     if (shader->m_pBaseShader == shaderTemplate && shader->m_iKey == key) return shader;
   }
 
-  s.m_iShadowMode = TYN::GetShadowMappingMode();
-  s.m_iShadowSmoothing = TYN::GetShadowSmoothing();
-  s.m_iFogMode = TYN::GetFogMode();
-  s.m_bFogColorsEqual = TYN::GetFogColorsEqual() != 0;
+  s.m_iShadowMode = lights.m_iShadowMappingMode;
+  s.m_iShadowSmoothing = lights.m_iShadowSmoothing;
+  s.m_iFogMode = lights.m_iFogMode;
+  s.m_bFogColorsEqual = lights.FogColorsEqual();
   s.m_bNormalMap = normalMap != 0;
 
   cShader* variant = new cShader();
@@ -324,7 +326,7 @@ cShader* cShader::GetLightingVariant(cShader* shaderTemplate, int sunOn, int ver
   }
 
   if ((flags & kHasFog) && s.m_iFogMode != 0) {
-    const TYN::cSceneLights& fog = TYN::g_SceneLights;
+    const TYN::cSceneLights& fog = lights;
     variant->SetConstantByName("fogRange", fog.m_fFogStart, -4.0f / (fog.m_fFogEnd - fog.m_fFogStart), 0, 0);
     variant->SetConstantByName("fogColor1", fog.m_vFogColor1.x, fog.m_vFogColor1.y, fog.m_vFogColor1.z, 0);
     variant->SetConstantByName("fogColor2", fog.m_vFogColor2.x, fog.m_vFogColor2.y, fog.m_vFogColor2.z, 0);

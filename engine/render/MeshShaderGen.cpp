@@ -6,7 +6,7 @@
 
 #include "render/MeshShaderGen.h"
 #include "render/ShaderText.h"
-#include "scene3d/Lights.h"
+#include "render/SceneLighting.h"
 
 #include <cstring>
 #include <string>
@@ -49,7 +49,7 @@ cConditions ConditionsOf(const cMeshFeatures& mesh)
   c.normalImage = c.image[2] && mesh.m_bNormalMap;
   c.normalMap = c.lit && c.normalImage;
   c.alphaTest = mesh.m_bAlphaTest;
-  c.fog = mesh.m_bFog && TYN::GetFogMode() != 0;
+  c.fog = mesh.m_bFog && TYN::g_SceneLights.m_iFogMode != 0;
   return c;
 }
 

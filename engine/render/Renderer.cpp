@@ -5,7 +5,7 @@
 #include "core/Display.h"
 #include "core/base/Error.h"
 #include "platform/seam/Window.h"
-#include "scene2d/Sprite.h"
+#include "render/Shader.h"
 
 #include <cstddef>
 
@@ -71,6 +71,37 @@ void ReapplyDeviceScissor()
   int x, y, width, height;
   TYN::GetDeviceScissor(&x, &y, &width, &height);
   cRenderer::SetScissor(x, y, width, height);
+}
+
+// One opaque quad over the virtual area, (0, 0) to the virtual size, in the
+// colour 0xRRGGBB, drawn with the colour shader in the 2D passes' state: no
+// culling, no blending, no depth test, the display's scissor.
+void DrawAreaFill(unsigned int colour)
+{
+  cRenderer::BindTextureToStage(0, 0);
+  cShader* shader = cShader::GetShaderColor();
+  if (!shader) return;
+  const float width = (float)TYN::GetVirtualWidth(), height = (float)TYN::GetVirtualHeight();
+  const float z = 0.001f;
+  const float positions[12] = {0, 0, z, 0, height, z, width, 0, z, width, height, z};
+  unsigned char colours[16];
+  for (int i = 0; i < 4; ++i) {
+    colours[4 * i] = (unsigned char)(colour >> 16);
+    colours[4 * i + 1] = (unsigned char)(colour >> 8);
+    colours[4 * i + 2] = (unsigned char)colour;
+    colours[4 * i + 3] = 0;
+  }
+  cRenderer::BindVertexBuffer(0);
+  cRenderer::BindIndexBuffer(0);
+  shader->MakeActive();
+  shader->SetAttribFloat(shader->GetAttribSlot(cShader::kAttribPosition), 3, 0, positions);
+  shader->SetAttribUByte(shader->GetAttribSlot(cShader::kAttribColor), 4, 0, true, colours);
+  cRenderer::SetCullMode(0);
+  TYN::PlatformSetTransparencyMode(0);
+  cRenderer::SetDepthRange(0, 1);
+  cRenderer::SetDepthTest(0);
+  TYN::RestoreScissor();
+  shader->DrawPrimitives(cShader::kTriangleStrip, 0, 4);
 }
 
 }  // namespace
@@ -266,19 +297,10 @@ void cRenderer::ClearScreen()
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   if (!noBorder && borderColour != clearColour) {
-    // The drawn area in the clear colour over the bars' colour: one opaque
-    // sprite of the virtual size, made on first need and kept.
-    static cSprite* fill = nullptr;
-    if (!fill) {
-      fill = new cSprite();
-      fill->FixToScreen(1);
-    }
-    fill->SetSize((float)TYN::GetVirtualWidth(), (float)TYN::GetVirtualHeight(), true);
-    fill->SetColor(clearColour >> 16 & 0xFF, clearColour >> 8 & 0xFF, clearColour & 0xFF, 0);
-    fill->SetTransparency(0);
+    // The drawn area in the clear colour over the bars' colour.
     SetDepthTest(0);
     SetDepthWrite(0);
-    fill->Draw();
+    DrawAreaFill(clearColour);
     SetDepthTest(1);
   }
   ReapplyDeviceScissor();
@@ -340,3 +362,14 @@ void cRenderer::ClearActiveShader()
 }
 
 void cRenderer::ResetStateCache() { g_cache = StateCache(); }
+
+namespace {
+void (*g_pDrawQueued)() = nullptr;
+}  // namespace
+
+void TYN::SetQueuedDrawing(void (*draw)()) { g_pDrawQueued = draw; }
+
+void TYN::DrawQueuedDrawing()
+{
+  if (g_pDrawQueued) g_pDrawQueued();
+}

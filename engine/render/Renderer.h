@@ -5,3 +5,14 @@
 
 #include "render/GLFunctions.h"
 #include "render/face/Renderer.h"
+
+namespace TYN {
+
+// Drawing held in a queue to be drawn in one go (the 2D lines): its owner
+// sets the function that draws and empties the queue, and what must see the
+// picture whole (a screen grab) calls DrawQueuedDrawing first. Nothing is
+// drawn while no function is set.
+void SetQueuedDrawing(void (*draw)());
+void DrawQueuedDrawing();
+
+}  // namespace TYN

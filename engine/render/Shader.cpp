@@ -5,7 +5,7 @@
 #include "core/base/Error.h"
 #include "render/GLFunctions.h"
 #include "render/Renderer.h"
-#include "scene3d/Lights.h"
+#include "render/SceneLighting.h"
 
 #include <cstring>
 #include <vector>
@@ -465,15 +465,16 @@ void cShader::MakeActive()
   UpdateMatrices();
   UpdateFrameUniforms();
 
-  if (TYN::GetSunActive()) {
-    const Vector3& dir = TYN::GetSunDirection();
-    const Vector3& colour = TYN::GetSunColor();
+  const TYN::cSceneLights& lights = TYN::g_SceneLights;
+  if (lights.m_iSunOn) {
+    const Vector3& dir = lights.m_vSunDirection;
+    const Vector3& colour = lights.m_vSunColor;
     SetDrawValue(kDrawSunDirection, dir.x, dir.y, dir.z, 0);
     SetDrawValue(kDrawSunColor, colour.x, colour.y, colour.z, 0);
   } else {
     SetDrawValue(kDrawSunColor, 0, 0, 0, 0);
   }
-  const Vector3& ambient = TYN::GetAmbientColor();
+  const Vector3& ambient = lights.m_vAmbientColor;
   SetDrawValue(kDrawAmbient, ambient.x, ambient.y, ambient.z, 0);
 }
 

@@ -31,7 +31,7 @@ class cImage;
 struct cMeshFeatures;
 struct cLightingSituation;
 namespace TYN {
-class cCamera;
+class cViewSource;
 }
 
 // One active float uniform of a program, or a stored default of a template.
@@ -249,7 +249,7 @@ class cShader {
   // Front-face winding, time, resolution, flip, camera position, shadow
   // parameters; every time.
   void UpdateFrameUniforms();
-  // Once per frame: every shader takes the current camera's changes.
+  // Once per frame: every shader takes the view source's changes.
   static void UpdateCameraMatrices();
   static void SetOrthoMatrix(const Matrix4& matrix);
   static void SetShadowProjMatrix(const Matrix4& matrix);
@@ -337,7 +337,7 @@ class cShader {
   void ClearIntrospection();
   void PushPending(cShaderUniform* uniform);
   void UploadPending();
-  void TakeCameraMatrices(TYN::cCamera* camera);
+  void TakeCameraMatrices(TYN::cViewSource* camera);
   // Valid and active, or reported; draw preparation and the lazy disable.
   bool CheckDraw(bool reportInvalid);
   void PrepareDraw();
@@ -391,7 +391,7 @@ class cShader {
   int m_iNumAttribs = 0;
   uint32_t m_iFlags = kBindSamplers;
 
-  TYN::cCamera* m_pLastCamera = nullptr;
+  TYN::cViewSource* m_pLastCamera = nullptr;
   Matrix4 m_matProj;
   Matrix4 m_matView;
   Matrix4 m_matWorld;

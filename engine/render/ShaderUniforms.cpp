@@ -10,7 +10,7 @@
 #include "render/GLFunctions.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
-#include "scene3d/Camera.h"
+#include "render/SceneLighting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +23,8 @@ namespace {
 Matrix4 g_matOrtho;
 Matrix4 g_matShadowProj[4];
 float g_fCascadeSplits[4] = {0, 0, 0, 0};
+
+TYN::cViewSource* g_pViewSource = nullptr;
 
 // The shadow settings shared with the shadow pass; nothing changes them.
 const float kShadowRange = -1.0f;
@@ -353,11 +355,10 @@ void cShader::SetUniformFromArray(const char* name, const float* values)
 
 // --- camera and matrices ---
 
-void cShader::TakeCameraMatrices(TYN::cCamera* camera)
+void cShader::TakeCameraMatrices(TYN::cViewSource* camera)
 {
   if (!camera) return;
-  const unsigned int cameraFlags = camera->GetCameraFlags();
-  if ((cameraFlags & TYN::cCamera::kViewChanged) || camera->IsTransformDirty() || camera != m_pLastCamera) {
+  if (camera->ViewMayHaveChanged() || camera != m_pLastCamera) {
     Matrix4 view;
     camera->GetViewMatrix(view);
     if (!(view == m_matView)) {
@@ -365,7 +366,7 @@ void cShader::TakeCameraMatrices(TYN::cCamera* camera)
       m_iFlags |= kViewChanged;
     }
   }
-  if ((cameraFlags & (TYN::cCamera::kProjChanged | TYN::cCamera::kProjDirty)) || camera != m_pLastCamera) {
+  if (camera->ProjMayHaveChanged() || camera != m_pLastCamera) {
     m_matProj = camera->GetProjMatrix();
     m_iFlags |= kProjChanged;
     m_pLastCamera = camera;
@@ -374,13 +375,13 @@ void cShader::TakeCameraMatrices(TYN::cCamera* camera)
 
 void cShader::UpdateCameraMatrices()
 {
-  TYN::cCamera* camera = TYN::GetCurrentCamera();
+  TYN::cViewSource* camera = g_pViewSource;
   for (cShader* s = g_pFirstShader; s; s = s->m_pNextShader) s->TakeCameraMatrices(camera);
 }
 
 void cShader::UpdateMatrices()
 {
-  TakeCameraMatrices(TYN::GetCurrentCamera());
+  TakeCameraMatrices(g_pViewSource);
 
   bool world = m_iFlags & kWorldChanged;
   bool view = m_iFlags & kViewChanged;
@@ -468,9 +469,9 @@ void cShader::UpdateFrameUniforms()
   }
   if (loc[kLocInvert] >= 0) gl.Uniform1f(loc[kLocInvert], toImage ? -1.0f : 1.0f);
 
-  TYN::cCamera* camera = TYN::GetCurrentCamera();
+  TYN::cViewSource* camera = g_pViewSource;
   if (loc[kLocCameraPos] >= 0 && camera) {
-    const Vector3& p = camera->GetLocalPosition();
+    const Vector3& p = camera->GetViewPosition();
     gl.Uniform3f(loc[kLocCameraPos], p.x, p.y, p.z);
   }
   if (loc[kLocShadowParams] >= 0) {
@@ -557,3 +558,15 @@ void cShader::SetUVBounds(unsigned int stage, float offsetU, float offsetV, floa
     m_iUVBoundsDirty |= 1u << stage;
   }
 }
+
+namespace TYN {
+
+cSceneLights g_SceneLights;
+
+void ResetSceneLights() { g_SceneLights = cSceneLights(); }
+
+void SetViewSource(cViewSource* source) { g_pViewSource = source; }
+
+cViewSource* GetViewSource() { return g_pViewSource; }
+
+}  // namespace TYN

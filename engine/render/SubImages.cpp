@@ -14,7 +14,7 @@
 #include "core/base/MathCommands.h"
 #include "core/base/String.h"
 #include "render/Image.h"
-#include "scene2d/ImageOutline.h"
+#include "render/ImageOutline.h"
 
 namespace {
 

@@ -77,6 +77,8 @@ void QueueLine(float x1, float y1, float x2, float y2, unsigned int colour1, uns
     delete[] g_queue.values;
     g_queue.values = values;
     g_queue.capacity = capacity;
+    // From the first line on, a screen grab draws the queue first.
+    SetQueuedDrawing(DrawQueuedLines);
   }
   const float px = PixelX(), py = PixelY();
   if ((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) < px * px + py * py) {

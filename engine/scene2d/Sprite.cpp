@@ -90,7 +90,7 @@ cSprite::~cSprite()
   const bool tracking = (m_iFlags & kTrackImages) != 0;
   if (m_pImage) {
     if (m_iFlags & kImageNotOwned) {
-      if (tracking) m_pImage->RemoveSpriteUser(this);
+      if (tracking) m_pImage->RemoveListener(this);
     } else if (!m_pImage->IsBeingDeleted()) {
       delete m_pImage;
     }
@@ -98,10 +98,10 @@ cSprite::~cSprite()
   if (tracking) {
     for (int stage = 1; stage < kStages; ++stage) {
       if (m_pStageImages[stage] && m_pStageImages[stage] != m_pImage)
-        m_pStageImages[stage]->RemoveSpriteUser(this);
+        m_pStageImages[stage]->RemoveListener(this);
     }
     for (int i = 0; i < m_iFrameCount; ++i) {
-      if (m_pFrames[i].image && m_pFrames[i].image != m_pImage) m_pFrames[i].image->RemoveSpriteUser(this);
+      if (m_pFrames[i].image && m_pFrames[i].image != m_pImage) m_pFrames[i].image->RemoveListener(this);
     }
   }
   if (m_pGlyph) ReleaseGlyph();
@@ -393,7 +393,7 @@ void cSprite::UpdateTransparency()
 
 void cSprite::Register(cImage* image)
 {
-  if (image && (m_iFlags & kTrackImages)) image->AddSpriteUser(this);
+  if (image && (m_iFlags & kTrackImages)) image->AddListener(this);
 }
 
 bool cSprite::StillUses(const cImage* image) const
@@ -410,7 +410,7 @@ bool cSprite::StillUses(const cImage* image) const
 
 void cSprite::Unregister(cImage* image)
 {
-  if (image && (m_iFlags & kTrackImages) && !StillUses(image)) image->RemoveSpriteUser(this);
+  if (image && (m_iFlags & kTrackImages) && !StillUses(image)) image->RemoveListener(this);
 }
 
 void cSprite::ClearAnimationFrames()
@@ -500,8 +500,8 @@ void cSprite::SetImageUserTracking(int mode)
       if (m_pStageImages[stage] && m_pStageImages[stage] != m_pImage) apply(m_pStageImages[stage]);
     }
   };
-  if (track) each([this](cImage* image) { image->AddSpriteUser(this); });
-  else each([this](cImage* image) { image->RemoveSpriteUser(this); });
+  if (track) each([this](cImage* image) { image->AddListener(this); });
+  else each([this](cImage* image) { image->RemoveListener(this); });
   if (track) m_iFlags |= kTrackImages;
   else m_iFlags &= ~kTrackImages;
 }

@@ -23,6 +23,7 @@
 
 #include "core/base/IdTable.h"
 #include "core/base/String.h"
+#include "render/Image.h"
 #include "scene2d/face/Sprites.h"
 
 class cImage;
@@ -41,7 +42,7 @@ struct SpriteFrame {
   cImage* image = nullptr;
 };
 
-class cSprite {
+class cSprite final : public cImageListener {
  public:
   // Bits of the flags.
   enum : unsigned int {
@@ -196,7 +197,7 @@ class cSprite {
   // tells the sprite.
   void SetImageUserTracking(int mode);
   // Called by the destructor of an image this sprite is registered with.
-  void OnImageDeleted(cImage* image);
+  void OnImageDeleted(cImage* image) override;
   // Shows a font glyph, holding a reference on it, at its pixel size times
   // the scale in virtual units; null drops the glyph (size 0).
   void SetGlyph(cFontImage* glyph, float scale);

@@ -10,7 +10,7 @@
 #include "core/Display.h"
 #include "core/base/Error.h"
 #include "render/Image.h"
-#include "scene2d/ImageOutline.h"
+#include "render/ImageOutline.h"
 #include "scene2d/Physics2D.h"
 #include "scene2d/Sprite.h"
 #include "scene2d/SpriteMgr.h"

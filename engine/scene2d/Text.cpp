@@ -45,11 +45,31 @@ unsigned int BitmapCode(unsigned int code)
   return '?';
 }
 
+// A default letter image that goes is made again on its next use, from the
+// built-in image.
+void ForgetDefaultImage(cImage* image)
+{
+  if (!image) return;
+  if (image == g_pBuiltinFont) g_pBuiltinFont = nullptr;
+  if (image == g_pBuiltinExtFont) g_pBuiltinExtFont = nullptr;
+  if (image == g_pDefaultFont) g_pDefaultFont = nullptr;
+  if (image == g_pDefaultExtFont) g_pDefaultExtFont = nullptr;
+}
+
+// Hears of the built-in images' deletion, also when no text uses them. Its
+// destructor is trivial, so it outlasts every image.
+class cDefaultImageListener : public cImageListener {
+ public:
+  void OnImageDeleted(cImage* image) override { ForgetDefaultImage(image); }
+};
+cDefaultImageListener g_DefaultImageListener;
+
 cImage* LoadBuiltin(const char* name)
 {
   cImage* image = new cImage(name);
   image->SetWrapU(0);
   image->SetWrapV(0);
+  image->AddListener(&g_DefaultImageListener);
   return image;
 }
 
@@ -86,16 +106,6 @@ cImage* cText::GetDefaultExtendedFontImage()
   return g_pDefaultExtFont;
 }
 
-// The defaults are made again on their next use, from the built-in images.
-void cText::OnDefaultFontImageDeleted(cImage* image)
-{
-  if (!image) return;
-  if (image == g_pBuiltinFont) g_pBuiltinFont = nullptr;
-  if (image == g_pBuiltinExtFont) g_pBuiltinExtFont = nullptr;
-  if (image == g_pDefaultFont) g_pDefaultFont = nullptr;
-  if (image == g_pDefaultExtFont) g_pDefaultExtFont = nullptr;
-}
-
 // --- life cycle -------------------------------------------------------------------
 
 cText::cText(int characterCapacity)
@@ -125,7 +135,7 @@ cText::~cText()
 {
   if (m_bInDrawList && m_pSpriteManager) m_pSpriteManager->RemoveText(this);
   for (cImage*& image : m_pRegistered) {
-    if (image) image->RemoveTextUser(this);
+    if (image) image->RemoveListener(this);
     image = nullptr;
   }
   for (unsigned int k = 0; k < m_iCapacity; ++k) delete m_pCharacters[k];
@@ -204,11 +214,11 @@ void cText::UseImages()
     if (!image) continue;
     bool kept = false;
     for (cImage* w : wanted) kept = kept || w == image;
-    if (!kept) image->RemoveTextUser(this);
+    if (!kept) image->RemoveListener(this);
   }
   for (int i = 0; i < 4; ++i) {
     m_pRegistered[i] = wanted[i];
-    if (wanted[i]) wanted[i]->AddTextUser(this);
+    if (wanted[i]) wanted[i]->AddListener(this);
   }
   cImage* font = FontImageInUse();
   cImage* extended = ExtFontImageInUse();
@@ -297,6 +307,8 @@ void cText::SetFont(cFont* font)
 void cText::OnImageDeleted(cImage* image)
 {
   if (!image) return;
+  // Before the rebuild below takes the default images.
+  ForgetDefaultImage(image);
   bool rebuild = false;
   if (image == m_pFontImage || image == m_pExtFontImage) {
     DropFace();

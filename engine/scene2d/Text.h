@@ -17,6 +17,7 @@
 
 #include "core/base/IdTable.h"
 #include "core/base/String.h"
+#include "render/Image.h"
 
 // The Windows headers make GetCharWidth a macro for GetCharWidthA/W; the
 // text's query keeps its own name in every translation unit.
@@ -34,7 +35,7 @@ namespace TYN {
 class cSpriteMgrEx;
 }
 
-class cText {
+class cText final : public cImageListener {
  public:
   // Bits of the flags.
   enum : unsigned int {
@@ -125,14 +126,12 @@ class cText {
   // As the sprite manager reads them for the draw list.
   int GetDepth() const { return m_iDepth; }
   int GetTransparency() const { return m_iTransparency; }
-  // The text's serial; images key their text users by it.
+  // The text's serial.
   unsigned int GetID() const { return m_iSerial; }
 
-  // Called by the destructor of an image the text is registered with.
-  void OnImageDeleted(cImage* image);
-  // Called by every image destructor: a default letter image that goes is
-  // replaced by the built-in one.
-  static void OnDefaultFontImageDeleted(cImage* image);
+  // Called by the destructor of an image the text is registered with. A
+  // default letter image that goes is replaced by the built-in one first.
+  void OnImageDeleted(cImage* image) override;
   // The current default letter images (the built-in ones are loaded on the
   // first call).
   static cImage* GetDefaultFontImage();

@@ -47,10 +47,17 @@ cCamera::~cCamera()
   if (m_pPrevCamera) m_pPrevCamera->m_pNextCamera = m_pNextCamera;
   else if (g_pCameraList == this) g_pCameraList = m_pNextCamera;
   if (m_pNextCamera) m_pNextCamera->m_pPrevCamera = m_pPrevCamera;
-  if (g_pCurrentCamera == this) g_pCurrentCamera = nullptr;
+  if (g_pCurrentCamera == this) {
+    g_pCurrentCamera = nullptr;
+    SetViewSource(nullptr);
+  }
 }
 
 void cCamera::TransformChanged() { m_iCameraFlags |= kViewChanged | kPlanesDirty; }
+
+bool cCamera::ViewMayHaveChanged() const { return (m_iCameraFlags & kViewChanged) || IsTransformDirty(); }
+
+bool cCamera::ProjMayHaveChanged() const { return (m_iCameraFlags & (kProjChanged | kProjDirty)) != 0; }
 
 const Matrix4& cCamera::GetProjMatrix()
 {
@@ -216,7 +223,11 @@ cCamera* cCamera::GetFirstCamera() { return g_pCameraList; }
 // ------------------------------------------------------ current and default
 
 cCamera* GetCurrentCamera() { return g_pCurrentCamera; }
-void SetCurrentCamera(cCamera* camera) { g_pCurrentCamera = camera; }
+void SetCurrentCamera(cCamera* camera)
+{
+  g_pCurrentCamera = camera;
+  SetViewSource(camera);
+}
 
 void CreateDefaultCamera()
 {

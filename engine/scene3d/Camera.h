@@ -7,18 +7,20 @@
 // world-space frustum planes, recomputing each only when its out-of-date bit
 // says so. Every camera is linked into one engine-wide list, so aspect
 // changes and the vertical flip of render-to-image reach all cameras at once.
+// The current camera is the shaders' view source.
 // Cameras live in TYN::g_Cameras under their IDs; camera 1 is built at start
 // and is the current camera.
 #pragma once
 
 #include "core/base/IdTable.h"
 #include "core/base/MathTypes.h"
+#include "render/SceneLighting.h"
 #include "scene3d/Node.h"
 #include "scene3d/face/Camera.h"
 
 namespace TYN {
 
-class cCamera : public cNode {
+class cCamera : public cNode, public cViewSource {
  public:
   // Camera flags.
   enum : unsigned int {
@@ -39,10 +41,16 @@ class cCamera : public cNode {
   void TransformChanged() override;
 
   // The projection, recomputed first when out of date.
-  const Matrix4& GetProjMatrix();
+  const Matrix4& GetProjMatrix() override;
   // The view matrix: the inverse of the world rotation and position (the
   // scale does not enter). For the shaders' camera matrices.
-  void GetViewMatrix(Matrix4& out);
+  void GetViewMatrix(Matrix4& out) override;
+  // Moved this frame or not updated since a move; the projection changed
+  // this frame or is out of date.
+  bool ViewMayHaveChanged() const override;
+  bool ProjMayHaveChanged() const override;
+  // The shaders' camera position: the local one.
+  const Vector3& GetViewPosition() const override { return GetLocalPosition(); }
   // World-space frustum plane: 0 near, 1 far, 2 left, 3 right, 4 bottom,
   // 5 top (above 5 counts as 5). The normal points inwards: X is inside when
   // normal . X + distance >= 0.
@@ -55,7 +63,7 @@ class cCamera : public cNode {
 
   float GetFOV() const { return m_fFOV; }
   float GetNearRange() const { return m_fNear; }
-  float GetFarRange() const { return m_fFar; }
+  float GetFarRange() const override { return m_fFar; }
   float GetAspect() const { return m_fAspect; }
   float GetOrthoWidth() const { return m_fOrthoWidth; }
   unsigned int GetCameraFlags() const { return m_iCameraFlags; }
@@ -84,8 +92,9 @@ class cCamera : public cNode {
   cCamera* m_pNextCamera;
 };
 
-// The camera that supplies view, projection and frustum to the scene; null
-// until the engine start builds camera 1.
+// The camera that supplies view, projection and frustum to the scene and the
+// shaders (it is made their view source); null until the engine start builds
+// camera 1.
 cCamera* GetCurrentCamera();
 void SetCurrentCamera(cCamera* camera);
 

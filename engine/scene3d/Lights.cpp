@@ -12,10 +12,6 @@
 namespace TYN {
 
 cIdTable<cPointLight> g_PointLights(cIdBuckets::kPointLights);
-cSceneLights g_SceneLights;
-
-void ResetSceneLights() { g_SceneLights = cSceneLights(); }
-
 int GetSunActive() { return g_SceneLights.m_iSunOn; }
 const Vector3& GetSunDirection() { return g_SceneLights.m_vSunDirection; }
 const Vector3& GetSunColor() { return g_SceneLights.m_vSunColor; }
@@ -87,11 +83,7 @@ void SetSunDirection(float x, float y, float z)
 
 int GetFogMode() { return g_SceneLights.m_iFogMode; }
 
-int GetFogColorsEqual()
-{
-  const cSceneLights& s = g_SceneLights;
-  return (!s.m_bFogColor2Set || s.m_vFogColor1 == s.m_vFogColor2) ? 1 : 0;
-}
+int GetFogColorsEqual() { return g_SceneLights.FogColorsEqual() ? 1 : 0; }
 
 int GetShadowMappingMode() { return g_SceneLights.m_iShadowMappingMode; }
 

@@ -1,6 +1,7 @@
 // The scene's lights: the sun (one directional light), the ambient colour
-// and the point lights, with the light commands; and the scene-wide fog and
-// shadow values that the shader generator and the render pass read.
+// and the point lights, with the light commands, which write the sun and
+// ambient values into the renderer's lighting values (render/SceneLighting.h);
+// and the queries of those values and of the scene-wide fog and shadow values.
 //
 // The shaders read the sun and ambient values every time one of them
 // becomes active; each lit object picks, per mesh, the point lights that
@@ -9,6 +10,7 @@
 
 #include "core/base/IdTable.h"
 #include "core/base/MathTypes.h"
+#include "render/SceneLighting.h"
 #include "scene3d/face/Lights.h"
 #include "scene3d/face/Objects.h"
 
@@ -26,29 +28,6 @@ namespace TYN {
 // The point-light table of the light commands; its iteration order is the
 // order in which the light choice considers the lights.
 extern cIdTable<cPointLight> g_PointLights;
-
-// The scene-wide light values. The light commands change the sun and the
-// ambient colour; nothing in the engine changes the fog and shadow values,
-// which keep their start values (so fog is off and no shadow maps are drawn).
-struct cSceneLights {
-  int m_iSunOn = 1;
-  Vector3 m_vSunDirection{-0.3714f, -0.7428f, 0.5571f};  // along which the light travels
-  Vector3 m_vSunColor{1, 1, 1};
-  Vector3 m_vAmbientColor{0.3f, 0.3f, 0.3f};
-
-  int m_iFogMode = 0;  // 0: no fog
-  float m_fFogStart = 50;
-  float m_fFogEnd = 700;
-  Vector3 m_vFogColor1{0.63f, 0.72f, 0.82f};
-  Vector3 m_vFogColor2{1.0f, 0.9f, 0.7f};
-  bool m_bFogColor2Set = false;
-
-  int m_iShadowMappingMode = 0;  // 0: no shadow maps; 1 to 3: the shadow techniques
-  int m_iShadowSmoothing = 1;    // 0 one sample, 1 four fixed offsets, 2 four random offsets
-};
-extern cSceneLights g_SceneLights;
-// Every scene-wide light value back at its start value.
-void ResetSceneLights();
 
 // 1 while the sun is used.
 int GetSunActive();

@@ -4,7 +4,7 @@
 #include "ShaderTestSupport.h"
 
 #include "render/MeshShaderGen.h"
-#include "scene3d/Lights.h"
+#include "render/SceneLighting.h"
 
 using tyn_test::CaughtMessageBoxes;
 using tyn_test::ShaderGLTest;

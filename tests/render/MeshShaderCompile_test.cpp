@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "render/MeshShaderGen.h"
-#include "scene3d/Lights.h"
+#include "render/SceneLighting.h"
 
 using tyn_test::ShaderGLTest;
 

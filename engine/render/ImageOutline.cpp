@@ -1,6 +1,6 @@
 // The outline of an image rectangle's opaque pixels: an incremental convex
 // hull fed ring by ring from the outside in, then thinned.
-#include "scene2d/ImageOutline.h"
+#include "render/ImageOutline.h"
 
 #include <cmath>
 

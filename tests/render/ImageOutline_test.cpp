@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/base/Error.h"
-#include "scene2d/ImageOutline.h"
+#include "render/ImageOutline.h"
 #include "support/TestSupport.h"
 
 namespace {
