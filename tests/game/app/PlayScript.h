@@ -42,7 +42,10 @@ constexpr WPARAM kTargetNext = 'Y', kFilterPrevious = 'N', kDrive = 'J', kSystem
 constexpr WPARAM kPause = 'P', kRestart = VK_F9, kScreenshot = VK_F12, kCamera = 'C', kHud = 'H';
 
 // Messages posted now go through at the next pass.
-inline void Post(UINT message, WPARAM key) { PostMessageW(TYN::PlatformGetWindow(), message, key, 0); }
+inline void Post(UINT message, WPARAM key)
+{
+  PostMessageW(static_cast<HWND>(TYN::PlatformGetWindow()), message, key, 0);
+}
 
 // One pass as the program's entry runs it: the queued messages through the
 // window procedure, then the application loop, one tick of the clock; the
