@@ -231,12 +231,16 @@ TEST_F(Frames, AWarmUpThatNeverFinishesIsReportedAndPlayingGoesOn)
   g_Game.state = kStateWarmup;
   g_Universe.skyReady = false;
   g_Game.warmupSkyReady = false;
+  const int32_t stage = g_Universe.sky.stage, stageCount = g_Universe.sky.stageCount;
   g_Universe.sky.stage = 2;
   g_Universe.sky.stageCount = 3;
   EXPECT_TRUE(g_Game.UpdateWarmup());
   EXPECT_EQ(g_Game.GetState(), kStatePlaying);
   EXPECT_EQ(Reports(),
             std::vector<std::string>{"The world's generation did not finish; the game goes on without it."});
+  // The sky generator is program-wide: the next test's warm-up finds it as it was.
+  g_Universe.sky.stage = stage;
+  g_Universe.sky.stageCount = stageCount;
 }
 
 }  // namespace
