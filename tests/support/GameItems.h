@@ -1,5 +1,5 @@
 // The engine items that a started game keeps until the process ends: its
-// models and scene objects, sprites and memblocks. A test that started the
+// models and scene objects, sprites, memblocks and point lights. A test that started the
 // game deletes them before it ends; the runtime would destroy their tables
 // and lose the items, which the leak checker counts.
 #pragma once
@@ -16,6 +16,7 @@
 #include "scene2d/Sprite.h"
 #include "scene2d/face/Sprites.h"
 #include "scene3d/Object3D.h"
+#include "scene3d/face/Lights.h"
 #include "scene3d/face/Objects.h"
 
 inline void DeleteGameItems()
@@ -24,6 +25,8 @@ inline void DeleteGameItems()
   while (cSprite* sprite = TYN::g_Sprites.GetFirst()) TYN::DeleteSprite(sprite->GetID());
   // Memblocks take the registry's IDs, from 1 upward.
   for (int32_t id = 1; id <= g_Assets.nextMemblockId; ++id) TYN::DeleteMemblock(uint32_t(id));
+  // Point lights (the stations' sign lights) take IDs 1 to 8.
+  for (unsigned int id = 1; id <= 8; ++id) TYN::DeletePointLight(id);
 }
 
 // The program-wide objects as a process starts with them; a second start in
