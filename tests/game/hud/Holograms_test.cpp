@@ -89,6 +89,21 @@ class Holograms : public hud_test::HudTest {
     return 0;
   }
 
+  // The sign at the origin seen from in front (the camera on -Z facing +Z)
+  // and from behind (on +Z, turned half a turn).
+  struct View {
+    const char* side;
+    float z, angleY;
+  };
+  static constexpr View kViews[] = {{"front", -12, 0}, {"behind", 12, 180}};
+  static void RenderFrom(const View& view)
+  {
+    TYN::SetCameraPosition(1, 0, 0, view.z);
+    TYN::SetCameraRotation(1, 0, view.angleY, 0);
+    TYN::ClearScreen();
+    TYN::Render();
+  }
+
   // Red glyph columns on the left of the blue (black, under yellow) ones:
   // the leftmost red pixel of each glyph row lies left of the leftmost black
   // one. Counts the red and yellow pixels of an RGB picture.
@@ -204,16 +219,9 @@ TEST_F(Holograms, AStationsSignShowsItsNameReadableFromBothSides)
   TYN::SetObjectPosition(q, 0, 0, 0);
   TYN::SetObjectScale(q, 1, 1, 1);
   TYN::SetObjectShader(q, 0);
-  const struct {
-    const char* side;
-    float z, angleY;
-  } views[] = {{"front", -12, 0}, {"behind", 12, 180}};
-  for (const auto& view : views) {
+  for (const View& view : kViews) {
     SCOPED_TRACE(view.side);
-    TYN::SetCameraPosition(1, 0, 0, view.z);
-    TYN::SetCameraRotation(1, 0, view.angleY, 0);
-    TYN::ClearScreen();
-    TYN::Render();
+    RenderFrom(view);
     const Reading seen = Read(Screen(), hud_test::kWidth / 2, hud_test::kHeight / 2);
     if (const char* look = std::getenv("HOLO_LOOK")) {
       unsigned char* data = nullptr;
@@ -240,16 +248,9 @@ TEST_F(Holograms, TheSignIsUprightAsItIsAttached)
   text.fontPack = 1;
   holo.panel.AddElement(text);
   holo.Attach(e, 0, 0, 0, 180, 0, 0, 0.3f);
-  const struct {
-    const char* side;
-    float z, angleY;
-  } views[] = {{"front", -12, 0}, {"behind", 12, 180}};
-  for (const auto& view : views) {
+  for (const View& view : kViews) {
     SCOPED_TRACE(view.side);
-    TYN::SetCameraPosition(1, 0, 0, view.z);
-    TYN::SetCameraRotation(1, 0, view.angleY, 0);
-    TYN::ClearScreen();
-    TYN::Render();
+    RenderFrom(view);
     int minX = 9999, maxX = -1, minY = 9999, maxY = -1, redX = -1, redY = -1, whiteX = -1;
     for (int y = 0; y < hud_test::kHeight; ++y) {
       for (int x = 0; x < hud_test::kWidth; ++x) {
