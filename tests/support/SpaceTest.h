@@ -25,6 +25,7 @@
 #include "scene3d/Object3D.h"
 #include "scene3d/face/Lights.h"
 #include "scene3d/face/Objects.h"
+#include "support/GameItems.h"
 #include "support/TestEngine.h"
 #include "support/TestSupport.h"
 
@@ -49,7 +50,7 @@ class SpaceTest : public ::testing::Test {
     TYN_REQUIRE_DISPLAY();
     ASSERT_TRUE(StartGL());
     TYN::SetErrorMode(1);
-    ResetGlobals();
+    ResetProgramObjects();
     CaptureReports(true);
     TakeReports();
     for (const ModelStandIn& model : kModelStandIns) {
@@ -93,16 +94,7 @@ class SpaceTest : public ::testing::Test {
     for (cShader* shader = TYN::g_Shaders.GetFirst(); shader; shader = TYN::g_Shaders.GetNext())
       delete shader;
     TYN::g_Shaders.ClearAll();
-    ResetGlobals();
-  }
-
-  static void ResetGlobals()
-  {
-    g_Game = Game();
-    g_Assets = Assets();
-    g_Universe = SolarSystem();
-    g_InputLayer = InputLayer();
-    g_ScratchObject = ScratchObject();
+    ResetProgramObjects();
   }
 
   // The flash billboard that the universe's build makes, for tests whose
