@@ -456,7 +456,10 @@ void cSpriteMgrEx::DrawAll(int depthLimit, int pass)
   cRenderer::BindVertexBuffer(0);
   cRenderer::BindIndexBuffer(0);
   const DrawListEntry* first = m_pRecords[firstDrawn].entry;
+  // Bound here: the first sprite joins the batch it opens, which binds
+  // nothing, and the stage still holds what the 3D scene drew last.
   m_iCurrentTexture = first->GetTextureID();
+  cRenderer::BindTextureToStage(m_iCurrentTexture, 0);
   int transparency = first->GetTransparency();
   m_pCurrentShader = first->GetShader();
   if (m_pCurrentShader) m_pCurrentShader->MakeActive();

@@ -113,6 +113,24 @@ TEST_F(SpriteMgrTest, HiddenAndOffScreenSpritesAreLeftOut)
   EXPECT_EQ(Pixel(20, 20), tyn_test::kBlack);
 }
 
+// What was drawn before the sprites (the 3D scene) leaves its texture
+// bound: the first sprite of a pass still shows its own image, alone and
+// at the head of a batch of the same image.
+TEST_F(SpriteMgrTest, TheFirstSpriteOfAPassShowsItsOwnImage)
+{
+  SolidImage(1, 2, 2, kGreen);
+  cImage* other = SolidImage(2, 2, 2, kRed);
+  for (int count : {1, 3}) {
+    SCOPED_TRACE(count);
+    for (int n = 0; n < count; ++n) Place(unsigned(n + 1), 10 + 30 * n, 10, 20, 20, kWhite, 10, 1);
+    cRenderer::BindTextureToStage(other->GetTextureID(), 0);
+    TYN::ClearScreen();
+    TYN::g_SpriteMgr.DrawAll(5000, 0);
+    for (int n = 0; n < count; ++n) EXPECT_EQ(Pixel(20 + 30 * n, 20), kGreen) << n;
+    for (int n = 0; n < count; ++n) TYN::DeleteSprite(unsigned(n + 1));
+  }
+}
+
 // The manager keeps each sprite's vertices from frame to frame: a change
 // made after frames without one is drawn where and as the sprite now is.
 TEST_F(SpriteMgrTest, AChangeAfterSteadyFramesIsDrawnAnew)

@@ -1,12 +1,8 @@
 #include "game/world/procgen/Planets.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
-#include "core/base/Error.h"
 #include "core/base/MathCommands.h"
-#include "core/face/Memblocks.h"
 #include "game/assets/Assets.h"
 #include "scene3d/face/Objects.h"
 
@@ -108,28 +104,6 @@ uint32_t MakeRingImage(int32_t seed)
   MakeImageFromMemblock(memblock, image);
   return image;
 }
-
-namespace {
-
-// Group k's first vertex, from the kept positions when there are any.
-Vector3 GroupPosition(const ModelData& model, int32_t k)
-{
-  if (model.positions.size() == model.groups.size()) return model.positions[size_t(k)];
-  const uint32_t m = uint32_t(model.memblock);
-  const uint32_t v = uint32_t(model.groups[size_t(k)][0]);
-  return Vector3(TYN::GetMeshMemblockVertexX(m, v), TYN::GetMeshMemblockVertexY(m, v),
-                 TYN::GetMeshMemblockVertexZ(m, v));
-}
-
-float SquaredDistance(const Vector3& a, const Vector3& b)
-{
-  const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-  return dx * dx + dy * dy + dz * dz;
-}
-
-double Clamp(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-}  // namespace
 
 void PlanetGenerator::AddModel(const std::string& name, int32_t grey)
 {
