@@ -1,5 +1,8 @@
 // The universe update and the far pass.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "game/hud/HudState.h"
@@ -20,6 +23,24 @@ namespace {
 constexpr int32_t kVisitsToChange = 5;
 // The far pass's engine camera.
 constexpr uint32_t kFarCamera = 1;
+
+// How far each object of the far pass's list reaches from its centre, in
+// the list's order: negative where it is not known (the star's billboard
+// and the rings, which draw blended).
+std::vector<float> g_farReach;
+// The objects of the list drawn ahead of the sky in this pass.
+std::vector<bool> g_farAhead;
+
+// The radius of a ball round an opaque body's centre that holds its sphere:
+// the corner of its mesh's bounds at the body's scale.
+float BodyReach(const SolarBody& body)
+{
+  const uint32_t o = body.object;
+  const float x = std::max(std::fabs(TYN::GetObjectSizeMinX(o)), std::fabs(TYN::GetObjectSizeMaxX(o)));
+  const float y = std::max(std::fabs(TYN::GetObjectSizeMinY(o)), std::fabs(TYN::GetObjectSizeMaxY(o)));
+  const float z = std::max(std::fabs(TYN::GetObjectSizeMinZ(o)), std::fabs(TYN::GetObjectSizeMaxZ(o)));
+  return std::sqrt(x * x + y * y + z * z) * body.ObjectScale();
+}
 
 bool IsBodyStar(const SolarSystem& universe, const NavPoint& point)
 {
@@ -182,6 +203,7 @@ void SolarSystem::SetCameraPosition(const BigPosition& camera)
       }
       TYN::SetObjectVisible(body.object, 1);
       farDrawList.push_back(body.object);
+      g_farReach.push_back(-1);
       continue;
     }
     TYN::SetObjectVisible(body.object, 1);
@@ -192,20 +214,48 @@ void SolarSystem::SetCameraPosition(const BigPosition& camera)
                              TYN::GetObjectAngleZ(body.object));
       TYN::SetObjectVisible(body.extra, 1);
       farDrawList.push_back(body.extra);
+      g_farReach.push_back(-1);
     }
     farDrawList.push_back(body.object);
+    g_farReach.push_back(BodyReach(body));
   }
 
   const float cx = TYN::GetCameraX(kFarCamera), cy = TYN::GetCameraY(kFarCamera),
               cz = TYN::GetCameraZ(kFarCamera);
   if (starfield != 0) TYN::SetObjectPosition(starfield, cx, cy, cz);
   TYN::SetShaderConstantByName(1, "tyn_CameraPos", cx, cy, cz, 0);
+  // The list draws from its back, after the sky. An opaque body wholly
+  // inside the sky box, in front of everything drawn before it, draws ahead
+  // of the sky instead, which gives the same picture: the sky, which writes
+  // no depth, is then left out by the depth test where the body hides it,
+  // and what came before the body still lies behind it. Near a planet that
+  // is most of the screen.
+  const float skyReach = starfieldSize * 0.5f;
+  float nearestBefore = std::numeric_limits<float>::max();
+  std::vector<bool>& ahead = g_farAhead;
+  ahead.assign(farDrawList.size(), false);
+  for (size_t n = farDrawList.size(); n-- > 0;) {
+    const uint32_t object = farDrawList[n];
+    const float dx = TYN::GetObjectX(object) - cx, dy = TYN::GetObjectY(object) - cy,
+                dz = TYN::GetObjectZ(object) - cz;
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float reach = g_farReach[n];
+    if (reach >= 0 && distance + reach < skyReach && distance + reach < nearestBefore) {
+      ahead[n] = true;
+      TYN::DrawObject(object);
+    } else {
+      nearestBefore = reach >= 0 ? std::min(nearestBefore, distance - reach) : -1;
+    }
+  }
   if (skyReady && starfield != 0) {
     TYN::SetObjectVisible(starfield, 1);
     TYN::DrawObject(starfield);
     TYN::SetObjectVisible(starfield, 0);
   }
-  for (size_t n = farDrawList.size(); n-- > 0;) TYN::DrawObject(farDrawList[n]);
+  for (size_t n = farDrawList.size(); n-- > 0;) {
+    if (!ahead[n]) TYN::DrawObject(farDrawList[n]);
+  }
   for (uint32_t object : farDrawList) TYN::SetObjectVisible(object, 0);
   farDrawList.clear();
+  g_farReach.clear();
 }

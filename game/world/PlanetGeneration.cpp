@@ -144,7 +144,7 @@ void MakeBodyObject(PlanetGenerator& gen, ModelData& model, SolarBody& body)
     TYN::RotateObjectLocalX(body.extra, 90);
     TYN::FixObjectPivot(body.extra);
   }
-  const float s = body.diameter * 0.5f * 0.01f;
+  const float s = body.ObjectScale();
   TYN::SetObjectScale(body.object, s, s, s);
   TYN::SetObjectShader(body.object, uint32_t(g_Assets.LoadShader("planet")));
   TYN::SetObjectCastShadowMode(body.object, shadows ? 1 : 0);

@@ -45,6 +45,8 @@ struct SolarBody {
   // Puts the body's object at navigation point navIndex relative to the
   // camera's world position, at 1/10000 scale (universe/).
   void PlaceCameraRelative(int32_t navIndex, const BigPosition& camera);
+  // The scale of a planet's or moon's sphere.
+  float ObjectScale() const { return diameter * 0.5f * 0.01f; }
 
   uint32_t object = 0;       // the sun's billboard, a planet's or moon's sphere; 0 until made
   float size = 0;            // the diameter, then the billboard side or the diameter

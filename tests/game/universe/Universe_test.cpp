@@ -10,6 +10,7 @@
 #include "game/objects/JumpDrive.h"
 #include "game/objects/SpaceState.h"
 #include "game/world/WorldState.h"
+#include "render/GLFunctions.h"
 #include "scene3d/Camera.h"
 #include "scene3d/ObjectMgr.h"
 #include "scene3d/face/Camera.h"
@@ -129,7 +130,7 @@ TEST_F(UniverseTest, TheFarPassPlacesBodiesAroundTheCamera)
       {0, 0, 0, 500, Vector3(-0.05f, 0, 0)},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.dx + c.dy * 1000 + c.dz * 1000000);
+    SCOPED_TRACE(c.dz + c.dy * 1000 + c.dz * 1000000);
     BigPosition camera = point;
     camera.x.high += c.dx;
     camera.y.high += c.dy;
@@ -156,6 +157,89 @@ TEST_F(UniverseTest, TheFarPassPlacesBodiesAroundTheCamera)
   EXPECT_FLOAT_EQ(TYN::GetObjectX(g_Universe.starfield), 4);
   EXPECT_FLOAT_EQ(TYN::GetObjectZ(g_Universe.starfield), 6);
   EXPECT_FALSE(Visible(g_Universe.starfield));
+  ExpectNoReports();
+}
+
+namespace farpass {
+
+// The far pass's draws in order: each one's index count and whether it
+// writes depth.
+struct Draw {
+  GLsizei count;
+  bool depthWrite;
+};
+std::vector<Draw> g_draws;
+GLboolean g_depthWrite = GL_TRUE;
+cGLFunctions g_saved;
+
+void APIENTRY RecordDepthMask(GLboolean flag)
+{
+  g_depthWrite = flag;
+  g_saved.DepthMask(flag);
+}
+void APIENTRY RecordDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+  g_draws.push_back({count, g_depthWrite != GL_FALSE});
+  g_saved.DrawElements(mode, count, type, indices);
+}
+
+}  // namespace farpass
+
+// The sky box (1000 a side, writing no depth) and Earth's box (writing
+// depth) are drawn in the order that gives the picture of the sky first:
+// Earth goes ahead of the sky only while it lies wholly inside the box and
+// in front of what is drawn before it (here Mars, with a ring of unknown
+// reach, drawn first when it is there).
+TEST_F(UniverseTest, TheFarPassDrawsAWhollyNearBodyAheadOfTheSky)
+{
+  SolarBody& earth = g_Universe.bodies[3];
+  earth.object = uint32_t(g_Assets.NextId(kIdObject));
+  TYN::CreateObjectBox(earth.object, 1, 1, 1);
+  g_Universe.skyReady = true;
+  struct Case {
+    double dz;        // camera minus Earth along z, in high units (10 a scene unit)
+    bool marsRinged;  // Mars has a ring object
+    bool earthAhead;  // Earth's box draws before the sky
+  };
+  // Earth ahead of the camera; its reach is its box's corner at its body's
+  // scale: 0.866 x 63.71.
+  const Case cases[] = {
+      {-1000, false, true},   // 100 + 55 inside the box's 500
+      {-4400, false, false},  // 440 + 55 beyond it
+      {-1000, true, false},   // behind a ring of unknown reach
+  };
+  SolarBody& mars = g_Universe.bodies[7];
+  ASSERT_EQ(mars.name, "Mars");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dz + (c.marsRinged ? 0.5 : 0));
+    if (c.marsRinged) {
+      mars.object = uint32_t(g_Assets.NextId(kIdObject));
+      TYN::CreateObjectPlane(mars.object, 1, 1);
+      mars.extra = uint32_t(g_Assets.NextId(kIdObject));
+      TYN::CreateObjectPlane(mars.extra, 1, 1);
+    }
+    BigPosition camera = g_Universe.navPoints[kEarthPoint].position;
+    camera.z.high += c.dz;
+    farpass::g_draws.clear();
+    farpass::g_saved = gl;
+    GLboolean mask = GL_TRUE;
+    gl.GetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    farpass::g_depthWrite = mask;
+    gl.DepthMask = farpass::RecordDepthMask;
+    gl.DrawElements = farpass::RecordDrawElements;
+    g_Universe.SetCameraPosition(camera);
+    gl = farpass::g_saved;
+    size_t sky = farpass::g_draws.size(), body = farpass::g_draws.size();
+    for (size_t i = 0; i < farpass::g_draws.size(); ++i) {
+      const farpass::Draw& d = farpass::g_draws[i];
+      if (d.count != 36) continue;
+      (d.depthWrite ? body : sky) = i;
+    }
+    ASSERT_LT(sky, farpass::g_draws.size());
+    ASSERT_LT(body, farpass::g_draws.size());
+    EXPECT_EQ(body < sky, c.earthAhead);
+    EXPECT_FALSE(Visible(earth.object));
+  }
   ExpectNoReports();
 }
 
