@@ -52,11 +52,8 @@ set(waiting
   engine/core/Engine.cpp
   engine/core/FrameDriver.cpp
   engine/core/Input.cpp
-  engine/core/MemblockImage.cpp
-  engine/core/MemblockObject.cpp
   engine/core/TextEntry.cpp
   engine/core/VirtualControls.cpp
-  engine/core/WindowMode.cpp
   engine/platform/windows/Entry.cpp
   engine/platform/windows/PlatformAdvert.cpp
   engine/platform/windows/PlatformCapture.cpp

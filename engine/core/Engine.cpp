@@ -13,6 +13,7 @@
 #include "core/Sound.h"
 #include "core/base/String.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "scene2d/Lines2D.h"

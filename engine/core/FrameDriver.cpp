@@ -11,6 +11,7 @@
 #include "core/base/String.h"
 #include "core/TextEntry.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"

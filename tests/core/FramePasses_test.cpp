@@ -10,6 +10,7 @@
 #include "core/FrameDriver.h"
 #include "core/Input.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "core/base/File.h"
 #include "core/base/Folders.h"
 #include "render/Renderer.h"

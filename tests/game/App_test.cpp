@@ -14,6 +14,7 @@
 #include "core/FrameDriver.h"
 #include "core/Input.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
 #include "core/face/App.h"

@@ -14,6 +14,7 @@
 #include "core/Engine.h"
 #include "core/FrameDriver.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "core/base/String.h"
 #include "render/ImageFiles.h"
 #include "render/Renderer.h"

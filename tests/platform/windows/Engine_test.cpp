@@ -11,6 +11,7 @@
 #include "core/Input.h"
 #include "core/base/IdTable.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "render/Image.h"
 #include "scene3d/Camera.h"
 #include "support/TestSupport.h"
