@@ -49,22 +49,13 @@ set(table
 set(waiting
   engine/core/Advert.cpp
   engine/core/Display.cpp
-  engine/core/Engine.cpp
-  engine/core/FrameDriver.cpp
   engine/core/Input.cpp
   engine/core/TextEntry.cpp
   engine/core/VirtualControls.cpp
-  engine/platform/windows/Entry.cpp
-  engine/platform/windows/PlatformAdvert.cpp
-  engine/platform/windows/PlatformCapture.cpp
   engine/platform/windows/PlatformDisplay.cpp
-  engine/platform/windows/PlatformEngine.cpp
   engine/platform/windows/PlatformHTTP.cpp
   engine/platform/windows/PlatformJoystick.cpp
-  engine/platform/windows/PlatformRenderer.cpp
-  engine/platform/windows/PlatformSensors.cpp
-  engine/platform/windows/PlatformTime.cpp
-  engine/platform/windows/PlatformWindowMode.cpp)
+  engine/platform/windows/PlatformRenderer.cpp)
 if(DEFINED WAITING)
   string(REPLACE "|" ";" waiting "${WAITING}")
 endif()
@@ -125,7 +116,7 @@ endforeach()
 foreach(file ${waiting})
   list(FIND still_waiting "${file}" found)
   if(found EQUAL -1)
-    list(APPEND failures "${file} is listed as waiting but includes nothing upward: take it off the list")
+    list(APPEND failures "${file} is listed as waiting but is gone or includes nothing upward: take it off the list")
   endif()
 endforeach()
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/Clock.h"
 #include "core/HTTP.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"

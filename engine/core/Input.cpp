@@ -7,7 +7,7 @@
 #include "core/Advert.h"
 #include "core/Display.h"
 #include "core/base/Error.h"
-#include "core/FrameDriver.h"
+#include "core/Clock.h"
 #include "core/base/IdTable.h"
 #include "core/Joystick.h"
 #include "core/Sound.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/Clock.h"
 #include "core/Input.h"
 #include "core/base/Error.h"
 #include "render/Renderer.h"

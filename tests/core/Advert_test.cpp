@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "render/Image.h"
 #include "scene2d/Sprite.h"
 #include "support/LoopbackServer.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/Input.h"
 #include "core/WindowMode.h"
 #include "scene2d/PrintText.h"

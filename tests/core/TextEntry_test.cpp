@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/Display.h"
-#include "core/Engine.h"
-#include "core/FrameDriver.h"
+#include "core/run/Engine.h"
+#include "core/run/FrameDriver.h"
 #include "core/FrameDriverInternal.h"
 #include "core/Input.h"
 #include "core/TextEntry.h"

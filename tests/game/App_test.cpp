@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/Display.h"
-#include "core/Engine.h"
-#include "core/FrameDriver.h"
+#include "core/run/Engine.h"
+#include "core/run/FrameDriver.h"
 #include "core/Input.h"
 #include "core/WindowMode.h"
 #include "scene2d/PrintText.h"

@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include "core/Display.h"
-#include "core/Engine.h"
+#include "core/run/Engine.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"
 #include "core/base/Folders.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/Input.h"
 #include "core/base/IdTable.h"
 #include "core/WindowMode.h"
