@@ -14,7 +14,7 @@
 #include "core/run/FrameDriver.h"
 #include "core/FrameDriverInternal.h"
 #include "core/Input.h"
-#include "core/TextEntry.h"
+#include "core/run/TextEntry.h"
 #include "core/base/Error.h"
 #include "render/Renderer.h"
 #include "scene2d/EditBox.h"

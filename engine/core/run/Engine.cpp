@@ -1,4 +1,5 @@
 #include "core/run/Engine.h"
+#include "core/run/InputHooks.h"
 
 #include "core/Display.h"
 #include "core/base/Error.h"
@@ -79,6 +80,7 @@ void InitGL(cWindowHandle window)
 
 void InitEngine()
 {
+  RegisterInputHooks();
   PhysicsCreateWorld(0, 10);
   cRenderer::SetMultisample(0);
   cRenderer::DisableScissorTest();

@@ -1,6 +1,6 @@
 #include "core/run/FrameDriver.h"
 
-#include "core/Advert.h"
+#include "core/run/Advert.h"
 #include "core/Capture.h"
 #include "core/FrameDriverInternal.h"
 #include "core/base/IdTable.h"
@@ -9,7 +9,7 @@
 #include "core/base/MathCommands.h"
 #include "core/Music.h"
 #include "core/base/String.h"
-#include "core/TextEntry.h"
+#include "core/run/TextEntry.h"
 #include "core/WindowMode.h"
 #include "scene2d/PrintText.h"
 #include "render/Image.h"

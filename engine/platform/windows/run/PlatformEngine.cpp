@@ -15,7 +15,7 @@
 #include "core/base/MathCommands.h"
 #include "platform/seam/Sensors.h"
 #include "core/base/String.h"
-#include "core/TextEntry.h"
+#include "core/run/TextEntry.h"
 #include "platform/windows/base/PlatformState.h"
 #include "platform/windows/PlatformJoystick.h"
 #include "platform/windows/ProcAddress.h"

@@ -1,4 +1,4 @@
-#include "core/Advert.h"
+#include "core/run/Advert.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The text-entry overlay: its drawables, its per-frame editing and its draw.
-#include "core/TextEntry.h"
+#include "core/run/TextEntry.h"
 
 #include <algorithm>
 
