@@ -1,5 +1,5 @@
-// Orientation bookkeeping and activation hooks. The
-// window itself is changed by the platform half (PlatformWindowMode.cpp).
+// Orientation bookkeeping and activation hooks. The window itself is changed
+// by the platform half (run/PlatformWindowMode.cpp).
 #include "core/WindowMode.h"
 
 #include <cstring>
