@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/Display.h"
-#include "core/Engine.h"
+#include "core/run/Engine.h"
 #include "core/base/String.h"
-#include "platform/windows/Entry.h"
+#include "platform/windows/run/Entry.h"
 #include "render/GLFunctions.h"
 
 namespace bench {

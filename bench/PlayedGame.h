@@ -20,7 +20,7 @@
 
 #include <unistd.h>
 
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/Input.h"
 #include "core/base/Folders.h"
 #include "core/face/App.h"

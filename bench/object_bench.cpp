@@ -23,10 +23,10 @@
 
 #include "BenchSupport.h"
 #include "core/Display.h"
-#include "core/Engine.h"
+#include "core/run/Engine.h"
 #include "core/base/String.h"
 #include "core/face/App.h"
-#include "platform/windows/Entry.h"
+#include "platform/windows/run/Entry.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"

@@ -11,6 +11,7 @@
 #include "core/base/MathTypes.h"
 #include "core/base/String.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "render/FrameBuffer.h"
 #include "render/Image.h"
 #include "render/Renderer.h"

@@ -4,17 +4,13 @@
 
 #include <cstring>
 
-#include "core/Advert.h"
 #include "core/Display.h"
 #include "core/base/Error.h"
-#include "core/FrameDriver.h"
+#include "core/Clock.h"
 #include "core/base/IdTable.h"
 #include "core/Joystick.h"
 #include "core/Sound.h"
 #include "core/base/String.h"
-#include "core/TextEntry.h"
-#include "scene2d/EditBox.h"
-#include "scene2d/Sprite.h"
 
 namespace {
 
@@ -63,16 +59,6 @@ float HitTestY(float y)
   return y / zoom + TYN::GetViewOffsetY();
 }
 
-// The advert takes a press on its visible sprite and opens its link.
-bool AdvertTakesPress(float wx, float wy)
-{
-  cSprite* advert = TYN::GetAdvertSprite();
-  if (!advert || !advert->GetVisible() || !advert->HitTest(wx, wy)) return false;
-  const char* link = TYN::GetAdvertLink();
-  if (link && *link) TYN::OpenBrowser(link);
-  return true;
-}
-
 // Every virtual joystick, then every virtual button, that the press hits
 // captures it; returns whether any did.
 template <class Capture>
@@ -96,54 +82,18 @@ bool ControlsTakePress(float wx, float wy, Capture capture)
   return taken;
 }
 
-bool EditBoxTakes(cEditBox* box, float wx, float wy)
-{
-  return box->HitTest(wx, wy) && box->m_bVisible && box->m_bEnabled;
-}
+TYN::cInputHooks g_hooks = {};
 
-// Mouse press on the edit boxes: the first hit one gets the focus, every
-// other one loses it.
-bool EditBoxesTakeMousePress(float wx, float wy)
-{
-  cEditBox* hit = nullptr;
-  for (cEditBox* box = TYN::g_EditBoxes.GetFirst(); box; box = TYN::g_EditBoxes.GetNext()) {
-    if (!hit && EditBoxTakes(box, wx, wy)) {
-      hit = box;
-      box->SetFocus(true);
-      box->SetCursorFromPoint(wx, wy);
-    } else {
-      box->SetFocus(false);
-    }
-  }
-  return hit != nullptr;
-}
+bool PressesBlocked() { return g_hooks.PressesBlocked && g_hooks.PressesBlocked(); }
 
-// Touch press on the edit boxes: the first hit one takes the focus from the
-// focused one; a press that hits none takes the focus away.
-bool EditBoxesTakeTouchPress(float wx, float wy)
-{
-  cEditBox* focused = nullptr;
-  for (cEditBox* box = TYN::g_EditBoxes.GetFirst(); box; box = TYN::g_EditBoxes.GetNext()) {
-    if (EditBoxTakes(box, wx, wy)) {
-      if (box != cEditBox::g_pCurrentEditBox) {
-        if (cEditBox::g_pCurrentEditBox) cEditBox::g_pCurrentEditBox->SetFocus(false);
-        box->SetFocus(true);
-      }
-      box->SetCursorFromPoint(wx, wy);
-      return true;
-    }
-    if (!focused && box->m_bHasFocus) focused = box;
-  }
-  if (focused && focused->m_iID > 0) TYN::FocusEditBox((unsigned int)focused->m_iID, 0);
-  return false;
-}
+bool Takes(bool (*taker)(float wx, float wy), float wx, float wy) { return taker && taker(wx, wy); }
 
 // A mouse button other than the left one: presses are ignored while the
 // text-entry overlay is active, releases always apply.
 void SetMouseButton(unsigned int index, int down, uint32_t bit)
 {
   if (index >= TYN::kMaxMice) return;
-  if (down == 1 && TYN::IsTextEntryActive()) return;
+  if (down == 1 && PressesBlocked()) return;
   cMouse* mouse = TYN::MakeMouseRecord(index);
   if (down) mouse->m_iFlags |= bit;
   else mouse->m_iFlags &= ~bit;
@@ -229,12 +179,12 @@ void MouseLeftButton(unsigned int index, int down)
   // The press is tested where the mouse last moved to.
   const float wx = HitTestX(mouse->m_fX);
   const float wy = HitTestY(mouse->m_fY);
-  if (IsTextEntryActive()) return;
+  if (PressesBlocked()) return;
 
-  if (AdvertTakesPress(wx, wy)) mouse->SetTaken();
+  if (Takes(g_hooks.AdvertTakesPress, wx, wy)) mouse->SetTaken();
   if (ControlsTakePress(wx, wy, [mouse](auto& control) { control.m_pCapturingMouse = mouse; }))
     mouse->SetTaken();
-  if (EditBoxesTakeMousePress(wx, wy)) mouse->SetTaken();
+  if (Takes(g_hooks.EditBoxesTakeMousePress, wx, wy)) mouse->SetTaken();
 }
 
 void MouseRightButton(unsigned int index, int down) { SetMouseButton(index, down, cMouse::kRight); }
@@ -282,15 +232,15 @@ void TouchPressed(unsigned int id, int x, int y)
   const float vy = DeviceToVirtualY(y);
   const float wx = HitTestX(vx);
   const float wy = HitTestY(vy);
-  if (IsTextEntryActive()) return;
+  if (PressesBlocked()) return;
 
   cTouchEvent* touch = GetOrCreateTouch(id);
   if (!touch) return;
 
-  if (AdvertTakesPress(wx, wy)) touch->SetCaptured();
+  if (Takes(g_hooks.AdvertTakesPress, wx, wy)) touch->SetCaptured();
   if (ControlsTakePress(wx, wy, [touch](auto& control) { control.m_pCapturingTouch = touch; }))
     touch->SetCaptured();
-  if (EditBoxesTakeTouchPress(wx, wy)) touch->SetCaptured();
+  if (Takes(g_hooks.EditBoxesTakeTouchPress, wx, wy)) touch->SetCaptured();
 
   if (!touch->IsCaptured()) {
     g_pointerX = vx;
@@ -341,6 +291,8 @@ void TouchReleased(unsigned int id, int x, int y)
   touch->m_fDuration = GetRunTime() - touch->m_fStartTime;
 }
 
+void SetInputHooks(const cInputHooks& hooks) { g_hooks = hooks; }
+
 void UpdateInput()
 {
   for (int i = 0; i < kMaxJoysticks; ++i) {
@@ -379,9 +331,7 @@ void UpdateInput()
     mouse->m_fPrevWheel = mouse->m_fWheel;
   }
 
-  for (cEditBox* box = g_EditBoxes.GetFirst(); box; box = g_EditBoxes.GetNext()) box->m_bChanged = 0;
-  UpdateTextEntry();
-  for (cEditBox* box = g_EditBoxes.GetFirst(); box; box = g_EditBoxes.GetNext()) box->Update();
+  if (g_hooks.UpdateTextInput) g_hooks.UpdateTextInput();
 
   g_previousChar = g_lastChar;
 

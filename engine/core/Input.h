@@ -97,6 +97,22 @@ void TouchReleased(unsigned int id, int x, int y);
 // Advances every input device by one frame (called by the buffer swap).
 void UpdateInput();
 
+// What a press and the input update reach above the input itself: the
+// text-entry overlay, the advert and the edit boxes. The engine's start
+// registers them (core/run/InputHooks.h); a null member does nothing.
+struct cInputHooks {
+  // While this answers true, presses are ignored (releases still apply).
+  bool (*PressesBlocked)();
+  // Each answers whether it takes the press at the 2D world position.
+  bool (*AdvertTakesPress)(float wx, float wy);
+  bool (*EditBoxesTakeMousePress)(float wx, float wy);
+  bool (*EditBoxesTakeTouchPress)(float wx, float wy);
+  // The edit boxes' and the text entry's update, in UpdateInput after the
+  // devices and before the characters and keys move on.
+  void (*UpdateTextInput)();
+};
+void SetInputHooks(const cInputHooks& hooks);
+
 // The virtual keys that text editing reads.
 constexpr unsigned int kKeyBackspace = 8;
 constexpr unsigned int kKeyEnter = 13;

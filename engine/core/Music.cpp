@@ -7,7 +7,7 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
-#include "core/FrameDriver.h"
+#include "core/Clock.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"
 #include "core/base/Folders.h"

@@ -3,7 +3,7 @@
 // time has passed (or that cannot be read, which reads as 0) is deleted.
 #include "core/base/File.h"
 #include "core/base/Folders.h"
-#include "core/FrameDriver.h"
+#include "core/Clock.h"
 #include "core/FrameDriverInternal.h"
 #include "core/base/String.h"
 

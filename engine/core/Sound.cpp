@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/FrameDriver.h"
+#include "core/Clock.h"
 #include "core/Memblock.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"

@@ -1,11 +1,8 @@
-// Orientation bookkeeping, activation hooks and the print commands. The
-// window itself is changed by the platform half (PlatformWindowMode.cpp).
+// Orientation bookkeeping and activation hooks. The window itself is changed
+// by the platform half (run/PlatformWindowMode.cpp).
 #include "core/WindowMode.h"
 
 #include <cstring>
-
-#include "core/base/String.h"
-#include "scene2d/Text.h"
 
 namespace {
 
@@ -13,10 +10,6 @@ namespace {
 unsigned int g_orientationFlags = 0x1F;
 int g_orientation = 1;
 
-cString g_printBuffer("", 100);
-cText* g_printText = nullptr;
-bool g_printSizeSet = false;
-int g_trueTypeDefault = 0;  // 0 bitmap font images, 1 built-in TrueType font
 int g_unusedMode = 1;
 
 unsigned int OrientationBit(int orientation) { return 1u << (orientation - 1); }
@@ -50,27 +43,6 @@ void SetOrientationAllowed(int portrait, int portrait2, int landscape, int lands
 void Paused() {}
 void Resumed() {}
 
-void PrintLine(const char* text)
-{
-  if (text && *text) g_printBuffer.Append(text);
-  g_printBuffer.Append("\n");
-}
-
-void SetPrintSize(float size)
-{
-  g_printSizeSet = true;
-  if (g_printText) g_printText->SetSize(size);
-}
-
-void UseTrueTypeDefaultFont(int flag)
-{
-  if (g_printText) {
-    if (g_trueTypeDefault == 0 && flag == 1) g_printText->SetFont(nullptr);
-    else if (g_trueTypeDefault == 1 && flag == 0) g_printText->SetFontImage(nullptr);
-  }
-  g_trueTypeDefault = flag != 0 ? 1 : 0;
-}
-
 void SetUnusedMode(int mode) { g_unusedMode = mode < 0 ? 0 : (mode > 2 ? 2 : mode); }
 
 char* GetDeviceType()
@@ -84,11 +56,4 @@ float PlatformGetImageScale() { return 1.0f; }
 
 unsigned int GetOrientationFlags() { return g_orientationFlags; }
 int GetOrientation() { return g_orientation; }
-cString& GetPrintBuffer() { return g_printBuffer; }
-cText* GetPrintText() { return g_printText; }
-void SetPrintText(cText* text) { g_printText = text; }
-bool IsPrintSizeSet() { return g_printSizeSet; }
-bool IsTrueTypeDefaultFont() { return g_trueTypeDefault != 0; }
-void SetPrintSizeSet(bool set) { g_printSizeSet = set; }
-
 }  // namespace TYN

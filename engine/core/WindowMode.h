@@ -1,13 +1,10 @@
 // Window mode (windowed or a borderless window over the whole desktop), the
-// system cursor, orientation bookkeeping, activation hooks and the print text.
+// system cursor, orientation bookkeeping and activation hooks (the print
+// text is the 2D scene's, scene2d/PrintText.h).
 #pragma once
 
 #include "core/face/Display.h"
-#include "core/face/Text.h"
 #include "platform/seam/Window.h"
-
-class cString;
-class cText;
 
 namespace TYN {
 
@@ -27,14 +24,4 @@ bool IsFullDesktop();
 // Orientation and window flags: bits 0..3 allowed orientations, 0x10 resizable.
 unsigned int GetOrientationFlags();
 int GetOrientation();
-// The text that the print text draws this frame; emptied at every swap.
-cString& GetPrintBuffer();
-// The print text that draws the print buffer (made at engine start), or null.
-cText* GetPrintText();
-void SetPrintText(cText* text);
-bool IsPrintSizeSet();
-// Whether new texts start with the built-in TrueType font.
-bool IsTrueTypeDefaultFont();
-void SetPrintSizeSet(bool set);
-
 }  // namespace TYN

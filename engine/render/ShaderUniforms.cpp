@@ -5,7 +5,7 @@
 
 #include "core/Display.h"
 #include "core/base/Error.h"
-#include "core/FrameDriver.h"
+#include "core/Clock.h"
 #include "core/base/MathCommands.h"
 #include "render/GLFunctions.h"
 #include "render/Image.h"

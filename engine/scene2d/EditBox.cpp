@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/Clock.h"
 #include "core/Input.h"
 #include "core/base/Error.h"
 #include "scene2d/Sprite.h"

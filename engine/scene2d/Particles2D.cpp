@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/Clock.h"
 #include "core/base/Keyframes.h"
 #include "core/base/MathCommands.h"
 #include "render/Image.h"

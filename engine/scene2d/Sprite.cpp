@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/Clock.h"
 #include "core/base/MathCommands.h"
 #include "render/Image.h"
 #include "render/Renderer.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/Clock.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "core/Display.h"
-#include "core/WindowMode.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"
 #include "scene2d/Font.h"
+#include "scene2d/PrintText.h"
 #include "scene2d/Sprite.h"
 #include "scene2d/SpriteMgr.h"
 

@@ -1,7 +1,7 @@
 // Adverts: the network's answer read from canned texts, the placement of the
 // sprite, the whole round of request, image download and display against a
 // loopback server, the refresh after 120 seconds, and the links opened.
-#include "core/Advert.h"
+#include "core/run/Advert.h"
 
 // The Windows headers come before libjpeg's.
 #include "standin/network_testing.h"
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "render/Image.h"
 #include "scene2d/Sprite.h"
 #include "support/LoopbackServer.h"

@@ -1,4 +1,4 @@
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/FrameDriverInternal.h"
 #include "core/base/File.h"
 #include "core/base/Folders.h"

@@ -7,9 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/Input.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "core/base/File.h"
 #include "core/base/Folders.h"
 #include "render/Renderer.h"

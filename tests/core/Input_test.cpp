@@ -8,9 +8,9 @@
 
 #include "core/Display.h"
 #include "core/base/Error.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/Input.h"
-#include "platform/windows/Entry.h"
+#include "platform/windows/run/Entry.h"
 #include "standin/testing.h"
 #include "support/TestSupport.h"
 

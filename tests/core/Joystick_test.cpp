@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
+#include "core/run/Engine.h"
 #include "core/Input.h"
 #include "core/Joystick.h"
 #include "core/base/Error.h"

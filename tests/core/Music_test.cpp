@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/AudioTest.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/Music.h"
 #include "core/Sound.h"
 #include "core/base/Error.h"

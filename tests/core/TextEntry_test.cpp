@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/Display.h"
-#include "core/Engine.h"
-#include "core/FrameDriver.h"
+#include "core/run/Engine.h"
+#include "core/run/FrameDriver.h"
 #include "core/FrameDriverInternal.h"
 #include "core/Input.h"
-#include "core/TextEntry.h"
+#include "core/run/TextEntry.h"
 #include "core/base/Error.h"
 #include "render/Renderer.h"
 #include "scene2d/EditBox.h"

@@ -14,7 +14,7 @@
 #include "core/Input.h"
 #include "core/base/String.h"
 #include "core/WindowMode.h"
-#include "platform/windows/Entry.h"
+#include "platform/windows/run/Entry.h"
 #include "platform/windows/base/PlatformState.h"
 #include "render/FrameBuffer.h"
 #include "render/Image.h"

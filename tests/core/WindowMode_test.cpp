@@ -5,6 +5,7 @@
 
 #include "core/base/String.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 
 namespace {
 

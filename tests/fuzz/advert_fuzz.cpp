@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/Advert.h"
+#include "core/run/Advert.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -10,7 +10,7 @@
 
 #include "core/Display.h"
 #include "core/Input.h"
-#include "platform/windows/Entry.h"
+#include "platform/windows/run/Entry.h"
 #include "standin/testing.h"
 #include "fuzz/FuzzSupport.h"
 

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "core/Display.h"
-#include "core/Engine.h"
-#include "core/FrameDriver.h"
+#include "core/run/Engine.h"
+#include "core/run/FrameDriver.h"
 #include "core/Input.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
 #include "core/face/App.h"

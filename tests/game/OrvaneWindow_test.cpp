@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "core/base/Folders.h"
-#include "platform/windows/Entry.h"
+#include "platform/windows/run/Entry.h"
 #include "standin/testing.h"
 #include "support/GameItems.h"
 #include "support/TestSupport.h"

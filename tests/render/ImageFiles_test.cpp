@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/base/Error.h"
 #include "render/BuiltinImages.h"
 #include "render/Image.h"

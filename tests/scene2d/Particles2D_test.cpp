@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/base/MathCommands.h"
 #include "render/ImageCommands.h"
 #include "scene2d/Particles2D.h"

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "core/Display.h"
-#include "core/Engine.h"
-#include "core/FrameDriver.h"
+#include "core/run/Engine.h"
+#include "core/run/FrameDriver.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "core/base/String.h"
 #include "render/ImageFiles.h"
 #include "render/Renderer.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/Display.h"
-#include "core/Engine.h"
-#include "core/FrameDriver.h"
+#include "core/run/Engine.h"
+#include "core/run/FrameDriver.h"
 #include "core/WindowMode.h"
 #include "core/base/Error.h"
 #include "core/base/String.h"

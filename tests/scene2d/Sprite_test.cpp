@@ -10,7 +10,7 @@
 
 #include "Scene2DGL.h"
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "scene2d/Sprite.h"
 #include "scene3d/TargetList.h"
 

@@ -13,6 +13,7 @@
 #include "Scene2DGL.h"
 #include "core/Joystick.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "render/Image.h"
 #include "scene2d/Font.h"
 #include "scene2d/Sprite.h"

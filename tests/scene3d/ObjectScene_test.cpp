@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/base/String.h"
 #include "render/Renderer.h"
 #include "scene3d/Object3D.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Scene3DGL.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "render/ImageCommands.h"
 #include "scene3d/Particles3D.h"
 

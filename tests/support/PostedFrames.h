@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/FrameDriverInternal.h"
 #include "core/Input.h"
-#include "core/Engine.h"
+#include "core/run/Engine.h"
 #include "support/TestEngine.h"
 
 namespace tyn_test {

@@ -9,9 +9,9 @@
 #include <dlfcn.h>
 #endif
 
-#include "core/Engine.h"
+#include "core/run/Engine.h"
 #include "core/base/String.h"
-#include "platform/windows/Entry.h"
+#include "platform/windows/run/Entry.h"
 #include "render/Renderer.h"
 #include "support/TestWindow.h"
 #ifdef _WIN32

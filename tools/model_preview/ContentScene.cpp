@@ -7,7 +7,7 @@
 #include <map>
 
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/Memblock.h"
 #include "core/base/MathTypes.h"
 #include "render/Image.h"

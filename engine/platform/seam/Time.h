@@ -12,5 +12,18 @@ long long PlatformRestartTimer();
 int PlatformUpdateTime();
 // The counter now in seconds, not relative to the start.
 double PlatformGetRawTime();
+// Seconds since start as of the last time update (no new reading).
+double GetTimeSinceStart();
+
+// Where the clock reads its time and where TYN::Sleep sleeps. The engine uses
+// the system's performance counter and Sleep; a test may put a fake clock in
+// their place.
+struct cClockSource {
+  long long (*ReadCounter)();
+  long long (*ReadFrequency)();
+  void (*Sleep)(unsigned int milliseconds);
+};
+// Null puts the system's clock back.
+void SetClockSource(const cClockSource* source);
 
 }  // namespace TYN

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "core/Advert.h"
+#include "platform/seam/Net.h"
 
 namespace TYN {
 

@@ -9,7 +9,7 @@
 #include "core/base/Error.h"
 #include "core/base/String.h"
 #include "platform/seam/Music.h"
-#include "platform/windows/Entry.h"
+#include "platform/windows/PlatformMusicPlayer.h"
 #include "platform/windows/base/PlatformState.h"
 #include "platform/windows/base/WideText.h"
 

@@ -7,7 +7,7 @@
 #include "platform/windows/PlatformSensors.h"
 #include <sensors.h>
 
-#include "core/Sensors.h"
+#include "platform/seam/Sensors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The engine's sensors on the Windows Sensor API: the state kept from the
 // set-up, and the event sink that stores each report's reading in
-// TYN::SensorReadings (core/Sensors.h).
+// TYN::SensorReadings (platform/seam/Sensors.h).
 #pragma once
 
 #include <windows.h>

@@ -1,12 +1,5 @@
-// The engine clock on the performance counter, the sleeps, and the buffer
-// swap with its vsync.
-#include "core/FrameDriver.h"
-#include "core/FrameDriverInternal.h"
-#include "core/Input.h"
-#include "core/WindowMode.h"
-#include "platform/windows/base/PlatformState.h"
-#include "render/GLFunctions.h"
-#include "render/Renderer.h"
+// The engine clock on the performance counter, and the sleeps.
+#include "platform/seam/Time.h"
 
 #include <windows.h>
 
@@ -72,50 +65,5 @@ double GetTimeSinceStart() { return g_seconds; }
 double PlatformGetRawTime() { return double(g_clock.ReadCounter()) / double(g_frequency); }
 
 void Sleep(unsigned int milliseconds) { g_clock.Sleep(milliseconds); }
-
-void PlatformSwap()
-{
-  cPlatformState& platform = PlatformState();
-  if (!platform.glInitialised) return;
-  cRenderer::SwapGLBuffers();
-  if (platform.dwmAvailable && GetPacing().vsync && PlatformCompositionEnabled()) PlatformDwmFlush();
-
-  // A modifier released while the window had no focus is released in the
-  // engine here.
-  static const struct {
-    int virtualKey;
-    unsigned int engineKey;
-  } kModifiers[] = {
-      {VK_LSHIFT, 257},   {VK_RSHIFT, 258}, {VK_LCONTROL, 259},
-      {VK_RCONTROL, 260}, {VK_LMENU, 261},  {VK_RMENU, 262},
-  };
-  for (const auto& modifier : kModifiers) {
-    if ((GetAsyncKeyState(modifier.virtualKey) & 0x8000) == 0) KeyUp(modifier.engineKey);
-  }
-}
-
-void SetVSync(int interval)
-{
-  cPlatformState& platform = PlatformState();
-  if (!platform.glInitialised) return;
-  cPacing& pacing = GetPacing();
-  pacing.vsync = false;
-  if (platform.dwmAvailable && !IsFullDesktop() && PlatformCompositionEnabled()) {
-    // The compositor paces the frames through DwmFlush in PlatformSwap.
-    pacing.vsync = interval > 0;
-  } else if (gl.SwapIntervalEXT) {
-    gl.SwapIntervalEXT(interval);
-    pacing.vsync = interval > 0;
-  }
-  pacing.syncMode = pacing.vsync ? 2 : 0;
-}
-
-void CompositionChanged()
-{
-  cPlatformState& platform = PlatformState();
-  if (!platform.glInitialised || !platform.dwmAvailable || !GetPacing().vsync) return;
-  if (!gl.SwapIntervalEXT) return;
-  gl.SwapIntervalEXT(PlatformCompositionEnabled() ? 0 : 1);
-}
 
 }  // namespace TYN

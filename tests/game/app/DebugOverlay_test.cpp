@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "core/base/String.h"
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"

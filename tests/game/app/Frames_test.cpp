@@ -8,6 +8,7 @@
 
 #include "core/Input.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "core/base/Error.h"
 #include "game/SpaceTest.h"
 #include "game/app/Game.h"

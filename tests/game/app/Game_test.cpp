@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/Input.h"
 #include "core/base/Error.h"
 #include "core/base/Folders.h"

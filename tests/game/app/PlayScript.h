@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
+#include "core/run/Engine.h"
 #include "core/FrameDriverInternal.h"
 #include "core/base/Folders.h"
 #include "core/face/App.h"

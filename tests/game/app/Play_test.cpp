@@ -20,7 +20,7 @@
 
 #include "ContentScene.h"
 #include "PlayScript.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/Input.h"
 #include "core/base/Error.h"
 #include "core/face/Text.h"

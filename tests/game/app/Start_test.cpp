@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/Sound.h"
 #include "core/base/Error.h"
 #include "core/base/Folders.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/face/Memblocks.h"
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"

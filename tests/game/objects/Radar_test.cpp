@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/Display.h"
-#include "core/Engine.h"
-#include "core/FrameDriver.h"
+#include "core/run/Engine.h"
+#include "core/run/FrameDriver.h"
 #include "game/SpaceTest.h"
 #include "render/Renderer.h"
 #include "scene2d/face/Lines.h"

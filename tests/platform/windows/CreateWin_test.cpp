@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/base/String.h"
-#include "platform/windows/Entry.h"
+#include "platform/windows/run/Entry.h"
 #include "support/TestSupport.h"
 #include "support/TestWindow.h"
 

@@ -3,14 +3,15 @@
 #include <windows.h>
 
 #include "core/Display.h"
-#include "core/Engine.h"
+#include "core/run/Engine.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"
 #include "core/base/Folders.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/Input.h"
 #include "core/base/IdTable.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "render/Image.h"
 #include "scene3d/Camera.h"
 #include "support/TestSupport.h"

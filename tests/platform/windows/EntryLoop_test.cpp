@@ -12,7 +12,7 @@
 #include "core/base/Folders.h"
 #include "core/base/String.h"
 #include "core/face/App.h"
-#include "platform/windows/Entry.h"
+#include "platform/windows/run/Entry.h"
 #include "standin/testing.h"
 
 namespace {

@@ -8,7 +8,8 @@
 
 #include "core/Music.h"
 #include "core/base/Error.h"
-#include "platform/windows/Entry.h"
+#include "platform/windows/run/Entry.h"
+#include "platform/windows/PlatformMusicPlayer.h"
 #include "platform/windows/base/PlatformState.h"
 #include "support/TestEngine.h"
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "core/Capture.h"
-#include "core/Engine.h"
-#include "core/FrameDriver.h"
+#include "core/run/Engine.h"
+#include "core/run/FrameDriver.h"
 #include "core/base/Error.h"
-#include "platform/windows/Entry.h"
-#include "platform/windows/PlatformCapture.h"
+#include "platform/windows/run/Entry.h"
+#include "platform/windows/run/PlatformCapture.h"
 #include "render/Image.h"
 #include "render/ImageCommands.h"
 #include "scene2d/Sprite.h"

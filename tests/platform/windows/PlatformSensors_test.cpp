@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Sensors.h"
+#include "platform/seam/Sensors.h"
 #include "platform/windows/PlatformSensors.h"
 #include "support/TestEngine.h"
 

@@ -1,6 +1,6 @@
 // The platform half of the frame driver: the sync modes by swap interval and
 // compositor, and the processor count.
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/FrameDriverInternal.h"
 #include "core/base/Thread.h"
 #include "platform/windows/base/PlatformState.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "scene2d/Physics2D.h"

@@ -1,5 +1,5 @@
-// The platform state of the engine's start-up, kept by PlatformEngine.cpp and
-// read by the frame driver's platform half. Main thread only.
+// The platform state of the engine's start-up, kept by run/PlatformEngine.cpp
+// and read by the frame driver's platform half. Main thread only.
 #pragma once
 
 #include <windows.h>

@@ -2,14 +2,14 @@
 // the per-frame updates, the video's events, its stop and delete, the capture
 // window's two buttons and the still picture from the capture graph's
 // sample grabber.
-#include "platform/windows/PlatformCapture.h"
+#include "platform/windows/run/PlatformCapture.h"
 
 #include <objbase.h>
 
 #include <memory>
 
 #include "core/Capture.h"
-#include "core/Engine.h"
+#include "core/run/Engine.h"
 #include "core/base/Error.h"
 #include "core/base/IdTable.h"
 #include "render/Image.h"

@@ -27,12 +27,6 @@ void TranslateKeyUp(WPARAM virtualKey);
 // Finds the touch entry points of user32 on the first call.
 void LoadTouchFunctions();
 
-namespace TYN {
-// The music player's window message: its parameter goes to the handler that
-// the engine registered.
-void DeliverMusicEvents(void* parameter);
-}  // namespace TYN
-
 // --- seam for tests ---
 
 // The engine calls that wWinMain makes around the application. They are the

@@ -1,10 +1,11 @@
-#include "core/Engine.h"
+#include "core/run/Engine.h"
+#include "core/run/InputHooks.h"
 
 #include "core/Display.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"
 #include "core/base/Folders.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/HTTP.h"
 #include "core/base/IdTable.h"
 #include "core/Input.h"
@@ -13,6 +14,7 @@
 #include "core/Sound.h"
 #include "core/base/String.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "scene2d/Lines2D.h"
@@ -78,6 +80,7 @@ void InitGL(cWindowHandle window)
 
 void InitEngine()
 {
+  RegisterInputHooks();
   PhysicsCreateWorld(0, 10);
   cRenderer::SetMultisample(0);
   cRenderer::DisableScissorTest();

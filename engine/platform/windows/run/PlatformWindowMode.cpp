@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/WindowMode.h"
 #include "platform/windows/base/PlatformState.h"
 

@@ -1,10 +1,10 @@
-#include "core/Advert.h"
+#include "core/run/Advert.h"
 
 #include <cctype>
 #include <cstring>
 
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/Clock.h"
 #include "core/HTTP.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"

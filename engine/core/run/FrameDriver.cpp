@@ -1,6 +1,6 @@
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 
-#include "core/Advert.h"
+#include "core/run/Advert.h"
 #include "core/Capture.h"
 #include "core/FrameDriverInternal.h"
 #include "core/base/IdTable.h"
@@ -9,8 +9,9 @@
 #include "core/base/MathCommands.h"
 #include "core/Music.h"
 #include "core/base/String.h"
-#include "core/TextEntry.h"
+#include "core/run/TextEntry.h"
 #include "core/WindowMode.h"
+#include "scene2d/PrintText.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"
@@ -25,8 +26,6 @@
 #include "scene3d/ObjectMgr.h"
 #include "scene3d/Particles3D.h"
 
-#include <ctime>
-
 namespace TYN {
 
 namespace {
@@ -36,9 +35,6 @@ constexpr int kSpriteSplitDepth = 5000;
 constexpr float kMaxFrameTime = 0.2f;
 constexpr float kNotificationInterval = 5.0f;
 
-cPacing g_pacing;
-
-float g_frameTime = 0.016f;
 double g_previousSwapTime = 0;
 double g_lastFrameEnd = 0;
 float g_lastNotificationCheck = -5.0f;
@@ -166,10 +162,10 @@ cFramePasses g_passes = kDefaultPasses;
 // then spins on the clock.
 void LimitFrame()
 {
-  const float period = g_pacing.framePeriod;
-  if (period <= 0 || g_pacing.syncMode >= 2) return;
+  const float period = GetPacing().framePeriod;
+  if (period <= 0 || GetPacing().syncMode >= 2) return;
   PlatformUpdateTime();
-  if (g_pacing.syncMode == 0) {
+  if (GetPacing().syncMode == 0) {
     float elapsed = float(GetTimeSinceStart() - g_lastFrameEnd);
     int ms = Floor((period - elapsed) * 1000.0f);
     if (ms > 3) Sleep(unsigned(ms - 3));
@@ -178,8 +174,6 @@ void LimitFrame()
 }
 
 }  // namespace
-
-cPacing& GetPacing() { return g_pacing; }
 
 cFramePasses& FramePasses() { return g_passes; }
 void ResetFramePasses() { g_passes = kDefaultPasses; }
@@ -195,7 +189,7 @@ void Update(float dt)
 {
   const cFramePasses& p = g_passes;
   p.AnimatedImages();
-  float d = dt != 0 ? dt : g_frameTime;
+  float d = dt != 0 ? dt : GetFrameTime();
   p.Physics(d);
   p.Sprites(d);
   p.Particles2D(d);
@@ -214,9 +208,6 @@ void Render()
   Render3D();
   Render2DFront();
 }
-
-unsigned int pixelFillCount = 0;
-unsigned int particleCount = 0;
 
 void Render2DBack()
 {
@@ -256,9 +247,9 @@ void Swap()
   PlatformUpdateTime();
   double now = GetTimeSinceStart();
   g_lastFrameEnd = now;
-  g_frameTime = float(now - g_previousSwapTime);
+  float frameTime = float(now - g_previousSwapTime);
   g_previousSwapTime = now;
-  if (g_frameTime > kMaxFrameTime) g_frameTime = kMaxFrameTime;
+  SetFrameTime(frameTime > kMaxFrameTime ? kMaxFrameTime : frameTime);
 }
 
 void CheckNotificationFiles()
@@ -272,40 +263,12 @@ void CheckNotificationFiles()
 
 void ResetSwapTime() { g_previousSwapTime = GetTimeSinceStart(); }
 
-float GetFrameTime() { return g_frameTime; }
-
-float GetRunTime()
-{
-  PlatformUpdateTime();
-  return float(GetTimeSinceStart());
-}
-
-int GetSeconds()
-{
-  PlatformUpdateTime();
-  return Floor(float(GetTimeSinceStart()));
-}
-
-int GetMilliseconds() { return PlatformUpdateTime(); }
-
-int GetUnixTime()
-{
-  long long now = static_cast<long long>(std::time(nullptr));
-  if (now > 2147483647LL) return 2147483647;
-  if (now < -2147483647LL) return -2147483647;
-  return int(now);
-}
-
 void SetFrameRateLimit(float fps, int modeFlag)
 {
   SetVSync(0);
-  g_pacing.syncMode = modeFlag != 0 ? 1 : 0;
-  g_pacing.framePeriod = fps <= 0.5f ? 0.0f : 1.0f / fps;
+  GetPacing().syncMode = modeFlag != 0 ? 1 : 0;
+  GetPacing().framePeriod = fps <= 0.5f ? 0.0f : 1.0f / fps;
 }
-
-int GetSyncMode() { return g_pacing.syncMode; }
-float GetFramePeriod() { return g_pacing.framePeriod; }
-bool GetVSyncActive() { return g_pacing.vsync; }
 
 void SetSplashSprite(cSprite* sprite) { g_pSplashSprite = sprite; }
 cSprite* GetSplashSprite() { return g_pSplashSprite; }

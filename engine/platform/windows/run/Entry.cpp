@@ -1,14 +1,15 @@
 // The program's entry, its window and the window procedure.
-#include "platform/windows/Entry.h"
+#include "platform/windows/run/Entry.h"
+#include "platform/windows/PlatformMusicPlayer.h"
 
 #include <vector>
 
 #include "core/Capture.h"
 #include "core/Display.h"
-#include "core/Engine.h"
+#include "core/run/Engine.h"
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "core/Input.h"
 #include "core/base/String.h"
 #include "core/face/App.h"

@@ -3,10 +3,10 @@
 // InitGL runs, in this order: a 100 x 100 virtual resolution, the clock, the
 // window handle, the folders, the platform's graphics start (GL context,
 // extensions, device size, the platform's other services, vsync) and
-// InitEngine (physics world, random seeds, display, sound, the default
-// camera, the print text, one empty frame, the optional splash). It runs in
-// error mode 2, so an error it reports ends the program; its last step
-// switches to error mode 1. CleanUp closes the open files and shuts the
+// InitEngine (the input's hooks, physics world, random seeds, display, sound,
+// the default camera, the print text, one empty frame, the optional splash).
+// It runs in error mode 2, so an error it reports ends the program; its last
+// step switches to error mode 1. CleanUp closes the open files and shuts the
 // platform services down.
 #pragma once
 

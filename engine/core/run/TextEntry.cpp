@@ -1,10 +1,10 @@
 // The text-entry overlay: its drawables, its per-frame editing and its draw.
-#include "core/TextEntry.h"
+#include "core/run/TextEntry.h"
 
 #include <algorithm>
 
 #include "core/Display.h"
-#include "core/FrameDriver.h"
+#include "core/Clock.h"
 #include "core/Input.h"
 #include "core/base/Error.h"
 #include "render/Renderer.h"

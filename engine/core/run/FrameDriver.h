@@ -1,9 +1,10 @@
 // The frame driver: one frame is RunFrame = Update + Render + Swap. Also the
-// engine clock, the sync modes (vsync by swap interval, vsync by the desktop
-// compositor, or the software frame limiter) and the time commands.
+// sync modes (vsync by swap interval, vsync by the desktop compositor, or the
+// software frame limiter); the clock that they keep is core/Clock.h.
 // Main thread only, except TYN::Sleep.
 #pragma once
 
+#include "core/Clock.h"
 #include "core/face/Display.h"
 #include "platform/seam/Time.h"
 #include "platform/seam/Window.h"
@@ -19,10 +20,6 @@ void Update(float dt);
 // Render2DBack, RenderShadowMap, Render3D, Render2DFront; no clear, no swap.
 void Render();
 void RenderShadowMap();
-// Frame statistics: the 2D passes add the pixels they fill and the 2D
-// particles they draw; Render2DBack zeroes both before it draws.
-extern unsigned int pixelFillCount;
-extern unsigned int particleCount;
 // Ends the frame: input, clock, notification files, music streaming, buffer
 // swap, screen clear, frame pacing and the frame time.
 void Swap();
@@ -32,27 +29,15 @@ void Swap();
 // (Swap calls it every frame).
 void CheckNotificationFiles();
 
-// --- clock ---
+// --- the swap time ---
 
-// Seconds since start as of the last time update (no new reading).
-double GetTimeSinceStart();
 // Previous swap time := seconds since start (after a time update).
 void ResetSwapTime();
-
-float GetRunTime();
-int GetSeconds();
-int GetUnixTime();
 
 // --- pacing ---
 
 // The compositor was switched on or off (WM_DWMCOMPOSITIONCHANGED).
 void CompositionChanged();
-// 0 sleep then spin, 1 spin only, 2 no software limit (vsync).
-int GetSyncMode();
-// Seconds; 0 means no software limit.
-float GetFramePeriod();
-// Vsync was asked for and is in force.
-bool GetVSyncActive();
 
 // --- the start-up splash, drawn by InitEngine and deleted by a later front pass ---
 
@@ -61,17 +46,6 @@ cSprite* GetSplashSprite();
 void SetSplashPending(bool pending);
 
 // --- seams for tests ---
-
-// Where the clock reads its time and where TYN::Sleep sleeps. The engine uses
-// the system's performance counter and Sleep; a test may put a fake clock in
-// their place.
-struct cClockSource {
-  long long (*ReadCounter)();
-  long long (*ReadFrequency)();
-  void (*Sleep)(unsigned int milliseconds);
-};
-// Null puts the system's clock back.
-void SetClockSource(const cClockSource* source);
 
 // The passes of a frame in the order they run. Each member is a plain
 // function; FramePasses() is the table the frame runs, which a test may
