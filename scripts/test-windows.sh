@@ -55,6 +55,8 @@ smoke_run()
       sleep 2
     done
   fi
+  # A run that already failed is ended at once, not left to its time limit.
+  if [ -n "$problem" ]; then kill "$pid" 2>/dev/null || true; fi
   status=0
   wait "$pid" || status=$?
   if [ -z "$problem" ] && [ "$status" -ne 0 ]; then problem="Orvane.exe ended with status $status"; fi

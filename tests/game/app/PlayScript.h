@@ -210,6 +210,36 @@ struct Pilot {
   }
 };
 
+// The pause key pressed while playing, and again: nothing moves between.
+inline void PauseAndResume()
+{
+  Tap(kPause);
+  EXPECT_EQ(g_Game.GetState(), kStatePaused);
+  const BigPosition at = Player().position;
+  ASSERT_EQ(Passes(10), 0);
+  EXPECT_FLOAT_EQ((Player().position.z - at.z).Value(), 0);
+  Tap(kPause);
+  EXPECT_EQ(g_Game.GetState(), kStatePlaying);
+}
+
+// One frame of a fight: with an entity targeted, the nose turned onto it and
+// the gun fired while on course; without, a scan for one (two passes). The
+// answer of the last pass.
+inline int FightFrame(Pilot& pilot, HeldKey& fire)
+{
+  const NavTarget& target = Player().target;
+  if (target.kind != 1 || target.index < 0) {
+    fire.Want(false);
+    Post(WM_KEYDOWN, kTargetScan);
+    Pass();
+    Post(WM_KEYUP, kTargetScan);
+    return Pass();
+  }
+  pilot.Steer(g_Game.entities.objects.at(size_t(target.index)).position);
+  fire.Want(pilot.OnCourse(0.1f));
+  return Pass();
+}
+
 // Targets navigation point n by the Next Target key, with the long-range
 // filter the game starts with; false when it was not reached.
 inline bool TargetNavPoint(int32_t n)

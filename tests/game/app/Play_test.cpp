@@ -243,13 +243,7 @@ TEST_F(PlayThrough, FromTheWarningScreenToTheStationAFightAndARestart)
     // The shipped settings turn the smart pause off: P pauses at once, and
     // nothing moves until P resumes.
     EXPECT_FALSE(g_InputLayer.smartPause);
-    Tap(kPause);
-    EXPECT_EQ(g_Game.GetState(), kStatePaused);
-    const BigPosition at = Player().position;
-    ASSERT_EQ(Passes(10), 0);
-    EXPECT_FLOAT_EQ((Player().position.z - at.z).Value(), 0);
-    Tap(kPause);
-    EXPECT_EQ(g_Game.GetState(), kStatePlaying);
+    PauseAndResume();
   }
   {
     SCOPED_TRACE("a screenshot from the cockpit");
