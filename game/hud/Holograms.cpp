@@ -1,5 +1,6 @@
 #include "game/hud/Holograms.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/face/Display.h"
@@ -206,8 +207,13 @@ uint32_t HudPanel::RenderToImage()
   const uint32_t r = uint32_t(g_Assets.NextId(kIdImage));
   const int w = int(std::floor(width));
   const int h = int(std::floor(height));
-  TYN::SetVirtualResolution(deviceWidth, deviceHeight);
-  TYN::CreateRenderImage(r, unsigned(deviceWidth), unsigned(deviceHeight), 0, 0);
+  // The target takes the window's size, and at least the panel's, so that
+  // a window smaller than the panel still holds all of it: one unit is one
+  // pixel either way.
+  const int targetWidth = std::max(deviceWidth, w);
+  const int targetHeight = std::max(deviceHeight, h);
+  TYN::SetVirtualResolution(targetWidth, targetHeight);
+  TYN::CreateRenderImage(r, unsigned(targetWidth), unsigned(targetHeight), 0, 0);
   TYN::SetRenderToImage(int(r), 0);
   LoadLayoutContext();
   for (HudElement& element : elements) {

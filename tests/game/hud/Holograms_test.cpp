@@ -299,6 +299,32 @@ TEST_F(Holograms, EachStationGetsItsOwnSignAndLight)
   EXPECT_NE(SignImage(ninth), 0u);
 }
 
+// A window smaller than the sign's panel still gets the whole sign.
+TEST_F(Holograms, ASignIsWholeInAWindowSmallerThanIt)
+{
+  const int32_t e = AddStation("MM");
+  const int width = TYN::GetDeviceWidth(), height = TYN::GetDeviceHeight();
+  TYN::SetErrorMode(1);
+  tyn_test::CaptureReports(true);
+  TYN::SetDeviceSize(200, 150);
+  g_HudState.holo.Create(e);
+  TYN::SetDeviceSize(width, height);
+  const std::vector<std::string> reports = tyn_test::TakeReports();
+  tyn_test::CaptureReports(false);
+  EXPECT_TRUE(reports.empty()) << reports.front();
+  const uint32_t image = SignImage(e);
+  ASSERT_NE(image, 0u);
+  int w = 0, h = 0;
+  const std::vector<RGB> sign = ImagePixels(image, w, h);
+  EXPECT_EQ(w, 256);
+  EXPECT_EQ(h, 256);
+  const Reading read = Read(sign, w, h);
+  EXPECT_GT(read.red, 50);
+  EXPECT_GT(read.yellow, 100);
+  EXPECT_GT(read.grey, 256 * 256 / 2);
+  EXPECT_TRUE(read.redFirst);
+}
+
 TEST_F(Holograms, ASignWaitsWhileTheWindowHasNoArea)
 {
   const int32_t e = AddStation("MM");
