@@ -89,6 +89,29 @@ class Holograms : public hud_test::HudTest {
     return 0;
   }
 
+  // The sign's image of 256 x 256: the grey background, the name's glyphs
+  // (red before yellow: not mirrored). With HOLO_LOOK set to a folder, the
+  // image is also written there as sign.png.
+  static void ExpectWholeSign(uint32_t image)
+  {
+    ASSERT_NE(image, 0u);
+    int w = 0, h = 0;
+    const std::vector<RGB> sign = ImagePixels(image, w, h);
+    if (const char* look = std::getenv("HOLO_LOOK")) {
+      unsigned char* data = nullptr;
+      const uint32_t size = TYN::g_Images.GetItem(image)->GetPixelData(&data);
+      if (size) WritePNGFile((std::string(look) + "/sign.png").c_str(), w, h, data);
+      delete[] data;
+    }
+    EXPECT_EQ(w, 256);
+    EXPECT_EQ(h, 256);
+    const Reading read = Read(sign, w, h);
+    EXPECT_GT(read.red, 50);
+    EXPECT_GT(read.yellow, 100);
+    EXPECT_GT(read.grey, 256 * 256 / 2);
+    EXPECT_TRUE(read.redFirst);
+  }
+
   // The sign at the origin seen from in front (the camera on -Z facing +Z)
   // and from behind (on +Z, turned half a turn).
   struct View {
@@ -195,23 +218,7 @@ TEST_F(Holograms, AStationsSignShowsItsNameReadableFromBothSides)
   // The panel is empty for the next station.
   EXPECT_TRUE(g_HudState.holo.panel.elements.empty());
 
-  const uint32_t image = SignImage(e);
-  ASSERT_NE(image, 0u);
-  int w = 0, h = 0;
-  const std::vector<RGB> sign = ImagePixels(image, w, h);
-  if (const char* look = std::getenv("HOLO_LOOK")) {
-    unsigned char* data = nullptr;
-    const uint32_t size = TYN::g_Images.GetItem(image)->GetPixelData(&data);
-    if (size) WritePNGFile((std::string(look) + "/sign.png").c_str(), w, h, data);
-    delete[] data;
-  }
-  EXPECT_EQ(w, 256);
-  EXPECT_EQ(h, 256);
-  const Reading read = Read(sign, w, h);
-  EXPECT_GT(read.red, 50);
-  EXPECT_GT(read.yellow, 100);
-  EXPECT_GT(read.grey, 256 * 256 / 2);
-  EXPECT_TRUE(read.redFirst);
+  ExpectWholeSign(SignImage(e));
 
   // On the plane in the scene, seen from in front and from behind.
   const uint32_t q = SignObject(e);
@@ -312,17 +319,7 @@ TEST_F(Holograms, ASignIsWholeInAWindowSmallerThanIt)
   const std::vector<std::string> reports = tyn_test::TakeReports();
   tyn_test::CaptureReports(false);
   EXPECT_TRUE(reports.empty()) << reports.front();
-  const uint32_t image = SignImage(e);
-  ASSERT_NE(image, 0u);
-  int w = 0, h = 0;
-  const std::vector<RGB> sign = ImagePixels(image, w, h);
-  EXPECT_EQ(w, 256);
-  EXPECT_EQ(h, 256);
-  const Reading read = Read(sign, w, h);
-  EXPECT_GT(read.red, 50);
-  EXPECT_GT(read.yellow, 100);
-  EXPECT_GT(read.grey, 256 * 256 / 2);
-  EXPECT_TRUE(read.redFirst);
+  ExpectWholeSign(SignImage(e));
 }
 
 TEST_F(Holograms, ASignWaitsWhileTheWindowHasNoArea)
