@@ -31,6 +31,7 @@
 #include "game/objects/Spawning.h"
 #include "game/world/SolarSystem.h"
 #include "scene3d/face/Objects.h"
+#include "support/ShippedKeys.h"
 
 extern App g_App;
 
@@ -38,15 +39,6 @@ namespace bench {
 
 constexpr int kGameWidth = 1024;
 constexpr int kGameHeight = 768;
-
-// Keys of the shipped keyboard profile (Windows virtual-key codes).
-constexpr unsigned int kKeyThrottleUp = 38;   // the Up arrow
-constexpr unsigned int kKeyYawRight = 68;     // D
-constexpr unsigned int kKeyPitchUp = 83;      // S
-constexpr unsigned int kKeyRoll = 69;         // E
-constexpr unsigned int kKeyFire = 32;         // Space
-constexpr unsigned int kKeyTargetAhead = 84;  // T
-constexpr unsigned int kKeyRestart = 120;     // F9
 
 // Seconds since the process started, on the steady clock's scale.
 inline double SinceProcessStart()

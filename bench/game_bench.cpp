@@ -100,7 +100,7 @@ int main(int argc, char** argv)
   const double processorStart = ProcessSeconds();
   for (int frame = 0; frame < frames; ++frame) {
     std::vector<unsigned int> keys;
-    if (frame % 100 == 50) keys.push_back(bench::kKeyTargetAhead);
+    if (frame % 100 == 50) keys.push_back(shipped_keys::kTargetAhead);
     int result = 0;
     times.push_back(bench::FrameTime([&] { result = bench::PlayFrame(keys); }));
     if (result != 0 || g_Game.GetState() != kStatePlaying) {

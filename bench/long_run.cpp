@@ -118,16 +118,16 @@ struct Run {
 std::vector<unsigned int> FightKeys(int frame)
 {
   std::vector<unsigned int> keys;
-  if ((frame / 30) % 3 == 0) keys.push_back(bench::kKeyFire);
-  if (frame % 100 == 50) keys.push_back(bench::kKeyTargetAhead);
+  if ((frame / 30) % 3 == 0) keys.push_back(shipped_keys::kFire);
+  if (frame % 100 == 50) keys.push_back(shipped_keys::kTargetAhead);
   return keys;
 }
 
 // The player's keys in a flight: throttle up first, then turns.
 std::vector<unsigned int> FlightKeys(int frame)
 {
-  if (frame < 120) return {bench::kKeyThrottleUp};
-  const unsigned int turns[3] = {bench::kKeyYawRight, bench::kKeyPitchUp, bench::kKeyRoll};
+  if (frame < 120) return {shipped_keys::kThrottleUp};
+  const unsigned int turns[3] = {shipped_keys::kYawRight, shipped_keys::kNoseUp, shipped_keys::kRollRight};
   return {turns[(frame / 150) % 3]};
 }
 
@@ -158,7 +158,7 @@ void FlyInWell(Run& run, const char* point, float distance)
 // the frames; false when the game does not play again.
 bool Restart(Run& run)
 {
-  bench::PlayFrame({bench::kKeyRestart});
+  bench::PlayFrame({shipped_keys::kRestart});
   const bool warming = g_Game.GetState() == kStateWarmup;
   if (warming) run.warmUps.push_back(bench::FrameTime([] { g_App.Loop(); }));
   if (!warming || g_Game.GetState() != kStatePlaying) {

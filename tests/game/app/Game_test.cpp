@@ -38,13 +38,7 @@
 
 namespace {
 
-constexpr unsigned int kEscape = 27;
-constexpr unsigned int kThrottleUp = 38;   // the Up arrow
-constexpr unsigned int kYawRight = 68;     // D
-constexpr unsigned int kFire = 32;         // Space
-constexpr unsigned int kPause = 80;        // P
-constexpr unsigned int kRestart = 120;     // F9
-constexpr unsigned int kScreenshot = 123;  // F12
+using namespace shipped_keys;
 
 using play_test::Player;
 
@@ -287,7 +281,7 @@ TEST_F(GamePlay, StartsOnThePackThenFliesPausesRestartsAndEndsOnEscape)
   std::filesystem::remove(path);
 
   // Escape ends the program at the end of the pass, without its frame.
-  EXPECT_EQ(Passes(1, {kEscape}), 1);
+  EXPECT_EQ(Passes(1, {VK_ESCAPE}), 1);
   ExpectNoReports();
 }
 

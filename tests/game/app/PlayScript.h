@@ -31,15 +31,12 @@
 #include "core/base/Error.h"
 #include "support/GameItems.h"
 #include "support/PostedFrames.h"
+#include "support/ShippedKeys.h"
 #include "support/TestEngine.h"
 
 namespace play_test {
 
-// The keys of the shipped keyboard profile ("keyboard.txt").
-constexpr WPARAM kNoseDown = 'W', kNoseUp = 'S', kYawLeft = 'A', kYawRight = 'D';
-constexpr WPARAM kFullAhead = VK_HOME, kFire = VK_SPACE, kTargetAhead = 'T', kTargetScan = 'G';
-constexpr WPARAM kTargetNext = 'Y', kFilterPrevious = 'N', kDrive = 'J', kSystemsPip = '1', kEnginePip = '2';
-constexpr WPARAM kPause = 'P', kRestart = VK_F9, kScreenshot = VK_F12, kCamera = 'C', kHud = 'H';
+using namespace shipped_keys;
 
 // Messages posted now go through at the next pass.
 inline void Post(UINT message, WPARAM key)
@@ -154,6 +151,13 @@ inline int32_t NavPointNamed(const std::string& name)
   return -1;
 }
 
+inline Vector3 Offset(const BigPosition& from, const BigPosition& to)
+{
+  return Vector3((to.x - from.x).Value(), (to.y - from.y).Value(), (to.z - from.z).Value());
+}
+
+inline float Length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
 // The way from the player's ship to the world position in the ship's own
 // frame: +x right, +y up, +z ahead; 1000 long.
 inline Vector3 InShipFrame(const BigPosition& to)
@@ -183,22 +187,27 @@ struct HeldKey {
   }
 };
 
-// Holds the yaw and pitch keys that turn the ship's nose toward a point,
-// letting go early as the turn already under way carries the nose on.
+// Holds the yaw and pitch keys that turn the ship toward a point, letting go
+// early as the turn already under way carries the nose on: the nose, or a
+// point of the ship's own frame (a weapon mount) whose line ahead is to pass
+// through it.
 struct Pilot {
   HeldKey left{kYawLeft}, right{kYawRight}, up{kNoseUp}, down{kNoseDown};
   float yawError = 0, pitchError = 0;  // radians, before the last pass
+  float deadBand = 0.01f;              // radians: no key for a smaller error
 
-  void Steer(const BigPosition& to)
+  void Steer(const BigPosition& to, const Vector3& from = Vector3())
   {
-    const Vector3 v = InShipFrame(to);
+    const SpaceObject& ship = Player();
+    const float distance = Length(Offset(ship.position, to));
+    const Vector3 v = InShipFrame(to) * (distance / 1000) - from;
     yawError = std::atan2(v.x, v.z);
     pitchError = std::atan2(v.y, v.z);
-    constexpr float kDeadBand = 0.01f, kLead = 20;
-    right.Want(yawError > kDeadBand && g_InputLayer.yaw < yawError * kLead);
-    left.Want(yawError < -kDeadBand && g_InputLayer.yaw > yawError * kLead);
-    up.Want(pitchError > kDeadBand && g_InputLayer.pitch < pitchError * kLead);
-    down.Want(pitchError < -kDeadBand && g_InputLayer.pitch > pitchError * kLead);
+    constexpr float kLead = 20;
+    right.Want(yawError > deadBand && g_InputLayer.yaw < yawError * kLead);
+    left.Want(yawError < -deadBand && g_InputLayer.yaw > yawError * kLead);
+    up.Want(pitchError > deadBand && g_InputLayer.pitch < pitchError * kLead);
+    down.Want(pitchError < -deadBand && g_InputLayer.pitch > pitchError * kLead);
   }
   bool OnCourse(float tolerance) const
   {
@@ -253,13 +262,6 @@ inline bool TargetNavPoint(int32_t n)
   }
   return target.kind == 2 && target.index == n;
 }
-
-inline Vector3 Offset(const BigPosition& from, const BigPosition& to)
-{
-  return Vector3((to.x - from.x).Value(), (to.y - from.y).Value(), (to.z - from.z).Value());
-}
-
-inline float Length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 // The way to navigation point n: the point itself, or first a point beside
 // its parent body when the straight way passes through the parent's mass

@@ -2,7 +2,7 @@
 // the build's pack, settings and keyboard profile: the warning screen, the
 // warm-up, targeting the station's navigation point, the drive engaged near
 // Earth and dropped at the station, the ships arriving there, a hostile
-// targeted and fought until ships are hit, the pause and
+// targeted, a fight until a ship is destroyed, a collision, the pause and
 // resume, the cockpit and chase views, the HUD toggled, the binding menu on
 // the pad (a virtual "XInput Device"), a restart and Escape, with
 // screenshots compared with the pictures kept beside this file (play/). Each step is
@@ -13,6 +13,8 @@
 // written there, to be looked at and kept as the new pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,7 +25,9 @@
 #include "core/run/FrameDriver.h"
 #include "core/Input.h"
 #include "core/base/Error.h"
+#include "core/Sound.h"
 #include "core/face/Text.h"
+#include "game/audio/Sound.h"
 #include "game/hud/HudPanels.h"
 #include "game/world/WorldState.h"
 #include "support/GameItems.h"
@@ -86,10 +90,35 @@ class PlayThrough : public GameStartTest<kWindowWidth, kWindowHeight> {
     EXPECT_LT(content_scene::DifferentShare(taken, kept, kChannelTolerance), kMostDifferent) << name;
   }
 
-  static bool IsArmouredOrFriendly(const NavTarget& target)
+  // The nearest of the other ships alive that fits; -1 when none.
+  static int32_t NearestShip(bool (*fits)(const SpaceObject&))
   {
-    if (target.kind != 1 || target.index < 0) return true;
-    return target.relation != 3 || g_Game.entities.objects.at(size_t(target.index)).kind == kKindCruiser;
+    int32_t nearest = -1;
+    float best = 0;
+    for (int32_t i : OtherShips(false)) {
+      const SpaceObject& object = g_Game.entities.objects[size_t(i)];
+      if (!fits(object)) continue;
+      const float d = ObjectDistance(Player().objectId, object.objectId);
+      if (nearest < 0 || d < best) nearest = i, best = d;
+    }
+    return nearest;
+  }
+
+  // Whether an instance of the game's sound is playing.
+  static bool SoundPlaying(GameSound sound)
+  {
+    for (const cSoundInstance* s = cSoundMgr::m_pSounds; s; s = s->m_pNext)
+      if (s->m_iParent == int(SoundId(sound))) return true;
+    return false;
+  }
+
+  // The flashes that live from lo to hi frames before they fade: 50 is a
+  // collision's spark, 100 to 200 an explosion's.
+  static size_t FlashesLiving(int32_t lo, int32_t hi)
+  {
+    size_t count = 0;
+    for (const Flash& flash : g_Game.flashes.items) count += flash.life >= lo && flash.life <= hi;
+    return count;
   }
 
   // The other ships alive, and among them those hostile to the player.
@@ -188,54 +217,100 @@ TEST_F(PlayThrough, FromTheWarningScreenToTheStationAFightAndARestart)
     EXPECT_EQ(target.kind, 1);
     ASSERT_GE(target.index, 0);
     EXPECT_EQ(target.relation, 3);
-    // Next Target steps through the entities close by, whatever their
-    // side: on to a hostile that is not a cruiser, whose armour would make
-    // the fight long, when there is one.
-    for (size_t i = 0; i < 2 * g_Game.entities.objects.size() && IsArmouredOrFriendly(target); ++i) {
-      Tap(kTargetNext);
-      while (Player().OrderCount() > 0) ASSERT_EQ(Pass(), 0);
-    }
   }
   {
     SCOPED_TRACE("a fight");
-    // Both pips on the systems halve the damage the player takes; the
-    // player turns on the target and fires, and ships are hit (their
-    // shields fall). The fight lasts until a ship is destroyed or for 3000
-    // frames: the ships that arrive first are cruisers, whose armour
-    // outlasts it.
-    Tap(kSystemsPip);
-    Tap(kSystemsPip);
-    EXPECT_FLOAT_EQ(g_InputLayer.pips.damageFactor, 1);
+    // The quarry is the nearest hostile that is not a cruiser, whose armour
+    // would make a fight long. The player flies at it with both pips on the
+    // engines (as the flight left them), steps Next Target through the
+    // entities close by until it is the target, puts both pips on the
+    // weapons (which halve the reload and cool the lasers faster) and stops
+    // short of it, turns on it and fires while it fills the sights and the
+    // lasers hit hardest, until it is destroyed.
+    const int32_t quarry = NearestShip([](const SpaceObject& object) {
+      return object.kind != kKindCruiser && object.faction != Player().faction;
+    });
+    ASSERT_GE(quarry, 0);
+    const uint32_t quarryObject = g_Game.entities.objects.at(size_t(quarry)).objectId;
+    size_t bursts = 0;
     Pilot pilot;
+    pilot.deadBand = 0.002f;
     HeldKey fire{kFire};
-    bool hit = false, destroyed = false, fired = false;
-    for (int frame = 0; frame < 3000 && !(hit && destroyed); ++frame) {
-      std::vector<float> shields;
-      for (const SpaceObject& object : g_Game.entities.objects)
-        shields.push_back(object.alive ? object.shield : 0);
-      const NavTarget& target = Player().target;
-      if (target.kind != 1 || target.index < 0) {
+    bool hit = false, destroyed = false, armed = false;
+    for (int frame = 0; frame < 2500 && !destroyed; ++frame) {
+      const float distance = ObjectDistance(Player().objectId, quarryObject);
+      if (distance < 1000 && Player().target.index != quarry) {
         fire.Want(false);
-        Tap(kTargetScan);
+        Tap(kTargetNext);
+        while (Player().OrderCount() > 0) ASSERT_EQ(Pass(), 0);
         continue;
       }
-      pilot.Steer(g_Game.entities.objects.at(size_t(target.index)).position);
-      fire.Want(pilot.OnCourse(0.1f));
+      if (distance < 700 && !armed) {
+        Tap(kWeaponsPip);
+        Tap(kWeaponsPip);
+        EXPECT_EQ(g_InputLayer.pips.reloadFrames, 5);
+        armed = true;
+      }
+      if (distance < 400 && Player().throttle > 0) Tap(kFullStop);
+      if (distance > 600 && Player().throttle < 100) Tap(kFullAhead);
+      const SpaceObject& ship = g_Game.entities.objects.at(size_t(quarry));
+      // The first mount's line onto the quarry: the two fire side by side.
+      pilot.Steer(ship.position, Player().mounts.at(0).offset);
+      // On the quarry when the line is within its half-size.
+      const float sights = std::atan2(ship.radius * 0.5f, distance);
+      fire.Want(Player().target.index == quarry && distance < 250 && pilot.OnCourse(sights));
+      const float shield = ship.shield;
+      bursts = FlashesLiving(100, 200);
       ASSERT_EQ(Pass(), 0);
       ASSERT_TRUE(Player().alive);
-      fired = fired || !g_Game.shots.empty();
-      for (size_t i = 0; i < shields.size() && i < g_Game.entities.objects.size(); ++i) {
-        const SpaceObject& object = g_Game.entities.objects[i];
-        if (int32_t(i) == g_Game.playerIndex || !object.isShip || shields[i] == 0) continue;
-        hit = hit || (object.alive && object.shield < shields[i]);
-        destroyed = destroyed || !object.alive;
-      }
+      const SpaceObject& after = g_Game.entities.objects.at(size_t(quarry));
+      hit = hit || after.shield < shield;
+      destroyed = !after.alive;
     }
     fire.Want(false);
     pilot.LetGo();
-    Pass();
-    EXPECT_TRUE(fired);
     EXPECT_TRUE(hit);
+    ASSERT_TRUE(destroyed);
+    // It burst into a hundred flashes with an explosion's sound, its slot
+    // is free for the next spawn, and the player's target let go of it.
+    EXPECT_EQ(FlashesLiving(100, 200), bursts + 100);
+    EXPECT_TRUE(SoundPlaying(kSoundExplode1) || SoundPlaying(kSoundExplode2) || SoundPlaying(kSoundExplode3));
+    EXPECT_NE(std::find(g_Game.freeSlots.begin(), g_Game.freeSlots.end(), quarry), g_Game.freeSlots.end());
+    ASSERT_EQ(Pass(), 0);
+    EXPECT_NE(Player().target.index, quarry);
+  }
+  {
+    SCOPED_TRACE("a collision");
+    // Both pips on the systems, which halve the damage the player takes,
+    // and full ahead at the nearest ship at least as large as the player's,
+    // which then is the one that moves in the collision: it slides along
+    // the other, sparks, is shaken and loses shield, and the impact sounds.
+    Tap(kSystemsPip);
+    Tap(kSystemsPip);
+    EXPECT_FLOAT_EQ(g_InputLayer.pips.damageFactor, 1);
+    Tap(kFullAhead);
+    Pilot pilot;
+    bool collided = false;
+    for (int frame = 0; frame < 1500 && !collided; ++frame) {
+      const int32_t other =
+          NearestShip([](const SpaceObject& object) { return object.radius >= Player().radius; });
+      ASSERT_GE(other, 0);
+      pilot.Steer(g_Game.entities.objects[size_t(other)].position);
+      const float shield = Player().shield;
+      const size_t sparks = FlashesLiving(50, 50);
+      ASSERT_EQ(Pass(), 0);
+      ASSERT_TRUE(Player().alive);
+      if (FlashesLiving(50, 50) > sparks) {
+        collided = true;
+        EXPECT_LT(Player().shield, shield);
+        // Shaken for 5 frames, of which the camera took one.
+        EXPECT_EQ(g_Game.shakeFrames, 4);
+        EXPECT_TRUE(SoundPlaying(kSoundImpact));
+      }
+    }
+    pilot.LetGo();
+    Tap(kFullStop);
+    EXPECT_TRUE(collided);
   }
   ExpectNoReports();
   {
