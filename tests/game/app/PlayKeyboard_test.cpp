@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "PlayScript.h"
-#include "core/FrameDriver.h"
+#include "core/run/FrameDriver.h"
 #include "game/hud/HudPanels.h"
 
 namespace {
