@@ -21,6 +21,16 @@
 
 namespace bench {
 
+// What the playing frame drops before its entity pass: the radar's contacts
+// of the last frame and what it found.
+inline void ClearRadar(Game& game)
+{
+  game.radar.contacts.clear();
+  game.radar.selected = -1;
+  game.radar.nearest = 0;
+  game.radar.hostileInRange = false;
+}
+
 inline void RegisterShipModels()
 {
   const struct {

@@ -207,10 +207,7 @@ void Frame()
 {
   Game& game = g_Game;
   game.beams.clear();
-  game.radar.contacts.clear();
-  game.radar.selected = -1;
-  game.radar.nearest = 0;
-  game.radar.hostileInRange = false;
+  bench::ClearRadar(game);
   SpaceObject& player = game.entities.objects[size_t(game.playerIndex)];
   game.cameraWorldPos = player.position;
   game.entities.Update(game.frameParity, game.playerIndex);

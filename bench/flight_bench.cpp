@@ -82,14 +82,18 @@ void MakeEngineHum()
   g_Assets.GiveBack(kIdMemblock, memblock);
 }
 
-// One playing frame's share of the game: the camera on the player's ship,
-// the entity pass, the flashes.
+// One playing frame's share of the game, in the playing frame's order: the
+// radar's contacts of the last frame dropped, the camera on the player's
+// ship, the entity pass, the grid's pruning, the flashes.
 void Frame()
 {
-  g_Game.cameraWorldPos = g_Game.entities.objects[0].position;
-  g_Game.entities.Update(g_Game.frameParity, g_Game.playerIndex);
+  Game& game = g_Game;
+  bench::ClearRadar(game);
+  game.cameraWorldPos = game.entities.objects[0].position;
+  game.entities.Update(game.frameParity, game.playerIndex);
+  game.grid.Prune(game.frameParity);
   ExplosionFlashes::Update(0, 0, 0);
-  g_Game.frameParity = uint8_t((g_Game.frameParity + 1) % 2);
+  game.frameParity = uint8_t((game.frameParity + 1) % 2);
 }
 
 }  // namespace

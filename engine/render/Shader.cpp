@@ -463,7 +463,9 @@ void cShader::MakeActive()
 
   UploadPending();
   UpdateMatrices();
-  UpdateFrameUniforms();
+  // Every draw sends the frame's values again; a shader that stays active
+  // needs them from its next draw only.
+  if (previous != this) UpdateFrameUniforms();
 
   const TYN::cSceneLights& lights = TYN::g_SceneLights;
   if (lights.m_iSunOn) {

@@ -469,12 +469,22 @@ const cVertexAttrib* cMesh::SlotAttrib(Slot slot) const
 
 bool cMesh::OwnerHas(uint32_t flag) const { return m_pOwner && (m_pOwner->GetFlags() & flag) != 0; }
 
-int cMesh::HasNormals() const { return SlotAttrib(kSlotNormal) ? 1 : 0; }
-int cMesh::HasUVs() const { return SlotAttrib(kSlotUV) ? 1 : 0; }
-int cMesh::HasUV1() const { return SlotAttrib(kSlotUV1) ? 1 : 0; }
-int cMesh::HasTangents() const { return SlotAttrib(kSlotTangent) ? 1 : 0; }
-int cMesh::HasBinormals() const { return SlotAttrib(kSlotBinormal) ? 1 : 0; }
-int cMesh::HasVertColors() const { return SlotAttrib(kSlotColor) ? 1 : 0; }
+bool cMesh::HasSlot(Slot slot) const
+{
+  // Every attribute in the list is one made: the slot's index alone answers,
+  // without a read of the list (which a draw would otherwise miss in the
+  // cache for every mesh).
+  const cMesh* d = DataMesh();
+  const uint8_t index = d->m_iSlots[slot];
+  return index != kNoSlot && index < d->m_Attribs.size();
+}
+
+int cMesh::HasNormals() const { return HasSlot(kSlotNormal) ? 1 : 0; }
+int cMesh::HasUVs() const { return HasSlot(kSlotUV) ? 1 : 0; }
+int cMesh::HasUV1() const { return HasSlot(kSlotUV1) ? 1 : 0; }
+int cMesh::HasTangents() const { return HasSlot(kSlotTangent) ? 1 : 0; }
+int cMesh::HasBinormals() const { return HasSlot(kSlotBinormal) ? 1 : 0; }
+int cMesh::HasVertColors() const { return HasSlot(kSlotColor) ? 1 : 0; }
 
 int cMesh::HasValidBones() const
 {

@@ -258,6 +258,8 @@ class cMesh {
   uint32_t GetChunkIndexBuffer(unsigned int chunk) const;
   uint32_t GetChunkVertexCount(unsigned int chunk) const;
   uint32_t GetChunkIndexCount(unsigned int chunk) const;
+  // Where the chunks drawn are kept (the data mesh's), for a prefetch.
+  const void* GetChunkMemory() const { return DataMesh()->m_Chunks.data(); }
 
   // Stages 0..7; others are ignored (null from GetImage). Stage 1 clears
   // kLightMap, stage 2 kNormalMap. The image is not owned.
@@ -386,6 +388,8 @@ class cMesh {
   void ClearSubstitutes();
   // The attribute of a slot of the data mesh, or null.
   const cVertexAttrib* SlotAttrib(Slot slot) const;
+  // Whether the data mesh has an attribute in the slot.
+  bool HasSlot(Slot slot) const;
   bool OwnerHas(uint32_t flag) const;
   void ReleaseShaders();
 

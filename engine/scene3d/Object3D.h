@@ -125,6 +125,12 @@ class cObject3D : public cMeshOwner {
   bool TakeTransparencyChanged();
   // Set by the object manager while the object is in its lists.
   void SetManaged(bool on) { SetFlag(kManaged, on); }
+  // The size of the object's first bytes that its draw reads, up to its
+  // render settings.
+  size_t GetDrawBytes() const
+  {
+    return size_t(reinterpret_cast<const char*>(&m_fDepthRangeFar + 1) - reinterpret_cast<const char*>(this));
+  }
   // The object's place in the object manager's lists.
   cObjectEntry& GetManagerEntry() { return m_ManagerEntry; }
 

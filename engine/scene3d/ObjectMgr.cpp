@@ -118,31 +118,37 @@ namespace {
 // the processor's caches between two objects. The draws keep their order.
 const int kRun = 16;
 
-// Asks for the first lines of 64 bytes of a block, for a read to come (a
-// prefetch never faults, not even for null). The addresses are counted as
-// integers: an offset added to a null pointer is undefined.
-void Prefetch(const void* block, int lines)
+// Asks for every line of 64 bytes that a block of the given size touches,
+// for a read to come (a prefetch never faults, not even for null). The
+// addresses are counted as integers: an offset added to a null pointer is
+// undefined.
+void Prefetch(const void* block, size_t bytes)
 {
   const uintptr_t start = reinterpret_cast<uintptr_t>(block);
-  for (int line = 0; line < lines; ++line)
-    __builtin_prefetch(reinterpret_cast<const void*>(start + 64 * line));
+  for (uintptr_t line = start & ~uintptr_t(63); line < start + bytes; line += 64)
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 class cDrawRun {
  public:
-  // The memory of the run's objects, and then of their first meshes, is
-  // asked for ahead of its use: objects live apart in memory, and a scene
-  // of thousands does not stay in the processor's caches between frames.
+  // The memory of the run's objects (what their draw reads of them), and
+  // then of their first meshes, is asked for ahead of its use: objects live
+  // apart in memory, and a scene of thousands does not stay in the
+  // processor's caches between frames. The first meshes' chunks are asked
+  // for once the meshes were read, for the draws that follow.
   void Add(cObject3D* object)
   {
-    Prefetch(object, 4);
+    Prefetch(object, object->GetDrawBytes());
     m_pObjects[m_iCount++] = object;
     if (m_iCount == kRun) Flush();
   }
   void Flush()
   {
-    for (int i = 0; i < m_iCount; ++i) Prefetch(m_pObjects[i]->GetMesh(0), 8);
+    for (int i = 0; i < m_iCount; ++i) Prefetch(m_pObjects[i]->GetMesh(0), sizeof(cMesh));
     for (int i = 0; i < m_iCount; ++i) m_pObjects[i]->PrepareDraw();
+    for (int i = 0; i < m_iCount; ++i) {
+      if (const cMesh* mesh = m_pObjects[i]->GetMesh(0)) Prefetch(mesh->GetChunkMemory(), 64);
+    }
     for (int i = 0; i < m_iCount; ++i) m_pObjects[i]->DrawPrepared();
     m_iCount = 0;
   }
