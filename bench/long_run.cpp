@@ -21,16 +21,21 @@
 //   long_run [minutes]      (default 30; a fraction is allowed)
 #include <windows.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "PlayedGame.h"
 #include "core/Memblock.h"
+#include "game/assets/Assets.h"
 #include "render/Image.h"
+#include "render/Shader.h"
 #include "scene2d/Sprite.h"
 #include "scene3d/Object3D.h"
 #include "standin/testing.h"
@@ -64,19 +69,64 @@ std::vector<std::string> TakeReports()
   return reports;
 }
 
+// Where the resident memory is: the anonymous part (the heap, the
+// renderer's compiled code and buffers) and the mapped files (libraries);
+// of the C library's heap, the bytes in use and the free bytes it holds.
+struct MemoryParts {
+  double anonymous = 0, files = 0, heapUsed = 0, heapFree = 0;
+};
+
+MemoryParts MeasureMemory()
+{
+  MemoryParts parts;
+  std::ifstream status("/proc/self/status");
+  for (std::string key; status >> key;) {
+    double kilobytes = 0;
+    if (key == "RssAnon:" && status >> kilobytes) parts.anonymous = kilobytes * 1024;
+    if (key == "RssFile:" && status >> kilobytes) parts.files = kilobytes * 1024;
+    status.ignore(1 << 20, '\n');
+  }
+  const struct mallinfo2 heap = mallinfo2();
+  parts.heapUsed = double(heap.uordblks + heap.hblkhd);
+  parts.heapFree = double(heap.fordblks);
+  return parts;
+}
+
+// The pixels of the engine's textures, 4 bytes each (without mipmaps), and
+// the pack's images the asset registry has loaded: it keeps each one from
+// its first use on.
+struct ContentParts {
+  double textureBytes = 0;
+  unsigned registryImages = 0;
+};
+
+ContentParts MeasureContent()
+{
+  ContentParts parts;
+  for (const cImage* image = cImage::GetFirstImage(); image; image = image->GetNextImage()) {
+    if (!image->HasParent()) parts.textureBytes += 4.0 * image->GetTextureWidth() * image->GetTextureHeight();
+  }
+  for (const AssetEntry& entry : g_Assets.images.entries) parts.registryImages += entry.id != 0 ? 1 : 0;
+  return parts;
+}
+
 struct MinuteSample {
   int frames;
   double median, slowest, resident;
+  MemoryParts memory;
+  ContentParts content;
   size_t entities;
   double load;
   unsigned objects, images, memblocks, sprites;  // the engine's items
+  unsigned shaders;                              // the compiled programs, lighting variants among them
 };
 
 struct Run {
   double start = 0, seconds = 0;
   std::vector<double> minuteTimes;  // the frames of the minute under way
   std::vector<MinuteSample> samples;
-  std::vector<double> warmUps;  // the restarts' warm-ups
+  std::vector<double> warmUps;    // the restarts' warm-ups
+  std::vector<double> roundEnds;  // the resident memory after each round's restart
   bool stopped = false;
 
   bool TimeIsUp() const { return stopped || bench::Seconds() - start >= seconds; }
@@ -101,13 +151,17 @@ struct Run {
     getloadavg(&load, 1);
     const bench::FrameSummary frames = bench::Summarise(minuteTimes);
     samples.push_back(MinuteSample{int(minuteTimes.size()), frames.median, frames.worst,
-                                   bench::ResidentBytes(), g_Game.entities.objects.size(), load,
-                                   TYN::g_Objects3D.GetCount(), TYN::g_Images.GetCount(),
-                                   TYN::g_Memblocks.GetCount(), TYN::g_Sprites.GetCount()});
+                                   bench::ResidentBytes(), MeasureMemory(), MeasureContent(),
+                                   g_Game.entities.objects.size(), load, TYN::g_Objects3D.GetCount(),
+                                   TYN::g_Images.GetCount(), TYN::g_Memblocks.GetCount(),
+                                   TYN::g_Sprites.GetCount(), cShader::GetShaderCount()});
     const MinuteSample& s = samples.back();
-    std::printf("%6zu %7d %10.2f %10.2f %12.1f %9zu %6.1f %8u %7u %10u %8u\n", samples.size(), s.frames,
-                s.median * 1e3, s.slowest * 1e3, s.resident / 1048576, s.entities, s.load, s.objects,
-                s.images, s.memblocks, s.sprites);
+    constexpr double kMB = 1048576;
+    std::printf(
+        "%6zu %7d %7.2f %8.2f %9.1f %6.1f %6.1f %6.1f %6.1f %6.1f %8zu %5.1f %7u %6u %6u %9u %7u %7u\n",
+        samples.size(), s.frames, s.median * 1e3, s.slowest * 1e3, s.resident / kMB, s.memory.anonymous / kMB,
+        s.memory.files / kMB, s.memory.heapUsed / kMB, s.memory.heapFree / kMB, s.content.textureBytes / kMB,
+        s.entities, s.load, s.objects, s.images, s.content.registryImages, s.memblocks, s.sprites, s.shaders);
     std::fflush(stdout);
     minuteTimes.clear();
   }
@@ -188,8 +242,14 @@ int main(int argc, char** argv)
 
   std::printf("long_run: %.1f minutes of scripted play at %d x %d\n", minutes, bench::kGameWidth,
               bench::kGameHeight);
-  std::printf("%6s %7s %10s %10s %12s %9s %6s %8s %7s %10s %8s\n", "minute", "frames", "median ms",
-              "slowest ms", "resident MB", "entities", "load", "objects", "images", "memblocks", "sprites");
+  std::printf(
+      "memory in MB: resident, of it anonymous (heap, the renderer's code and buffers) and mapped files;\n"
+      "the C library's heap in use and the free part it holds; the engine's textures' pixels.\n"
+      "images: the engine's, and those of the pack that the asset registry has loaded (kept from their\n"
+      "first use on); shaders: the compiled programs, each lighting variant among them\n");
+  std::printf("%6s %7s %7s %8s %9s %6s %6s %6s %6s %6s %8s %5s %7s %6s %6s %9s %7s %7s\n", "minute", "frames",
+              "median", "slowest", "resident", "anon", "files", "heap", "free", "tex", "entities", "load",
+              "objects", "images", "loaded", "memblocks", "sprites", "shaders");
   Run run;
   run.seconds = minutes * 60;
   run.start = bench::Seconds();
@@ -207,6 +267,15 @@ int main(int argc, char** argv)
     if (run.TimeIsUp()) break;
     if (!Restart(run)) break;
     ++rounds;
+    const MemoryParts memory = MeasureMemory();
+    const ContentParts content = MeasureContent();
+    run.roundEnds.push_back(bench::ResidentBytes());
+    std::printf(
+        "  round %d ends: resident %.1f MB, heap %.1f MB in use and %.1f MB free, textures %.1f MB, "
+        "%u images loaded, %u shaders\n",
+        rounds, run.roundEnds.back() / 1048576, memory.heapUsed / 1048576, memory.heapFree / 1048576,
+        content.textureBytes / 1048576, content.registryImages, cShader::GetShaderCount());
+    std::fflush(stdout);
   }
   if (!run.minuteTimes.empty() && run.minuteTimes.size() > 60) run.Sample();
 
@@ -224,6 +293,17 @@ int main(int argc, char** argv)
         "(%s)\n",
         base / 1048576, run.samples.back().resident / 1048576, most / 1048576, growth * 100,
         flat ? "flat, under 5 %" : "NOT flat");
+    // The same from the end of the first round on, once the script has used
+    // every place, ship and restart once: what is left is growth in play.
+    if (run.roundEnds.size() >= 2) {
+      const double roundBase = run.roundEnds.front();
+      double roundMost = roundBase;
+      for (double resident : run.roundEnds) roundMost = std::max(roundMost, resident);
+      std::printf(
+          "resident memory at the first round's end %.1f MB, at the rounds' ends at most %.1f MB: "
+          "%+.1f %%\n",
+          roundBase / 1048576, roundMost / 1048576, (roundMost - roundBase) / roundBase * 100);
+    }
     std::printf(
         "frame times: first minute median %.2f ms (slowest %.2f), last minute median %.2f ms (slowest "
         "%.2f)\n",
