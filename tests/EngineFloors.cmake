@@ -47,7 +47,6 @@ set(table
 # floor. Each must be there and still include upward (the list only shrinks).
 # A run given -DWAITING=<file|...> takes that list instead.
 set(waiting
-  engine/core/Display.cpp
   engine/core/VirtualControls.cpp
   engine/platform/windows/PlatformDisplay.cpp
   engine/platform/windows/PlatformHTTP.cpp
