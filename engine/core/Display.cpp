@@ -88,6 +88,11 @@ namespace TYN {
 
 void AddDisplayListener(cDisplayListener* listener) { DisplayListeners().push_back(listener); }
 
+namespace {
+// The Windows half reads the client size into the device size.
+[[maybe_unused]] const bool g_bDeviceSizeSetterGiven = (PlatformSetDeviceSizeSetter(SetDeviceSize), true);
+}  // namespace
+
 void RecalculateDisplay()
 {
   int targetW = g_display.deviceWidth, targetH = g_display.deviceHeight;
