@@ -4,6 +4,7 @@
 #include "core/Display.h"
 
 #include <utility>
+#include <vector>
 
 #include "core/base/Error.h"
 #include "core/base/IdTable.h"
@@ -11,39 +12,8 @@
 #include "core/base/MathTypes.h"
 #include "core/base/String.h"
 #include "core/WindowMode.h"
-#include "scene2d/PrintText.h"
-#include "render/FrameBuffer.h"
-#include "render/Image.h"
-#include "render/Renderer.h"
-#include "render/Shader.h"
-#include "scene2d/Lines2D.h"
-#include "scene2d/Physics2D.h"
-#include "scene2d/Text.h"
-#include "scene3d/Camera.h"
 
 namespace {
-
-// The frame buffer rendering goes into gets its mipmaps and stops being current.
-void ReleaseCurrentFrameBuffer()
-{
-  if (cFrameBuffer* current = cFrameBuffer::GetCurrent()) {
-    current->GenerateMipmaps();
-    cFrameBuffer::ClearCurrent();
-  }
-}
-
-// The image under an ID, or null after the error "<what> <id> - image does not exist ".
-cImage* FindTargetImage(const char* what, int id)
-{
-  cImage* image = TYN::g_Images.GetItem((unsigned int)id);
-  if (!image) {
-    cString text(what);
-    text.AppendInt(id);
-    text.Append(" - image does not exist ");
-    TYN::ReportError(text);
-  }
-  return image;
-}
 
 struct DisplayState {
   int deviceWidth = 0, deviceHeight = 0;
@@ -83,16 +53,45 @@ void FlipOrthoVertically()
   g_display.ortho[13] = -g_display.ortho[13];
 }
 
-// Text size and physics walls follow every change of the virtual area.
+std::vector<TYN::cDisplayListener*>& DisplayListeners()
+{
+  static std::vector<TYN::cDisplayListener*> listeners;
+  return listeners;
+}
+
+template <typename Call>
+void NotifyDisplay(Call call)
+{
+  for (TYN::cDisplayListener* listener : DisplayListeners()) call(listener);
+}
+
+void NotifyOrtho()
+{
+  NotifyDisplay([](TYN::cDisplayListener* l) { l->OnOrthoMatrix(g_display.ortho); });
+}
+
+void NotifyScissor(int x, int y, int width, int height)
+{
+  NotifyDisplay([&](TYN::cDisplayListener* l) { l->OnScissor(x, y, width, height); });
+}
+
+// The print text's size and the physics walls follow every change of the
+// virtual area.
 void RefreshDependants()
 {
-  if (cText* print = TYN::GetPrintText()) print->RefreshSize();
-  TYN::UpdatePhysicsWalls();
+  NotifyDisplay([](TYN::cDisplayListener* l) { l->OnVirtualArea(); });
 }
 
 }  // namespace
 
 namespace TYN {
+
+void AddDisplayListener(cDisplayListener* listener) { DisplayListeners().push_back(listener); }
+
+namespace {
+// The Windows half reads the client size into the device size.
+[[maybe_unused]] const bool g_bDeviceSizeSetterGiven = (PlatformSetDeviceSizeSetter(SetDeviceSize), true);
+}  // namespace
 
 void RecalculateDisplay()
 {
@@ -134,7 +133,7 @@ void RecalculateDisplay()
                g_display.userScissor[3]);
   }
 
-  cRenderer::SetViewport(0, 0, targetW, targetH);
+  NotifyDisplay([&](cDisplayListener* l) { l->OnViewport(0, 0, targetW, targetH); });
 
   g_display.ortho.MakeOrtho(
       -g_display.borderWidth, virtualW * W / g_display.viewportWidth - g_display.borderWidth,
@@ -146,7 +145,7 @@ void RecalculateDisplay()
   g_display.ortho[10] = 0;
   g_display.ortho[14] = 0;
   if (g_display.renderToImage) FlipOrthoVertically();
-  cShader::SetOrthoMatrix(g_display.ortho);
+  NotifyOrtho();
 }
 
 void ResetDisplayMapping()
@@ -169,8 +168,8 @@ void SetVirtualResolution(int width, int height)
   g_display.displayAspect = (float)g_display.virtualWidth / (float)g_display.virtualHeight;
   RecalculateDisplay();
   RefreshDependants();
-  cText* print = GetPrintText();
-  if (print && !IsPrintSizeSet()) print->SetSize((float)g_display.virtualWidth / 30.0f);
+  NotifyDisplay(
+      [](cDisplayListener* l) { l->OnVirtualResolution(g_display.virtualWidth, g_display.virtualHeight); });
 }
 
 void SetDisplayAspect(float aspect)
@@ -203,7 +202,8 @@ void UpdateDeviceSize(int width, int height)
     g_display.windowWidth = oldWinW;
     g_display.windowHeight = oldWinH;
   }
-  TYN::cCamera::SetAllAspectRatio((float)g_display.deviceWidth / (float)g_display.deviceHeight);
+  const float deviceAspect = (float)g_display.deviceWidth / (float)g_display.deviceHeight;
+  NotifyDisplay([&](cDisplayListener* l) { l->OnDeviceAspect(deviceAspect); });
   if (g_display.followDevice)
     g_display.displayAspect = (float)g_display.deviceWidth / (float)g_display.deviceHeight;
   if (g_display.deviceWidth != oldW || g_display.deviceHeight != oldH) RecalculateDisplay();
@@ -277,7 +277,7 @@ void SetScissor(float x1, float y1, float x2, float y2)
 
   if (x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0) {
     g_display.scissor[0] = g_display.scissor[1] = g_display.scissor[2] = g_display.scissor[3] = 0;
-    cRenderer::SetScissor(0, 0, 0, 0);
+    NotifyScissor(0, 0, 0, 0);
     return;
   }
   if (x1 > x2) std::swap(x1, x2);
@@ -289,14 +289,12 @@ void SetScissor(float x1, float y1, float x2, float y2)
   g_display.scissor[1] = Y1;
   g_display.scissor[2] = X2 - X1;
   g_display.scissor[3] = Y2 - Y1;
-  cRenderer::SetScissor(g_display.scissor[0], g_display.scissor[1], g_display.scissor[2],
-                        g_display.scissor[3]);
+  NotifyScissor(g_display.scissor[0], g_display.scissor[1], g_display.scissor[2], g_display.scissor[3]);
 }
 
 void RestoreScissor()
 {
-  cRenderer::SetScissor(g_display.scissor[0], g_display.scissor[1], g_display.scissor[2],
-                        g_display.scissor[3]);
+  NotifyScissor(g_display.scissor[0], g_display.scissor[1], g_display.scissor[2], g_display.scissor[3]);
 }
 
 void ScissorToScreenRect(float left, float top, float right, float bottom)
@@ -305,38 +303,24 @@ void ScissorToScreenRect(float left, float top, float right, float bottom)
   const int x1 = ScreenToDeviceX(left), x2 = ScreenToDeviceX(right);
   const int lower = ScreenToDeviceY(g_display.renderToImage ? top : bottom);
   const int upper = ScreenToDeviceY(g_display.renderToImage ? bottom : top);
-  cRenderer::SetScissor(x1, lower, x2 - x1, upper - lower);
+  NotifyScissor(x1, lower, x2 - x1, upper - lower);
 }
 
-void SetRenderToImage(int colorImage, int depthImage)
+void BeginImageTarget(unsigned int width, unsigned int height)
 {
-  cImage* colour = nullptr;
-  cImage* depth = nullptr;
-  if (colorImage != 0 && !(colour = FindTargetImage("Failed to render to color image ", colorImage))) return;
-  // Its pixels are about to change.
-  if (colour) colour->StoreCompressedCopy(nullptr, 0);
-  if (depthImage > 0 && !(depth = FindTargetImage("Failed to render to depth image ", depthImage))) return;
-  if (!colour && !depth) {
-    ReportErrorText("Failed to set render to image, at least one image must be greater than 0");
-    return;
-  }
-  // A negative depth ID asks for a depth buffer of the frame buffer's own.
-  const bool ownDepth = depthImage < 0;
-
-  DrawQueuedLines();  // lines queued so far belong to the old target
+  NotifyDisplay([](cDisplayListener* l) { l->OnTargetChange(false); });
   if (!g_display.renderToImage) {
     FlipOrthoVertically();
-    cShader::SetOrthoMatrix(g_display.ortho);
-    TYN::cCamera::SetAllFlipVertical(1);
+    NotifyOrtho();
+    NotifyDisplay([](cDisplayListener* l) { l->OnFlipVertical(1); });
   }
   g_display.renderToImage = true;
-  cImage* sized = colour ? colour : depth;
-  g_display.imageWidth = sized->GetTextureWidth();
-  g_display.imageHeight = sized->GetTextureHeight();
-  cFrameBuffer* frameBuffer = cFrameBuffer::FindFrameBuffer(colour, depth, ownDepth);
-  if (!frameBuffer) frameBuffer = new cFrameBuffer(colour, true, depth, true, ownDepth);
-  frameBuffer->Bind();
-  cRenderer::SetViewport(0, 0, (int)g_display.imageWidth, (int)g_display.imageHeight);
+  g_display.imageWidth = width;
+  g_display.imageHeight = height;
+}
+
+void ResetImageScissor()
+{
   if (!g_display.userScissorGiven) {
     const int x = ScreenToDeviceX(0), y = ScreenToDeviceY(0);
     g_display.scissor[0] = x;
@@ -350,26 +334,20 @@ void SetRenderToImage(int colorImage, int depthImage)
   }
 }
 
-void SetRenderToScreen()
+void EndImageTarget()
 {
-  DrawQueuedLines();
+  NotifyDisplay([](cDisplayListener* l) { l->OnTargetChange(false); });
   if (g_display.renderToImage) {
     FlipOrthoVertically();
-    cShader::SetOrthoMatrix(g_display.ortho);
+    NotifyOrtho();
   }
-  TYN::cCamera::SetAllFlipVertical(0);
+  NotifyDisplay([](cDisplayListener* l) { l->OnFlipVertical(0); });
   g_display.renderToImage = false;
-  ReleaseCurrentFrameBuffer();
-  cRenderer::BindDefaultFrameBuffer();
-  cRenderer::SetViewport(0, 0, g_display.deviceWidth, g_display.deviceHeight);
-  RecalculateDisplay();
 }
 
-void UnbindFrameBuffer()
+void NotifyTargetClear()
 {
-  ReleaseCurrentFrameBuffer();
-  cRenderer::BindDefaultFrameBuffer();
-  cRenderer::SetViewport(0, 0, g_display.deviceWidth, g_display.deviceHeight);
+  NotifyDisplay([](cDisplayListener* l) { l->OnTargetChange(true); });
 }
 
 namespace {
@@ -392,39 +370,6 @@ void SetClearColor(unsigned int red, unsigned int green, unsigned int blue)
 void SetBorderColor(unsigned int red, unsigned int green, unsigned int blue)
 {
   g_display.borderColor = PackColour(red, green, blue);
-}
-
-void ClearScreen()
-{
-  ClearQueuedLines();
-  cRenderer::ClearScreen();
-}
-
-void ClearDepthBuffer() { cRenderer::ClearDepthBuffer(); }
-
-void PlatformSetTransparencyMode(int mode)
-{
-  switch (mode) {
-    case 0:  // opaque
-      cRenderer::SetDepthWrite(1);
-      cRenderer::SetDepthFunc(1);
-      cRenderer::SetBlendEnabled(0);
-      break;
-    case 1:  // alpha blending
-      cRenderer::SetDepthWrite(0);
-      cRenderer::SetDepthFunc(3);
-      cRenderer::SetBlendEnabled(1);
-      cRenderer::SetBlendFunc(2, 3);
-      break;
-    case 2:  // additive
-      cRenderer::SetDepthWrite(0);
-      cRenderer::SetDepthFunc(3);
-      cRenderer::SetBlendEnabled(1);
-      cRenderer::SetBlendFunc(1, 1);
-      break;
-    default:
-      break;
-  }
 }
 
 int GetWindowWidth() { return g_display.windowWidth; }

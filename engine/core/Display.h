@@ -10,6 +10,47 @@ class Matrix4;
 
 namespace TYN {
 
+// Hears of the display's changes. The renderer, the print text, the 2D
+// physics, the cameras and the lines each register one as they are linked
+// in; each change reaches them in the order they registered.
+class cDisplayListener {
+ public:
+  cDisplayListener() = default;
+  cDisplayListener(const cDisplayListener&) = delete;
+  cDisplayListener& operator=(const cDisplayListener&) = delete;
+
+  // The target's viewport, the renderer's scissor, the 2D projection.
+  virtual void OnViewport(int x, int y, int width, int height) {}
+  virtual void OnScissor(int x, int y, int width, int height) {}
+  virtual void OnOrthoMatrix(const Matrix4& ortho) {}
+  // The virtual area changed (its resolution or the display aspect).
+  virtual void OnVirtualArea() {}
+  // The virtual resolution was set (after OnVirtualArea).
+  virtual void OnVirtualResolution(int width, int height) {}
+  // The device's width / height, after each size update.
+  virtual void OnDeviceAspect(float aspect) {}
+  // The render target is about to change, or the target to be cleared
+  // (cleared true): what was queued for the old one is drawn or dropped.
+  virtual void OnTargetChange(bool cleared) {}
+  // Drawing goes into an image, upside down (1), or to the window (0).
+  virtual void OnFlipVertical(int flip) {}
+
+ protected:
+  ~cDisplayListener() = default;
+};
+
+// A listener stays registered for the process.
+void AddDisplayListener(cDisplayListener* listener);
+
+// The display's part of a change of render target (the renderer binds the
+// frame buffer): drawing goes into an image of this size, or back to the
+// window; then the device scissor is set for the image.
+void BeginImageTarget(unsigned int width, unsigned int height);
+void EndImageTarget();
+void ResetImageScissor();
+// Tells the listeners that the target is about to be cleared.
+void NotifyTargetClear();
+
 // A window resize; 0 for either size reads the client rectangle.
 void UpdateDeviceSize(int width = 0, int height = 0);
 void RecalculateDisplay();

@@ -373,3 +373,21 @@ void TYN::DrawQueuedDrawing()
 {
   if (g_pDrawQueued) g_pDrawQueued();
 }
+
+namespace {
+
+// The display's viewport, scissor and 2D projection go to GL.
+class cRendererDisplayListener final : public TYN::cDisplayListener {
+ public:
+  void OnViewport(int x, int y, int width, int height) override
+  {
+    cRenderer::SetViewport(x, y, width, height);
+  }
+  void OnScissor(int x, int y, int width, int height) override { cRenderer::SetScissor(x, y, width, height); }
+  void OnOrthoMatrix(const Matrix4& ortho) override { cShader::SetOrthoMatrix(ortho); }
+};
+
+cRendererDisplayListener g_rendererDisplayListener;
+[[maybe_unused]] const bool g_bRendererListens = (TYN::AddDisplayListener(&g_rendererDisplayListener), true);
+
+}  // namespace

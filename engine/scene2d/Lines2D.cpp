@@ -259,3 +259,21 @@ const float* GetQueuedLines(unsigned int* count)
 unsigned int GetQueuedLineCapacity() { return g_queue.capacity; }
 
 }  // namespace TYN
+
+namespace {
+
+// Lines queued for a target are drawn before it changes, and dropped when
+// it is cleared.
+class cLinesDisplayListener final : public TYN::cDisplayListener {
+ public:
+  void OnTargetChange(bool cleared) override
+  {
+    if (cleared) TYN::ClearQueuedLines();
+    else TYN::DrawQueuedLines();
+  }
+};
+
+cLinesDisplayListener g_linesDisplayListener;
+[[maybe_unused]] const bool g_bLinesListen = (TYN::AddDisplayListener(&g_linesDisplayListener), true);
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The print commands: the buffer they fill, the text that draws it, its size
 // and its default font.
 #include "scene2d/PrintText.h"
+#include "core/Display.h"
 
 #include "core/base/String.h"
 #include "scene2d/Text.h"
@@ -45,3 +46,25 @@ bool IsTrueTypeDefaultFont() { return g_trueTypeDefault != 0; }
 void SetPrintSizeSet(bool set) { g_printSizeSet = set; }
 
 }  // namespace TYN
+
+namespace {
+
+// The print text follows the virtual area; setting the virtual resolution
+// sizes it to a thirtieth of the width until a size of its own is set.
+class cPrintTextDisplayListener final : public TYN::cDisplayListener {
+ public:
+  void OnVirtualArea() override
+  {
+    if (g_printText) g_printText->RefreshSize();
+  }
+  void OnVirtualResolution(int width, int height) override
+  {
+    if (g_printText && !g_printSizeSet) g_printText->SetSize((float)width / 30.0f);
+  }
+};
+
+cPrintTextDisplayListener g_printTextDisplayListener;
+[[maybe_unused]] const bool g_bPrintTextListens =
+    (TYN::AddDisplayListener(&g_printTextDisplayListener), true);
+
+}  // namespace

@@ -418,3 +418,18 @@ float GetScreenYFrom3D(float x, float y, float z)
 namespace TYN {
 cIdTable<cCamera> g_Cameras(cIdBuckets::kCameras);
 }  // namespace TYN
+
+namespace {
+
+// Every camera takes the device's aspect, and is flipped while drawing goes
+// into an image.
+class cCameraDisplayListener final : public TYN::cDisplayListener {
+ public:
+  void OnDeviceAspect(float aspect) override { TYN::cCamera::SetAllAspectRatio(aspect); }
+  void OnFlipVertical(int flip) override { TYN::cCamera::SetAllFlipVertical(flip); }
+};
+
+cCameraDisplayListener g_cameraDisplayListener;
+[[maybe_unused]] const bool g_bCamerasListen = (TYN::AddDisplayListener(&g_cameraDisplayListener), true);
+
+}  // namespace

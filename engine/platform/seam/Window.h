@@ -21,8 +21,10 @@ void PlatformCleanUp();
 void PlatformSwap();
 // Presents the back buffer of the window.
 void PlatformSwapBuffers();
-// Reads the window's client size into the device size.
+// Reads the window's client size into the device size, through the setter
+// that the display registered.
 void PlatformUpdateDeviceSize();
+void PlatformSetDeviceSizeSetter(void (*setter)(int width, int height));
 void PlatformSetWindowSize(int width, int height, int fullscreen, int allowOversize);
 // 1 when the window takes touch input; else 0.
 int PlatformIsTouchWindow();

@@ -192,3 +192,16 @@ b2Contact* GetWorldContactCursor() { return g_pContactCursor; }
 void SetWorldContactCursor(b2Contact* contact) { g_pContactCursor = contact; }
 
 }  // namespace TYN
+
+namespace {
+
+// The walls stand at the edges of the virtual area.
+class cPhysicsDisplayListener final : public TYN::cDisplayListener {
+ public:
+  void OnVirtualArea() override { TYN::UpdatePhysicsWalls(); }
+};
+
+cPhysicsDisplayListener g_physicsDisplayListener;
+[[maybe_unused]] const bool g_bPhysicsListens = (TYN::AddDisplayListener(&g_physicsDisplayListener), true);
+
+}  // namespace
