@@ -47,7 +47,7 @@ set(table
 # floor. Each must be there and still include upward (the list only shrinks).
 # A run given -DWAITING=<file|...> takes that list instead.
 set(waiting
-  engine/core/VirtualControls.cpp
+  engine/core/input/VirtualControls.cpp
   engine/platform/windows/PlatformHTTP.cpp
   engine/platform/windows/PlatformJoystick.cpp
   engine/platform/windows/PlatformRenderer.cpp)

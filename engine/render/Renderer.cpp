@@ -2,7 +2,7 @@
 // The context itself is made by the platform half (PlatformRenderer.cpp).
 #include "render/Renderer.h"
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "platform/seam/Window.h"
 #include "render/Shader.h"

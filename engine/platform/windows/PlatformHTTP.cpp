@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/HTTP.h"
+#include "core/net/HTTP.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"
 #include "core/base/String.h"

@@ -12,7 +12,7 @@
 #include <cwchar>
 #include <mutex>
 
-#include "core/Joystick.h"
+#include "core/input/Joystick.h"
 #include "core/base/Error.h"
 #include "core/base/MathCommands.h"
 #include "core/base/String.h"

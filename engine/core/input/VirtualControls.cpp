@@ -1,9 +1,9 @@
 // The on-screen virtual joysticks and buttons: captured by the mouse and
 // touch presses that hit them, updated by the input update, drawn by the
 // front 2D pass.
-#include "core/Display.h"
-#include "core/Input.h"
-#include "core/Joystick.h"
+#include "core/display/Display.h"
+#include "core/input/Input.h"
+#include "core/input/Joystick.h"
 #include "scene2d/Sprite.h"
 #include "scene2d/Text.h"
 
