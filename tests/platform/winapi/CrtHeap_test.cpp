@@ -1,12 +1,21 @@
 // The C runtime's heap gives a large block back to the system when it is
 // freed, as the Windows heap does, however large a block was freed before.
 #include <gtest/gtest.h>
+
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <cstdlib>
 
 namespace {
 
+#if !defined(__GLIBC__)
+TEST(CRuntimeHeap, AFreedLargeBlockIsNotHeldByTheHeap)
+{
+  GTEST_SKIP() << "the Windows heap gives large blocks back itself";
+}
+#else
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kOwnAllocator = true;  // the sanitizer's allocator serves every block
 #else
@@ -33,5 +42,6 @@ TEST(CRuntimeHeap, AFreedLargeBlockIsNotHeldByTheHeap)
     std::free(after);
   }
 }
+#endif
 
 }  // namespace
