@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -432,28 +435,79 @@ TEST(StandInMessageBox, WithNobodyToAnswerItPrintsAndReturnsAtOnce)
 
 // Offered only where the interval can really be set (never under Xvfb, which
 // has no vertical blank to wait for).
+// A GL context of the test window, current while it lives.
+struct TestContext {
+  TestContext()
+  {
+    dc = GetDC(TestWindow());
+    if (!dc) return;
+    PIXELFORMATDESCRIPTOR format = {};
+    format.nSize = sizeof(format);
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 32;
+    format.cDepthBits = 24;
+    if (!SetPixelFormat(dc, ChoosePixelFormat(dc, &format), &format)) return;
+    context = wglCreateContext(dc);
+    current = context && wglMakeCurrent(dc, context);
+  }
+  ~TestContext()
+  {
+    wglMakeCurrent(nullptr, nullptr);
+    if (context) wglDeleteContext(context);
+    if (dc) ReleaseDC(TestWindow(), dc);
+  }
+  HDC dc = nullptr;
+  HGLRC context = nullptr;
+  bool current = false;
+};
+
 TEST(StandInGL, SwapIntervalEntryOnlyWhereTheIntervalCanBeSet)
 {
   TYN_REQUIRE_DISPLAY();
-  HDC dc = GetDC(TestWindow());
-  ASSERT_NE(dc, nullptr);
-  PIXELFORMATDESCRIPTOR format = {};
-  format.nSize = sizeof(format);
-  format.nVersion = 1;
-  format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  format.iPixelType = PFD_TYPE_RGBA;
-  format.cColorBits = 32;
-  format.cDepthBits = 24;
-  ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &format), &format));
-  HGLRC context = wglCreateContext(dc);
-  ASSERT_NE(context, nullptr);
-  ASSERT_TRUE(wglMakeCurrent(dc, context));
+  TestContext gl;
+  ASSERT_TRUE(gl.current);
   const bool settable = SDL_GL_SetSwapInterval(1) == 0;
   SDL_GL_SetSwapInterval(0);
   EXPECT_EQ(wglGetProcAddress("wglSwapIntervalEXT") != nullptr, settable);
-  wglMakeCurrent(nullptr, nullptr);
-  wglDeleteContext(context);
-  ReleaseDC(TestWindow(), dc);
 }
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+long ResidentKilobytes()
+{
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST(StandInGL, SwapsGiveTheHeapsFreedPagesBack)
+{
+  TYN_REQUIRE_DISPLAY();
+  TestContext gl;
+  ASSERT_TRUE(gl.current);
+  // Of any run of that many swaps, one gives the free pages back; the first
+  // run makes what the renderer keeps for its swaps.
+  const auto swaps = [&gl] {
+    for (unsigned i = 0; i < standin::kSwapsPerHeapTrim; ++i) SwapBuffers(gl.dc);
+  };
+  swaps();
+  // 64 freed blocks of 256 KB (under the size that has pages of its own),
+  // each held in the heap's middle by a block made after it, of a size that
+  // no free block of the heap is likely to serve.
+  constexpr size_t kBlock = 256 << 10;
+  std::vector<void*> blocks, holders;
+  for (int i = 0; i < 64; ++i) {
+    blocks.push_back(std::malloc(kBlock));
+    std::memset(blocks.back(), 1, kBlock);
+    holders.push_back(std::malloc(200 << 10));
+  }
+  for (void* block : blocks) std::free(block);
+  const long freed = ResidentKilobytes();
+  swaps();
+  EXPECT_LT(ResidentKilobytes(), freed - 12 * 1024) << "of 16 MB freed";
+  for (void* holder : holders) std::free(holder);
+}
+#endif
 
 }  // namespace

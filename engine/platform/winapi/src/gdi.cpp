@@ -2,6 +2,7 @@
 // SDL2's OpenGL support.
 #include <windows.h>
 
+#include "crt_heap_internal.h"
 #include "window_internal.h"
 #include "standin/gl_testing.h"
 
@@ -340,6 +341,7 @@ BOOL WINAPI SwapBuffers(HDC hdc)
   SDL_Window* window = SdlWindowOf(FromHandle(hdc));
   if (!window) return FALSE;
   SDL_GL_SwapWindow(window);
+  winapi::NoteBufferSwap();
   return TRUE;
 }
 

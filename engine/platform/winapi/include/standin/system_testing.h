@@ -1,4 +1,5 @@
-// Test-only calls of the stand-in's threads, system information and WinSock.
+// Test-only calls of the stand-in's threads, system information, heap and
+// WinSock.
 #pragma once
 
 namespace standin {
@@ -16,6 +17,11 @@ void SetProcessorCount(unsigned count);
 
 // While set, WSAStartup fails with WSASYSNOTREADY.
 void FailWinsockStartup(bool fail);
+
+// The buffer swaps between two returns of the C runtime heap's free pages
+// to the system (the Windows heap gives its free blocks' pages back; the
+// stand-in does it at every this many swaps).
+constexpr unsigned kSwapsPerHeapTrim = 256;
 
 // Makes a library of that name with one entry point, as a DLL on the search
 // path that is not one of the program's imports: GetModuleHandleA finds it
