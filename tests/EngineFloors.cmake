@@ -48,7 +48,6 @@ set(table
 # A run given -DWAITING=<file|...> takes that list instead.
 set(waiting
   engine/core/VirtualControls.cpp
-  engine/platform/windows/PlatformJoystick.cpp
   engine/platform/windows/PlatformRenderer.cpp)
 if(DEFINED WAITING)
   string(REPLACE "|" ";" waiting "${WAITING}")
