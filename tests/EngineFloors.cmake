@@ -47,8 +47,7 @@ set(table
 # floor. Each must be there and still include upward (the list only shrinks).
 # A run given -DWAITING=<file|...> takes that list instead.
 set(waiting
-  engine/core/VirtualControls.cpp
-  engine/platform/windows/PlatformRenderer.cpp)
+  engine/core/VirtualControls.cpp)
 if(DEFINED WAITING)
   string(REPLACE "|" ";" waiting "${WAITING}")
 endif()
