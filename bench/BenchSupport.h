@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/base/String.h"
 #include "platform/windows/run/Entry.h"

@@ -21,7 +21,7 @@
 #include <unistd.h>
 
 #include "core/run/FrameDriver.h"
-#include "core/Input.h"
+#include "core/input/Input.h"
 #include "core/base/Folders.h"
 #include "core/face/App.h"
 #include "game/ai/ShipAI.h"

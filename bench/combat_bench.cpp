@@ -31,7 +31,7 @@
 #include "BenchSupport.h"
 #include "CountingNew.h"
 #include "GameBench.h"
-#include "core/Sound.h"
+#include "core/audio/Sound.h"
 #include "core/face/App.h"
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"

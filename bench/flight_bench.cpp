@@ -23,7 +23,9 @@
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"
 #include "game/audio/Sound.h"
+#include "game/combat/CombatState.h"
 #include "game/combat/Flashes.h"
+#include "game/objects/Grid.h"
 #include "game/objects/Spawning.h"
 #include "scene3d/face/Objects.h"
 
@@ -82,6 +84,33 @@ void MakeEngineHum()
   g_Assets.GiveBack(kIdMemblock, memblock);
 }
 
+// Room in the grid's and the flashes' lists as a long flight grows them:
+// the ships spread out over the frames and keep entering sectors, so
+// without it the lists reach their longest only after thousands of frames.
+// Each ship may have every other as a neighbour; sectors of up to 16
+// members; a shot from every ship in one frame; flashes of up to 16384
+// objects at once.
+void ReserveListRoom()
+{
+  constexpr int kSectors = kShips * 32;
+  SpatialGrid& grid = g_Game.grid;
+  for (SpaceObject& ship : g_Game.entities.objects) ship.nearby.reserve(kShips);
+  grid.pairs.reserve(kShips * 4);
+  grid.keys.reserve(kSectors);
+  grid.cells.reserve(kSectors);
+  grid.keyIndex.reserve(4 * kSectors);
+  grid.spareCells.reserve(2 * kSectors);
+  for (int i = 0; i < kSectors; ++i) {
+    GridCell cell;
+    cell.indices.reserve(16);
+    cell.tags.reserve(16);
+    grid.spareCells.push_back(std::move(cell));
+  }
+  g_CombatState.shots.reserve(kShips);
+  g_Game.flashes.items.reserve(16384);
+  g_Game.flashes.liveIds.reserve(16384);
+}
+
 // One playing frame's share of the game, in the playing frame's order: the
 // radar's contacts of the last frame dropped, the camera on the player's
 // ship, the entity pass, the grid's pruning, the flashes.
@@ -89,6 +118,8 @@ void Frame()
 {
   Game& game = g_Game;
   bench::ClearRadar(game);
+  // The shots the ships fire are the combat bench's to fly: dropped here.
+  g_CombatState.shots.clear();
   game.cameraWorldPos = game.entities.objects[0].position;
   game.entities.Update(game.frameParity, game.playerIndex);
   game.grid.Prune(game.frameParity);
@@ -107,6 +138,7 @@ int main(int argc, char** argv)
   SpawnShips();
   // Room for the orders their AI gives them, as ships that have had orders.
   for (SpaceObject& ship : g_Game.entities.objects) ship.orders.reserve(2);
+  ReserveListRoom();
   g_Game.focusIndex = 0;
 
   const unsigned long long perFlash = bench::AllocationsPerFlash();

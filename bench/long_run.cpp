@@ -32,7 +32,7 @@
 
 #include "BenchSupport.h"
 #include "PlayedGame.h"
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "game/assets/Assets.h"
 #include "render/Image.h"
 #include "render/Shader.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/base/String.h"
 #include "core/face/App.h"

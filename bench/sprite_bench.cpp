@@ -21,7 +21,7 @@
 
 #include "BenchSupport.h"
 #include "CountingNew.h"
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/base/Error.h"
 #include "core/base/String.h"

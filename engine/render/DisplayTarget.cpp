@@ -1,6 +1,6 @@
 // The render target of the display (the window or an image), the clear and
 // the transparency modes: the renderer's side of the display.
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "core/base/IdTable.h"
 #include "core/base/String.h"

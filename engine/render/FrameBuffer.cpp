@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "core/base/String.h"
 #include "render/Image.h"

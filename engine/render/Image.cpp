@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "core/base/MathCommands.h"
 #include "render/FrameBuffer.h"

@@ -6,7 +6,7 @@
 
 #include <zlib.h>
 
-#include "core/Clock.h"
+#include "core/display/Clock.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"
 #include "render/Image.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "core/base/String.h"
 #include "render/Image.h"

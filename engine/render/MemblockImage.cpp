@@ -1,7 +1,7 @@
 // Images from image memblocks and PNG memblocks.
 #include <cstring>
 
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "core/base/Error.h"
 #include "core/base/String.h"
 #include "render/Image.h"

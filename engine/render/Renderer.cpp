@@ -3,7 +3,7 @@
 // the window and answers the lookups.
 #include "render/Renderer.h"
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "platform/seam/Window.h"
 #include "render/Shader.h"

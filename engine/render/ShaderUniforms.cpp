@@ -3,9 +3,9 @@
 // and shadow matrices, frame values, sampler units, texture rectangles).
 #include "render/Shader.h"
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
-#include "core/Clock.h"
+#include "core/display/Clock.h"
 #include "core/base/MathCommands.h"
 #include "render/GLFunctions.h"
 #include "render/Image.h"

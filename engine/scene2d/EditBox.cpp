@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/Display.h"
-#include "core/Clock.h"
-#include "core/Input.h"
+#include "core/display/Display.h"
+#include "core/display/Clock.h"
+#include "core/input/Input.h"
 #include "core/base/Error.h"
 #include "scene2d/Sprite.h"
 #include "scene2d/Text.h"

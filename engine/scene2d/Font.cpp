@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"
 #include "core/base/Folders.h"

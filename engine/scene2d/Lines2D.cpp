@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/MathCommands.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"

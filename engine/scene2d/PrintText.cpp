@@ -1,7 +1,7 @@
 // The print commands: the buffer they fill, the text that draws it, its size
 // and its default font.
 #include "scene2d/PrintText.h"
-#include "core/Display.h"
+#include "core/display/Display.h"
 
 #include "core/base/String.h"
 #include "scene2d/Text.h"

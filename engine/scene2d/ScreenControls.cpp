@@ -1,8 +1,8 @@
 // The drawing of the on-screen virtual joysticks and buttons, in the front 2D
 // pass; their input lives with the input, which reads their sprites through
 // what Sprite.cpp gives it.
-#include "core/Display.h"
-#include "core/Joystick.h"
+#include "core/display/Display.h"
+#include "core/input/Joystick.h"
 #include "scene2d/Sprite.h"
 #include "scene2d/Text.h"
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <utility>
 
-#include "core/Display.h"
-#include "core/Joystick.h"
-#include "core/Clock.h"
+#include "core/display/Display.h"
+#include "core/display/Clock.h"
+#include "core/input/Joystick.h"
 #include "core/base/MathCommands.h"
 #include "render/Image.h"
 #include "render/Renderer.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "box2d/box2d.h"
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "render/Image.h"
 #include "scene2d/Physics2D.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "core/Display.h"
-#include "core/Clock.h"
+#include "core/display/Display.h"
+#include "core/display/Clock.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "box2d/box2d.h"
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "render/Image.h"
 #include "render/ImageOutline.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"

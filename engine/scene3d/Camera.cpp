@@ -1,6 +1,6 @@
 #include "scene3d/Camera.h"
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "core/base/IdTable.h"
 #include "core/base/MathCommands.h"

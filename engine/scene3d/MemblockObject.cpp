@@ -1,6 +1,6 @@
 // Mesh memblocks from the meshes of 3D objects, and 3D objects from mesh
 // memblocks.
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "core/base/Error.h"
 #include "core/base/String.h"
 #include "scene3d/Mesh.h"

@@ -4,7 +4,7 @@
 // per-draw uniforms, the frustum tests, and the draw of its buffers.
 #include "scene3d/Mesh.h"
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "render/MeshShaderGen.h"
 #include "render/Renderer.h"

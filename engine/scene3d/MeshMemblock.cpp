@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "core/base/Error.h"
 #include "render/Shader.h"
 #include "scene3d/Mesh.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/MathCommands.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Display.h"
-#include "core/Clock.h"
+#include "core/display/Display.h"
+#include "core/display/Clock.h"
 #include "core/base/Keyframes.h"
 #include "core/base/MathCommands.h"
 #include "render/Image.h"

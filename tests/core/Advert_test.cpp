@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/FrameDriver.h"
 #include "render/Image.h"
 #include "scene2d/Sprite.h"

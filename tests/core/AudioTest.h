@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Sound.h"
+#include "core/audio/Sound.h"
 #include "core/base/Error.h"
 #include "standin/audio_testing.h"
 #include "support/TestEngine.h"

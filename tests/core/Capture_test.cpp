@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/Capture.h"
+#include "core/video/Capture.h"
 
 namespace {
 

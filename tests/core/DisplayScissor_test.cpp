@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <utility>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
-#include "core/Input.h"
+#include "core/input/Input.h"
 #include "core/base/MathTypes.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "core/run/FrameDriver.h"
-#include "core/FrameDriverInternal.h"
+#include "core/display/FrameDriverInternal.h"
 #include "core/base/File.h"
 #include "core/base/Folders.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/run/FrameDriver.h"
-#include "core/Input.h"
-#include "core/WindowMode.h"
+#include "core/input/Input.h"
+#include "core/display/WindowMode.h"
 #include "scene2d/PrintText.h"
 #include "core/base/File.h"
 #include "core/base/Folders.h"

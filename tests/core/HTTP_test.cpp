@@ -1,7 +1,7 @@
 // The HTTP client against loopback servers on 127.0.0.1: the stand-in routes
 // ports 80 and 443 to them. Requests, downloads, uploads, headers and
 // credentials, progress, stops from the main thread, and certificate checks.
-#include "core/HTTP.h"
+#include "core/net/HTTP.h"
 #include "core/base/Error.h"
 
 #include <gtest/gtest.h>

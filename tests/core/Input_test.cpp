@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "core/run/FrameDriver.h"
-#include "core/Input.h"
+#include "core/input/Input.h"
 #include "platform/windows/run/Entry.h"
 #include "standin/testing.h"
 #include "support/TestSupport.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/run/Engine.h"
-#include "core/Input.h"
-#include "core/Joystick.h"
+#include "core/input/Input.h"
+#include "core/input/Joystick.h"
 #include "core/base/Error.h"
 #include "core/base/MathCommands.h"
 #include "core/base/String.h"

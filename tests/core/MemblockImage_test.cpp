@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "render/ImageCommands.h"
 #include "render/ImageFixtures.h"
 #include "support/MeshMemblocks.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "render/ImageCommands.h"
 #include "support/MeshMemblocks.h"
 #include "support/TestEngine.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Memblock.h"
-#include "core/Sound.h"
+#include "core/io/Memblock.h"
+#include "core/audio/Sound.h"
 #include "core/base/Error.h"
 #include "support/MeshMemblocks.h"
 #include "support/TempFolders.h"

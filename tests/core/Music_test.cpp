@@ -16,8 +16,8 @@
 
 #include "core/AudioTest.h"
 #include "core/run/FrameDriver.h"
-#include "core/Music.h"
-#include "core/Sound.h"
+#include "core/audio/Music.h"
+#include "core/audio/Sound.h"
 #include "core/base/Error.h"
 #include "core/OggFixture.h"
 #include "standin/audio_testing.h"

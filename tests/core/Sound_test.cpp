@@ -17,8 +17,8 @@
 
 #include "core/AudioTest.h"
 #include "core/run/FrameDriver.h"
-#include "core/Input.h"
-#include "core/Sound.h"
+#include "core/input/Input.h"
+#include "core/audio/Sound.h"
 #include "core/base/Error.h"
 #include "standin/audio_testing.h"
 #include "standin/testing.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/run/FrameDriver.h"
-#include "core/FrameDriverInternal.h"
-#include "core/Input.h"
+#include "core/display/FrameDriverInternal.h"
+#include "core/input/Input.h"
 #include "core/run/TextEntry.h"
 #include "core/base/Error.h"
 #include "render/Renderer.h"

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <memory>
 
-#include "core/Display.h"
-#include "core/Input.h"
-#include "core/Joystick.h"
+#include "core/display/Display.h"
+#include "core/input/Input.h"
+#include "core/input/Joystick.h"
 #include "scene2d/Scene2DGL.h"
 #include "scene2d/Sprite.h"
 

@@ -7,13 +7,13 @@
 #include <chrono>
 #include <thread>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "core/base/IdTable.h"
 #include "core/base/MathTypes.h"
-#include "core/Input.h"
+#include "core/input/Input.h"
 #include "core/base/String.h"
-#include "core/WindowMode.h"
+#include "core/display/WindowMode.h"
 #include "platform/windows/run/Entry.h"
 #include "platform/windows/base/PlatformState.h"
 #include "render/FrameBuffer.h"

@@ -1,6 +1,6 @@
 // Zip extraction: archives made here with minizip, extracted on the
 // extractor's thread and by the extraction routine itself.
-#include "core/Zip.h"
+#include "core/io/Zip.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Capture.h"
+#include "core/video/Capture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

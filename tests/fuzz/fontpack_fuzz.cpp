@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "core/base/Error.h"
 #include "fuzz/FuzzGL.h"
 #include "fuzz/FuzzSupport.h"

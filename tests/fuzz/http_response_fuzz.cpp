@@ -17,7 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "core/HTTP.h"
+#include "core/net/HTTP.h"
 #include "core/base/Error.h"
 
 namespace {

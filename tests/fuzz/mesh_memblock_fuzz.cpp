@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "core/base/Error.h"
 #include "fuzz/FuzzGL.h"
 #include "fuzz/FuzzSupport.h"

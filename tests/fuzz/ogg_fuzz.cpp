@@ -7,7 +7,7 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
-#include "core/Music.h"
+#include "core/audio/Music.h"
 
 namespace {
 

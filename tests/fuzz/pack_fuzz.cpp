@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Memblock.h"
-#include "core/Sound.h"
+#include "core/io/Memblock.h"
+#include "core/audio/Sound.h"
 #include "core/base/File.h"
 #include "core/base/Folders.h"
 #include "fuzz/FuzzGL.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "core/base/File.h"
 #include "core/base/Folders.h"
 #include "fuzz/FuzzSupport.h"

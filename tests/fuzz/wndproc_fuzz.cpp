@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "core/Display.h"
-#include "core/Input.h"
+#include "core/display/Display.h"
+#include "core/input/Input.h"
 #include "platform/windows/run/Entry.h"
 #include "standin/testing.h"
 #include "fuzz/FuzzSupport.h"

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "core/Zip.h"
+#include "core/io/Zip.h"
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
 

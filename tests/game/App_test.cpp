@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/run/FrameDriver.h"
-#include "core/Input.h"
-#include "core/WindowMode.h"
+#include "core/input/Input.h"
+#include "core/display/WindowMode.h"
 #include "scene2d/PrintText.h"
 #include "core/base/Error.h"
 #include "core/base/Folders.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/IdTable.h"
 #include "render/FrameBuffer.h"
 #include "render/Image.h"

@@ -1,6 +1,6 @@
 // A real GL context on a stand-in window (Mesa under Xvfb): the
 // multisampled format, the entry points, the clears and the read-back.
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "render/Renderer.h"
 #include "standin/gl_testing.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "render/FrameBuffer.h"
 #include "render/Image.h"

@@ -2,7 +2,7 @@
 // texture settings as GL holds them, render images, copies and screen grabs.
 #include <gtest/gtest.h>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "render/Image.h"
 #include "render/Renderer.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ImageGLContext.h"
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "core/base/String.h"
 #include "render/FrameBuffer.h"

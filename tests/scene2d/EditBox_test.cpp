@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Display.h"
-#include "core/Input.h"
+#include "core/display/Display.h"
+#include "core/input/Input.h"
 #include "core/base/Error.h"
 #include "render/Renderer.h"
 #include "scene2d/EditBox.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Scene2DGL.h"
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/MathCommands.h"
 #include "scene2d/Lines2D.h"
 

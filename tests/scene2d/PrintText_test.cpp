@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/run/FrameDriver.h"
-#include "core/WindowMode.h"
+#include "core/display/WindowMode.h"
 #include "scene2d/PrintText.h"
 #include "core/base/String.h"
 #include "render/ImageFiles.h"

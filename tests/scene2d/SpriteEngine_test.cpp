@@ -6,10 +6,10 @@
 #include <array>
 #include <vector>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/run/FrameDriver.h"
-#include "core/WindowMode.h"
+#include "core/display/WindowMode.h"
 #include "core/base/Error.h"
 #include "core/base/String.h"
 #include "render/Image.h"

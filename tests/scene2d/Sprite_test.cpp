@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Scene2DGL.h"
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/FrameDriver.h"
 #include "scene2d/Sprite.h"
 #include "scene3d/TargetList.h"

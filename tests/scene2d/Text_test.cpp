@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Scene2DGL.h"
-#include "core/Joystick.h"
-#include "core/WindowMode.h"
+#include "core/input/Joystick.h"
+#include "core/display/WindowMode.h"
 #include "scene2d/PrintText.h"
 #include "render/Image.h"
 #include "scene2d/Font.h"

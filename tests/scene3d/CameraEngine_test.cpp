@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/IdTable.h"
 #include "render/Image.h"
 #include "scene3d/Camera.h"

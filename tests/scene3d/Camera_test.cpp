@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "core/base/IdTable.h"
 #include "core/base/MathCommands.h"

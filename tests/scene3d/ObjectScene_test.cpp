@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/FrameDriver.h"
 #include "core/base/String.h"
 #include "render/Renderer.h"

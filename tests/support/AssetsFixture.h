@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"
 #include "game/app/Game.h"

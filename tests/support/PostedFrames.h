@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/run/FrameDriver.h"
-#include "core/FrameDriverInternal.h"
-#include "core/Input.h"
+#include "core/display/FrameDriverInternal.h"
+#include "core/input/Input.h"
 #include "core/run/Engine.h"
 #include "support/TestEngine.h"
 

@@ -1,5 +1,5 @@
 // The state reset of the engine's test programs.
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "scene3d/Camera.h"
 #include "support/TestSupport.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "render/Image.h"
 #include "render/ImageCommands.h"
 #include "render/ImageFiles.h"

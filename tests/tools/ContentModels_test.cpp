@@ -19,7 +19,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "core/base/MathTypes.h"
 #include "scene3d/ObjectCasts.h"
 #include "scene3d/Object3D.h"

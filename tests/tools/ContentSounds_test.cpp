@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/AudioTest.h"
-#include "core/Input.h"
-#include "core/Sound.h"
+#include "core/input/Input.h"
+#include "core/audio/Sound.h"
 #include "tools/ContentFiles.h"
 
 namespace {

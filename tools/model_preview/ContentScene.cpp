@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <map>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/FrameDriver.h"
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "core/base/MathTypes.h"
 #include "render/Image.h"
 #include "render/ImageCommands.h"

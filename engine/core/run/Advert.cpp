@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cstring>
 
-#include "core/Display.h"
-#include "core/Clock.h"
-#include "core/HTTP.h"
+#include "core/display/Display.h"
+#include "core/display/Clock.h"
+#include "core/net/HTTP.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"
 #include "render/Image.h"

@@ -1,10 +1,10 @@
 // The frame driver: one frame is RunFrame = Update + Render + Swap. Also the
 // sync modes (vsync by swap interval, vsync by the desktop compositor, or the
-// software frame limiter); the clock that they keep is core/Clock.h.
+// software frame limiter); the clock that they keep is core/display/Clock.h.
 // Main thread only, except TYN::Sleep.
 #pragma once
 
-#include "core/Clock.h"
+#include "core/display/Clock.h"
 #include "core/face/Display.h"
 #include "platform/seam/Time.h"
 #include "platform/seam/Window.h"

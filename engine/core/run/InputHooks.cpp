@@ -1,6 +1,6 @@
 #include "core/run/InputHooks.h"
 
-#include "core/Input.h"
+#include "core/input/Input.h"
 #include "core/run/Advert.h"
 #include "core/run/TextEntry.h"
 #include "scene2d/EditBox.h"

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "core/Display.h"
-#include "core/Clock.h"
-#include "core/Input.h"
+#include "core/display/Display.h"
+#include "core/display/Clock.h"
+#include "core/input/Input.h"
 #include "core/base/Error.h"
 #include "render/Renderer.h"
 #include "scene2d/EditBox.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"
 #include "scene2d/SpriteMgr.h"

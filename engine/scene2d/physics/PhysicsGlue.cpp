@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "render/Renderer.h"
 #include "render/Shader.h"
 #include "scene2d/Physics2D.h"

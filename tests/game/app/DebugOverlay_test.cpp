@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/WindowMode.h"
+#include "core/display/WindowMode.h"
 #include "scene2d/PrintText.h"
 #include "core/base/String.h"
 #include "game/app/Game.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Input.h"
-#include "core/WindowMode.h"
+#include "core/input/Input.h"
+#include "core/display/WindowMode.h"
 #include "scene2d/PrintText.h"
 #include "core/base/Error.h"
 #include "game/SpaceTest.h"

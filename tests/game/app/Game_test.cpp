@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/run/FrameDriver.h"
-#include "core/Input.h"
+#include "core/input/Input.h"
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
 #include "core/face/App.h"

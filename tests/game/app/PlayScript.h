@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/run/Engine.h"
-#include "core/FrameDriverInternal.h"
+#include "core/display/FrameDriverInternal.h"
 #include "core/base/Folders.h"
 #include "core/face/App.h"
 #include "game/app/Game.h"
@@ -27,7 +27,7 @@
 #include "game/objects/ScratchObject.h"
 #include "game/world/SolarSystem.h"
 #include "scene3d/face/Objects.h"
-#include "core/Input.h"
+#include "core/input/Input.h"
 #include "core/base/Error.h"
 #include "support/GameItems.h"
 #include "support/PostedFrames.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/run/FrameDriver.h"
-#include "core/Sound.h"
+#include "core/audio/Sound.h"
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
 #include "core/face/App.h"

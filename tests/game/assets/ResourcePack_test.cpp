@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Sound.h"
+#include "core/audio/Sound.h"
 #include "core/base/Folders.h"
 #include "core/face/App.h"
 #include "game/assets/PackFormat.h"

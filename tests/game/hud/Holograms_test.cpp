@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
 #include "render/ImageFiles.h"
 #include "game/hud/HudState.h"

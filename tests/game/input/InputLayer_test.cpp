@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Joystick.h"
-#include "core/Sound.h"
+#include "core/input/Joystick.h"
+#include "core/audio/Sound.h"
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"
 #include "game/controls/InputLayer.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Joystick.h"
+#include "core/input/Joystick.h"
 #include "core/base/FolderFixture.h"
 #include "game/app/Game.h"
 #include "game/controls/InputLayer.h"

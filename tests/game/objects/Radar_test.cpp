@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/run/FrameDriver.h"
 #include "game/SpaceTest.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "core/base/MathCommands.h"
 #include "core/face/Memblocks.h"
 #include "render/ImageCommands.h"

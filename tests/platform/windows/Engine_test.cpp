@@ -2,15 +2,15 @@
 // leaves, the frames after it and the clean-up.
 #include <windows.h>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"
 #include "core/base/Folders.h"
 #include "core/run/FrameDriver.h"
-#include "core/Input.h"
+#include "core/input/Input.h"
 #include "core/base/IdTable.h"
-#include "core/WindowMode.h"
+#include "core/display/WindowMode.h"
 #include "scene2d/PrintText.h"
 #include "render/Image.h"
 #include "scene3d/Camera.h"

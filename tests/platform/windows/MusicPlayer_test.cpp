@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Music.h"
+#include "core/audio/Music.h"
 #include "core/base/Error.h"
 #include "platform/windows/run/Entry.h"
 #include "platform/windows/PlatformMusicPlayer.h"

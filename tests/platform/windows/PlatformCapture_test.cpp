@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/Capture.h"
+#include "core/video/Capture.h"
 #include "core/run/Engine.h"
 #include "core/run/FrameDriver.h"
 #include "core/base/Error.h"

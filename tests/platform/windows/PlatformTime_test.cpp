@@ -1,7 +1,7 @@
 // The platform half of the frame driver: the sync modes by swap interval and
 // compositor, and the processor count.
 #include "core/run/FrameDriver.h"
-#include "core/FrameDriverInternal.h"
+#include "core/display/FrameDriverInternal.h"
 #include "core/base/Thread.h"
 #include "platform/windows/base/PlatformState.h"
 #include "render/GLFunctions.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Display.h"
-#include "core/Input.h"
+#include "core/display/Display.h"
+#include "core/input/Input.h"
 #include "platform/windows/run/Entry.h"
 #include "standin/testing.h"
 

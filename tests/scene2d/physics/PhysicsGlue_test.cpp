@@ -10,7 +10,7 @@
 
 #include "scene2d/Scene2DGL.h"
 #include "box2d/box2d.h"
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/FrameDriver.h"
 #include "core/base/Thread.h"
 #include "render/Renderer.h"

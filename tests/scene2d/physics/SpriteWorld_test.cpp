@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/FrameDriver.h"
 #include "render/Image.h"
 #include "render/Renderer.h"

@@ -4,16 +4,16 @@
 
 #include <vector>
 
-#include "core/Capture.h"
-#include "core/Display.h"
+#include "core/video/Capture.h"
+#include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/base/Error.h"
 #include "core/base/Folders.h"
 #include "core/run/FrameDriver.h"
-#include "core/Input.h"
+#include "core/input/Input.h"
 #include "core/base/String.h"
 #include "core/face/App.h"
-#include "core/WindowMode.h"
+#include "core/display/WindowMode.h"
 #include "platform/windows/ProcAddress.h"
 
 namespace {

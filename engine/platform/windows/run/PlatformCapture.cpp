@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "core/Capture.h"
+#include "core/video/Capture.h"
 #include "core/run/Engine.h"
 #include "core/base/Error.h"
 #include "core/base/IdTable.h"

@@ -1,5 +1,5 @@
 // The state that video playback and camera / image capture share with their
-// producers. The engine only consumes it (core/Capture.h); a producer fills
+// producers. The engine only consumes it (core/video/Capture.h); a producer fills
 // it as follows.
 //
 // Video: the producer opens a Media Foundation session (with its event

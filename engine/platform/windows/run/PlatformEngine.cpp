@@ -5,13 +5,13 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "core/Capture.h"
-#include "core/Display.h"
+#include "core/video/Capture.h"
+#include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/base/Error.h"
 #include "core/run/FrameDriver.h"
 #include "core/base/IdTable.h"
-#include "core/Input.h"
+#include "core/input/Input.h"
 #include "core/base/MathCommands.h"
 #include "platform/seam/Sensors.h"
 #include "core/base/String.h"

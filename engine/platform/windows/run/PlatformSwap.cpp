@@ -1,8 +1,8 @@
 // The buffer swap with its vsync: the swap interval, or the desktop
 // compositor's flush.
-#include "core/FrameDriverInternal.h"
-#include "core/Input.h"
-#include "core/WindowMode.h"
+#include "core/display/FrameDriverInternal.h"
+#include "core/input/Input.h"
+#include "core/display/WindowMode.h"
 #include "core/run/FrameDriver.h"
 #include "platform/windows/base/PlatformState.h"
 #include "render/GLFunctions.h"

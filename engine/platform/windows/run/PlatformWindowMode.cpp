@@ -2,9 +2,9 @@
 // desktop or a framed window of a given client size, and the system cursor.
 #include <windows.h>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/run/FrameDriver.h"
-#include "core/WindowMode.h"
+#include "core/display/WindowMode.h"
 #include "platform/windows/base/PlatformState.h"
 
 namespace {

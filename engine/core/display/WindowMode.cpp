@@ -1,6 +1,6 @@
 // Orientation bookkeeping and activation hooks. The window itself is changed
 // by the platform half (run/PlatformWindowMode.cpp).
-#include "core/WindowMode.h"
+#include "core/display/WindowMode.h"
 
 #include <cstring>
 

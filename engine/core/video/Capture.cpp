@@ -1,5 +1,5 @@
 // The conversions of handed-over video and camera frames to RGBA.
-#include "core/Capture.h"
+#include "core/video/Capture.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/SoundData.h"
+#include "core/audio/SoundData.h"
 #include "core/base/IdTable.h"
 #include "core/face/Sound.h"
 #include "platform/seam/Sound.h"

@@ -1,15 +1,15 @@
 // Keyboard, mouse and touch state, fed by the window procedure and advanced
 // one frame at a time by TYN::UpdateInput at the buffer swap.
-#include "core/Input.h"
+#include "core/input/Input.h"
 
 #include <cstring>
 
-#include "core/Display.h"
+#include "core/display/Display.h"
 #include "core/base/Error.h"
-#include "core/Clock.h"
+#include "core/display/Clock.h"
 #include "core/base/IdTable.h"
-#include "core/Joystick.h"
-#include "core/Sound.h"
+#include "core/input/Joystick.h"
+#include "core/audio/Sound.h"
 #include "core/base/String.h"
 
 namespace {

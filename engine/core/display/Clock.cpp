@@ -1,7 +1,7 @@
 // The engine clock's state and the time commands.
-#include "core/Clock.h"
+#include "core/display/Clock.h"
 
-#include "core/FrameDriverInternal.h"
+#include "core/display/FrameDriverInternal.h"
 #include "core/base/MathCommands.h"
 
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "core/SoundData.h"
+#include "core/audio/SoundData.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // "color" attributes found by name through the memblock's cached locations.
 #include <cstring>
 
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 #include "core/base/Error.h"
 #include "core/base/String.h"
 

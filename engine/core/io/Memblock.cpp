@@ -1,6 +1,6 @@
 // The memblock table, the byte-level commands and the conversions between
 // memblocks and files.
-#include "core/Memblock.h"
+#include "core/io/Memblock.h"
 
 #include <cstring>
 

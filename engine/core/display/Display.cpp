@@ -1,7 +1,7 @@
 // The display: maps the virtual resolution onto the render target (the
 // window's client area or an image) through a letterboxed viewport of the
 // display aspect, and keeps scissor, clear colour and the 2D projection.
-#include "core/Display.h"
+#include "core/display/Display.h"
 
 #include <utility>
 #include <vector>
@@ -11,7 +11,7 @@
 #include "core/base/MathCommands.h"
 #include "core/base/MathTypes.h"
 #include "core/base/String.h"
-#include "core/WindowMode.h"
+#include "core/display/WindowMode.h"
 
 namespace {
 

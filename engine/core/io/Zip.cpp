@@ -1,4 +1,4 @@
-#include "core/Zip.h"
+#include "core/io/Zip.h"
 
 #include <cctype>
 #include <cstdio>

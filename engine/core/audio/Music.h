@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "core/Sound.h"
+#include "core/audio/Sound.h"
 #include "core/base/CriticalSection.h"
 #include "core/base/String.h"
 #include "platform/seam/Music.h"

@@ -1,10 +1,10 @@
-#include "core/Sound.h"
+#include "core/audio/Sound.h"
 
 #include <cstring>
 #include <vector>
 
-#include "core/Clock.h"
-#include "core/Memblock.h"
+#include "core/display/Clock.h"
+#include "core/io/Memblock.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"
 #include "core/base/String.h"

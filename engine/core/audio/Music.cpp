@@ -1,4 +1,4 @@
-#include "core/Music.h"
+#include "core/audio/Music.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
-#include "core/Clock.h"
+#include "core/display/Clock.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"
 #include "core/base/Folders.h"

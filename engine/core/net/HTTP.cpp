@@ -1,4 +1,4 @@
-#include "core/HTTP.h"
+#include "core/net/HTTP.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Joystick records as the engine reads them, and the joystick commands.
-#include "core/Joystick.h"
+#include "core/input/Joystick.h"
 
 #include <cstring>
 

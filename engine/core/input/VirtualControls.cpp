@@ -1,9 +1,9 @@
 // The on-screen virtual joysticks and buttons: captured by the mouse and
 // touch presses that hit them, updated by the input update. The 2D scene
 // draws them in the front 2D pass, and gives what they read of their sprites.
-#include "core/Display.h"
-#include "core/Input.h"
-#include "core/Joystick.h"
+#include "core/display/Display.h"
+#include "core/input/Input.h"
+#include "core/input/Joystick.h"
 
 #include <cmath>
 

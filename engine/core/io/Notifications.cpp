@@ -3,8 +3,8 @@
 // time has passed (or that cannot be read, which reads as 0) is deleted.
 #include "core/base/File.h"
 #include "core/base/Folders.h"
-#include "core/Clock.h"
-#include "core/FrameDriverInternal.h"
+#include "core/display/Clock.h"
+#include "core/display/FrameDriverInternal.h"
 #include "core/base/String.h"
 
 namespace TYN {
