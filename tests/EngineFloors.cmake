@@ -46,11 +46,7 @@ set(table
 # Files that still include upward while they wait to be moved to their
 # floor. Each must be there and still include upward (the list only shrinks).
 # A run given -DWAITING=<file|...> takes that list instead.
-set(waiting
-  engine/core/input/VirtualControls.cpp
-  engine/platform/windows/PlatformHTTP.cpp
-  engine/platform/windows/PlatformJoystick.cpp
-  engine/platform/windows/PlatformRenderer.cpp)
+set(waiting)
 if(DEFINED WAITING)
   string(REPLACE "|" ";" waiting "${WAITING}")
 endif()

@@ -1,5 +1,6 @@
-// The GL state cache of cRenderer, its clears, the swap and the read-back.
-// The context itself is made by the platform half (PlatformRenderer.cpp).
+// The GL context of cRenderer and its entry points, the GL state cache, the
+// clears, the swap and the read-back. The platform half makes the context on
+// the window and answers the lookups.
 #include "render/Renderer.h"
 
 #include "core/display/Display.h"
@@ -105,6 +106,20 @@ void DrawAreaFill(unsigned int colour)
 }
 
 }  // namespace
+
+// --- the context ---
+
+bool cRenderer::CreateGLContext(void* window)
+{
+  if (!TYN::PlatformCreateGLContext(window)) return false;
+  // A new context starts from GL's defaults.
+  ResetStateCache();
+  return true;
+}
+
+bool cRenderer::LoadGLExtensions() { return LoadGLEntryPoints(gl, TYN::PlatformGetGLProcAddress); }
+
+void cRenderer::DestroyGLContext() { TYN::PlatformDestroyGLContext(); }
 
 // --- textures and buffers ---
 

@@ -8,6 +8,7 @@
 
 #include "core/display/Display.h"
 #include "core/display/Clock.h"
+#include "core/input/Joystick.h"
 #include "core/base/MathCommands.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
@@ -757,3 +758,20 @@ bool cSprite::HitTest(float x, float y) const
   const float u = m_fOffsetX + dx, v = m_fOffsetY + dy;
   return u >= 0 && u <= m_fWidth && v >= 0 && v <= m_fHeight;
 }
+
+namespace {
+
+// The input hit-tests and places the on-screen controls by their sprites.
+bool ScreenControlHit(const cSprite* sprite, float x, float y) { return sprite->HitTest(x, y); }
+
+void ScreenControlPlacement(const cSprite* sprite, float& offsetX, float& offsetY, float& width)
+{
+  offsetX = sprite->GetXByOffset();
+  offsetY = sprite->GetYByOffset();
+  width = sprite->GetWidth();
+}
+
+[[maybe_unused]] const bool g_bScreenControlSpritesGiven =
+    (TYN::SetScreenControlSprites({ScreenControlHit, ScreenControlPlacement}), true);
+
+}  // namespace

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "core/base/Error.h"
+#include "core/base/MathCommands.h"
 #include "core/base/String.h"
+#include "platform/seam/Input.h"
 
 cJoystick::cJoystick(void* device, const char* name) : m_pDevice(device), m_iKind(kDirectInput), m_sName(name)
 {
@@ -15,10 +17,39 @@ cJoystick::cJoystick(unsigned int userIndex, const char* name)
 {
 }
 
+cJoystick::~cJoystick()
+{
+  if (m_iKind == kDirectInput && m_pDevice) TYN::PlatformReleaseDevice(m_pDevice);
+}
+
 void cJoystick::Update()
 {
   std::memcpy(m_iPrevButtons, m_iButtons, sizeof(m_iButtons));
   Poll();
+}
+
+int cJoystick::Poll()
+{
+  float axes[6];
+  if (m_iKind == kXInput) {
+    // A pad that has gone is looked for again about once in 101 frames.
+    if (!m_iConnected && TYN::RandomRange(0, 100) != 0) return 0;
+    if (!TYN::PlatformReadPad(m_iUserIndex, axes, m_iButtons)) {
+      m_iConnected = 0;
+      return 0;
+    }
+  } else if (!TYN::PlatformReadDevice(m_pDevice, axes, m_iSlider, m_iPOV, m_iButtons)) {
+    m_iConnected = 0;
+    return 0;
+  }
+  m_iConnected = 1;
+  m_fX = axes[0];
+  m_fY = axes[1];
+  m_fZ = axes[2];
+  m_fRX = axes[3];
+  m_fRY = axes[4];
+  m_fRZ = axes[5];
+  return 1;
 }
 
 namespace TYN {
@@ -30,6 +61,57 @@ cJoystick* GetJoystickSlot(int slot)
   if (slot < 0 || slot >= kMaxJoysticks) return nullptr;
   return g_pJoystick[slot].load(std::memory_order_acquire);
 }
+
+namespace {
+
+// Fills the free slots in order. Only the enumeration thread writes the
+// slots, so it may read them plainly; a slot is published with its record
+// complete.
+class cSlotSink final : public cJoystickSink {
+ public:
+  explicit cSlotSink(cJoystickSlot* slots) : m_pSlots(slots) {}
+
+  bool HasRoom() override { return FirstEmpty() >= 0; }
+  void AddDevice(void* device, const char* name) override { Publish(new cJoystick(device, name)); }
+  void AddPad(unsigned int userIndex, const char* name) override { Publish(new cJoystick(userIndex, name)); }
+
+ private:
+  int FirstEmpty() const
+  {
+    for (int slot = 0; slot < kMaxJoysticks; ++slot)
+      if (!m_pSlots[slot].load(std::memory_order_relaxed)) return slot;
+    return -1;
+  }
+  void Publish(cJoystick* joystick)
+  {
+    int slot = FirstEmpty();
+    if (slot < 0) {
+      delete joystick;
+      return;
+    }
+    m_pSlots[slot].store(joystick, std::memory_order_release);
+  }
+
+  cJoystickSlot* m_pSlots;
+};
+
+unsigned int ScanEngineSlots() { return JoystickEnumThread(g_pJoystick); }
+
+// The Windows half's enumeration thread fills the engine's slots.
+[[maybe_unused]] const bool g_bJoystickScanGiven = (PlatformSetJoystickScan(ScanEngineSlots), true);
+
+}  // namespace
+
+unsigned int JoystickEnumThread(cJoystickSlot* slots)
+{
+  cSlotSink sink(slots);
+  PlatformFindJoysticks(sink);
+  return 0;
+}
+
+void WaitForJoystickDetection() { PlatformWaitForJoysticks(); }
+
+void WaitForJoystickThread() { PlatformWaitForJoysticks(); }
 
 // ----------------------------------------------------------------- commands
 

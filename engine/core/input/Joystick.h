@@ -88,6 +88,8 @@ class cScreenJoystick : public cScreenControl {
   // The stick's value from the capturing mouse or touch (the touch wins),
   // -1 to 1 on each axis within the unit circle; 0, 0 while inactive.
   void Update();
+  // The base, and the stick moved from its centre by up to an eighth of the
+  // base's width (drawn by the 2D scene).
   void Draw();
 
   float m_fX = 0, m_fY = 0;
@@ -100,6 +102,8 @@ class cScreenButton : public cScreenControl {
   bool HitTest(float x, float y) const { return cScreenControl::HitTest(m_pUpSprite, x, y); }
   // Down while a capturing mouse or touch is still down.
   void Update();
+  // The down or up sprite, and the label centred on it (drawn by the 2D
+  // scene).
   void Draw();
 
   cText* m_pLabel = nullptr;
@@ -110,6 +114,15 @@ class cScreenButton : public cScreenControl {
 };
 
 namespace TYN {
+
+// What the on-screen controls read of their sprites, which the 2D scene
+// gives when its sprites are linked in: whether a point (2D world
+// coordinates) hits the sprite, and the sprite's offset point and width.
+struct cScreenControlSprites {
+  bool (*HitTest)(const cSprite* sprite, float x, float y);
+  void (*GetPlacement)(const cSprite* sprite, float& offsetX, float& offsetY, float& width);
+};
+void SetScreenControlSprites(const cScreenControlSprites& sprites);
 
 constexpr int kMaxJoysticks = 8;
 constexpr int kMaxVirtualJoysticks = 4;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/base/Error.h"
+#include "core/base/File.h"
 #include "core/base/MathCommands.h"
 
 namespace TYN {
@@ -261,6 +262,201 @@ bool cHTTPConnection::MakeAuthorization(cString& header) const
   header.Format("Authorization: Basic %s", encoded);
   delete[] encoded;
   return true;
+}
+
+// --- the workers, on the connection's thread ---
+
+namespace {
+
+const unsigned int kChunkSize = 20000;
+// The most a response's announced length reserves before its bytes arrive.
+const size_t kMaxFirstReserve = 1 << 20;
+
+void WarnCode(const char* format, unsigned int code)
+{
+  cString warning;
+  warning.Format(format, (int)code);
+  ReportWarning(warning);
+}
+
+}  // namespace
+
+void* cHTTPConnection::OpenRequest(const char* verb, const char* referrer)
+{
+  return PlatformOpenRequest(m_pConnection.load(), verb, m_sPage.GetStr(), referrer, m_iSecure);
+}
+
+void cHTTPConnection::AddHeaders(void* request, const char* lead, const char* afterAuthorization,
+                                 const char* trail)
+{
+  if (lead) PlatformAddRequestHeader(request, lead);
+  cString authorization;
+  if (MakeAuthorization(authorization)) PlatformAddRequestHeader(request, authorization.GetStr());
+  if (afterAuthorization) PlatformAddRequestHeader(request, afterAuthorization);
+  for (cHTTPHeader* header = m_cHeaders.GetFirst(); header; header = m_cHeaders.GetNext()) {
+    cString line;
+    line.Format("%s: %s", header->name.GetStr(), header->value.GetStr());
+    PlatformAddRequestHeader(request, line.GetStr());
+  }
+  if (trail) PlatformAddRequestHeader(request, trail);
+}
+
+char* cHTTPConnection::ReceiveResponse(void* request, cFile* file)
+{
+  unsigned int contentLength = 0;
+  if (m_bConnected) {
+    if (int status = PlatformGetResponseStatus(request)) m_iStatusCode = status;
+    contentLength = PlatformGetResponseLength(request);
+    PlatformGetResponseType(request, m_szContentType, sizeof m_szContentType);
+  }
+
+  cHTTPBody body;
+  // The announced length is the server's word only: the first reservation
+  // is bounded, and the body grows as its bytes arrive.
+  if (m_bConnected && contentLength > 0 && !file)
+    body.Reserve(std::min<size_t>(contentLength, kMaxFirstReserve));
+  char* chunk = new char[kChunkSize];
+  unsigned long long total = 0;
+  bool failed = false;
+  for (;;) {
+    unsigned int got = 0;
+    if (!PlatformReadResponse(request, chunk, kChunkSize, &got)) {
+      failed = true;
+      break;
+    }
+    if (got == 0) break;
+    if (file) file->WriteData(chunk, got);
+    else body.Append(chunk, got);
+    total += got;
+    // A decoded body runs past the length the server gave.
+    if (contentLength > 0)
+      m_fProgress = total >= contentLength ? 100.0f : (float)(total * 100.0 / contentLength);
+  }
+  delete[] chunk;
+  if (file) file->Close();
+  PlatformCloseRequest(request);
+  if (failed) {
+    Warn("Failed to received HTTP response.");
+    return nullptr;
+  }
+  m_fProgress = 100;
+  if (!m_bConnected) return nullptr;
+  return body.Take();
+}
+
+bool cHTTPConnection::BeginWork(const char* notConnected)
+{
+  if (m_sPage.GetLength() == 0) return false;
+  m_fProgress = 0;
+  m_iStatusCode = 0;
+  m_szContentType[0] = 0;
+  if (!m_bConnected) {
+    Warn(notConnected);
+    return false;
+  }
+  return true;
+}
+
+char* cHTTPConnection::SendRequestWorker()
+{
+  if (!BeginWork("Cannot send HTTP request as no host is set, or Close() has been called")) return nullptr;
+  cFile file;
+  if (m_bSaveToFile && !file.OpenToWrite(m_sLocalFile.GetStr())) {
+    Warn("Cannot download file, failed to open local file for writing.");
+    return nullptr;
+  }
+
+  bool post = m_sPostData.GetLength() > 0;
+  void* request = OpenRequest(post ? "POST" : "GET", nullptr);
+  if (!request) return nullptr;
+  if (m_bConnected)
+    AddHeaders(request, nullptr, post ? "Content-Type: application/x-www-form-urlencoded" : nullptr, nullptr);
+  if (!PlatformSendRequest(request, post ? m_sPostData.GetStr() : nullptr,
+                           post ? m_sPostData.GetLength() : 0)) {
+    PlatformCloseRequest(request);
+    return nullptr;
+  }
+  return ReceiveResponse(request, m_bSaveToFile ? &file : nullptr);
+}
+
+char* cHTTPConnection::SendFileWorker()
+{
+  if (!BeginWork("Cannot send HTTP file as no host is set, or Close() has been called")) return nullptr;
+  cFile download;
+  if (m_bSaveToFile) {
+    if (!download.OpenToWrite(m_sLocalFile.GetStr())) {
+      Warn("Cannot download file, failed to open local file for writing.");
+      return nullptr;
+    }
+    download.Close();
+  }
+  if (m_sUploadFile.GetLength() == 0) {
+    Warn("Cannot send HTTP file as no upload file name has been set");
+    return nullptr;
+  }
+  cFile upload;
+  if (!upload.OpenToRead(m_sUploadFile.GetStr())) {
+    Warn("Cannot send HTTP file, failed to open file for reading");
+    return nullptr;
+  }
+
+  cString head;
+  MakeHTTPFormHead(m_sPostData.GetStr(), m_sUploadFile.GetStr(), head);
+  const unsigned int tailLength = (unsigned int)std::strlen(kHTTPFormTail);
+  const unsigned long long total = head.GetLength() + (unsigned long long)upload.GetSize() + tailLength;
+
+  void* request = OpenRequest("POST", "The Agent");
+  if (!request) return nullptr;
+  if (m_bConnected) {
+    cString length;
+    length.Format("Content-Length: %llu", total);
+    AddHeaders(request, length.GetStr(), nullptr, kHTTPFormContentType);
+  }
+  if (!PlatformBeginRequest(request)) {
+    PlatformCloseRequest(request);
+    return nullptr;
+  }
+
+  // A failed write ends the upload: the request cannot be completed.
+  auto failed = [&](const char* format) {
+    WarnCode(format, PlatformGetRequestError());
+    PlatformCloseRequest(request);
+    return nullptr;
+  };
+  if (!PlatformWriteRequest(request, head.GetStr(), head.GetLength()))
+    return failed("Failed to send initial data: %d");
+  unsigned long long sent = head.GetLength();
+  char* chunk = new char[kChunkSize];
+  bool writeFailed = false;
+  while (!upload.IsEOF() && !m_bTerminate) {
+    int read = upload.ReadData(chunk, kChunkSize);
+    if (read <= 0) break;
+    if (!PlatformWriteRequest(request, chunk, (unsigned int)read)) {
+      writeFailed = true;
+      break;
+    }
+    sent += (unsigned long long)read;
+    m_fProgress = (float)(sent * 100.0 / total);
+  }
+  delete[] chunk;
+  upload.Close();
+  if (writeFailed) return failed("Failed to send file data: %d");
+  if (m_bTerminate) {
+    Warn("Could not upload file, upload aborted by user");
+    PlatformCloseRequest(request);
+    return nullptr;
+  }
+  if (!PlatformWriteRequest(request, kHTTPFormTail, tailLength))
+    return failed("Failed to send final data: %d");
+  if (!PlatformEndRequest(request)) return failed("Failed to close request: %d");
+  m_fProgress = 99.9f;
+
+  if (m_bSaveToFile && !download.OpenToWrite(m_sLocalFile.GetStr())) {
+    Warn("Cannot download file, failed to open local file for writing.");
+    PlatformCloseRequest(request);
+    return nullptr;
+  }
+  return ReceiveResponse(request, m_bSaveToFile ? &download : nullptr);
 }
 
 void cHTTPConnection::Run()

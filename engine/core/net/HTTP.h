@@ -9,7 +9,7 @@
 //
 // Credentials go only over HTTPS: over plain HTTP a request goes without
 // them, with a warning. The Windows half (WinInet) makes the connections and
-// runs the transfers.
+// carries the requests.
 //
 // Also the engine's socket records and their release at clean-up.
 #pragma once
@@ -119,8 +119,8 @@ class cHTTPConnection : public TYNThread {
   // is secure; false otherwise (with a warning when credentials stay home).
   bool MakeAuthorization(cString& header) const;
 
-  // The Windows half: the two workers, which answer the response text or
-  // null.
+  // The two workers, on the connection's thread, which answer the response
+  // text or null.
   char* SendRequestWorker();
   char* SendFileWorker();
   // A worker's start: false (with the warning when not connected) when there

@@ -17,6 +17,15 @@ void PlatformInitCommon();
 // Shuts the platform's services down and releases the GL context.
 void PlatformCleanUp();
 
+// The GL context on the window, made current: double-buffered RGBA of 32
+// bits with a 24-bit depth buffer, 4 samples a pixel where the driver offers
+// them. False, with the error reported, when it cannot be made.
+bool PlatformCreateGLContext(cWindowHandle window);
+// A GL entry point of the current context; null when it has none.
+void* PlatformGetGLProcAddress(const char* name);
+// Releases the context and the window's device context.
+void PlatformDestroyGLContext();
+
 // The buffer swap itself; nothing before the GL context exists.
 void PlatformSwap();
 // Presents the back buffer of the window.

@@ -1,6 +1,6 @@
 // DirectInput and XInput under the engine's joysticks: the enumeration
-// thread that fills the slots once at start, the WMI query that tells XInput
-// pads among the DirectInput devices, and the per-frame device poll.
+// thread that finds the controllers once at start, the WMI query that tells
+// XInput pads among the DirectInput devices, and the per-frame device reads.
 #include "platform/windows/PlatformJoystick.h"
 
 #include <objbase.h>
@@ -12,10 +12,9 @@
 #include <cwchar>
 #include <mutex>
 
-#include "core/input/Joystick.h"
 #include "core/base/Error.h"
-#include "core/base/MathCommands.h"
 #include "core/base/String.h"
+#include "platform/seam/Input.h"
 #include "platform/windows/base/PlatformState.h"
 
 namespace TYN {
@@ -28,29 +27,13 @@ constexpr LONG kAxisMinimum = -32767;
 constexpr LONG kAxisMaximum = 32768;
 constexpr float kAxisScale = 1.0f / 32768.0f;
 
-// Only the enumeration thread writes the slots, so it may read them plainly;
-// a slot is published with its record complete.
-int FirstEmptySlot(cJoystickSlot* slots)
-{
-  for (int slot = 0; slot < kMaxJoysticks; ++slot)
-    if (!slots[slot].load(std::memory_order_relaxed)) return slot;
-  return -1;
-}
-
-void Publish(cJoystickSlot& slot, cJoystick* joystick) { slot.store(joystick, std::memory_order_release); }
-
 // Made before the enumeration thread starts, and not changed while it runs.
 IDirectInput8A* DirectInput() { return static_cast<IDirectInput8A*>(PlatformState().directInput); }
 
-IDirectInputDevice8A* Device(const cJoystick& joystick)
-{
-  return static_cast<IDirectInputDevice8A*>(joystick.m_pDevice);
-}
+// Registered by the input before any start.
+unsigned int (*g_pJoystickScan)() = nullptr;
 
-unsigned __stdcall EnumThreadEntry(void* slots)
-{
-  return JoystickEnumThread(static_cast<cJoystickSlot*>(slots));
-}
+unsigned __stdcall EnumThreadEntry(void*) { return g_pJoystickScan(); }
 
 // Releases a COM object when it goes out of scope.
 template <class Interface>
@@ -102,6 +85,8 @@ bool EntityIsPad(IWbemClassObject* entity, const GUID& product)
 
 }  // namespace
 
+void PlatformSetJoystickScan(unsigned int (*scan)()) { g_pJoystickScan = scan; }
+
 void PlatformStartJoysticks()
 {
   cPlatformState& state = PlatformState();
@@ -117,6 +102,7 @@ void PlatformStartJoysticks()
     state.directInput = nullptr;
   }
 
+  if (!g_pJoystickScan) return;
   LPVOID directInput = nullptr;
   HRESULT result = DirectInput8Create(GetModuleHandleW(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
                                       &directInput, nullptr);
@@ -126,20 +112,18 @@ void PlatformStartJoysticks()
   }
   state.directInput = directInput;
   state.joystickThread =
-      reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, EnumThreadEntry, g_pJoystick, 0, nullptr));
+      reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, EnumThreadEntry, nullptr, 0, nullptr));
 }
 
-void WaitForJoystickDetection()
+void PlatformWaitForJoysticks()
 {
   if (HANDLE thread = PlatformState().joystickThread) WaitForSingleObject(thread, INFINITE);
 }
 
-void WaitForJoystickThread() { WaitForJoystickDetection(); }
-
-unsigned int JoystickEnumThread(cJoystickSlot* slots)
+void PlatformFindJoysticks(cJoystickSink& sink)
 {
   IDirectInput8A* directInput = DirectInput();
-  HRESULT result = directInput ? directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, EnumJoystickDevice, slots,
+  HRESULT result = directInput ? directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, EnumJoystickDevice, &sink,
                                                           DIEDFL_ATTACHEDONLY)
                                : E_POINTER;
   if (FAILED(result)) ReportWarning(cString("Failed to enumerate DirectInput devices"));
@@ -147,22 +131,19 @@ unsigned int JoystickEnumThread(cJoystickSlot* slots)
   for (DWORD user = 0; user < XUSER_MAX_COUNT; ++user) {
     XINPUT_STATE state = {};
     if (XInputGetState(user, &state) != ERROR_SUCCESS) continue;
-    int slot = FirstEmptySlot(slots);
-    if (slot < 0) break;
-    Publish(slots[slot], new cJoystick(static_cast<unsigned int>(user), "XInput Device"));
+    if (!sink.HasRoom()) break;
+    sink.AddPad(static_cast<unsigned int>(user), "XInput Device");
   }
-  return 0;
 }
 
-BOOL CALLBACK EnumJoystickDevice(LPCDIDEVICEINSTANCEA instance, LPVOID table)
+BOOL CALLBACK EnumJoystickDevice(LPCDIDEVICEINSTANCEA instance, LPVOID context)
 {
-  cJoystickSlot* slots = static_cast<cJoystickSlot*>(table);
+  cJoystickSink& sink = *static_cast<cJoystickSink*>(context);
   // XInput pads are taken through XInput instead.
   if (IsXInputPad(instance->guidProduct)) return DIENUM_CONTINUE;
   BYTE type = GET_DIDEVICE_TYPE(instance->dwDevType);
   if (type < DI8DEVTYPE_JOYSTICK || type > DI8DEVTYPE_1STPERSON) return DIENUM_CONTINUE;
-  int slot = FirstEmptySlot(slots);
-  if (slot < 0) return DIENUM_STOP;
+  if (!sink.HasRoom()) return DIENUM_STOP;
 
   IDirectInputDevice8A* device = nullptr;
   if (FAILED(DirectInput()->CreateDevice(instance->guidInstance, &device, nullptr)) || !device) {
@@ -171,13 +152,12 @@ BOOL CALLBACK EnumJoystickDevice(LPCDIDEVICEINSTANCEA instance, LPVOID table)
     ReportWarning(warning);
     return DIENUM_CONTINUE;
   }
-  cJoystick* joystick = new cJoystick(device, instance->tszProductName);
   device->EnumObjects(SetJoystickAxisRange, device, DIDFT_ALL);
   device->SetDataFormat(&c_dfDIJoystick2);
   if (HWND window = PlatformState().window)
     device->SetCooperativeLevel(window, DISCL_EXCLUSIVE | DISCL_FOREGROUND);
   device->Acquire();
-  Publish(slots[slot], joystick);
+  sink.AddDevice(device, instance->tszProductName);
   return DIENUM_CONTINUE;
 }
 
@@ -239,78 +219,65 @@ bool IsXInputPad(const GUID& product)
   return found;
 }
 
-}  // namespace TYN
-
-cJoystick::~cJoystick()
+int PlatformReadPad(unsigned int userIndex, float axes[6], uint8_t buttons[16])
 {
-  if (m_iKind == kDirectInput && m_pDevice) {
-    TYN::Device(*this)->Unacquire();
-    TYN::Device(*this)->Release();
-  }
+  XINPUT_STATE state = {};
+  if (XInputGetState(userIndex, &state) != ERROR_SUCCESS) return 0;
+  const XINPUT_GAMEPAD& pad = state.Gamepad;
+  axes[0] = pad.sThumbLX * kAxisScale;
+  axes[1] = pad.sThumbLY * -kAxisScale;  // up is negative
+  axes[2] = pad.bLeftTrigger / 255.0f;
+  axes[3] = pad.sThumbRX * kAxisScale;
+  axes[4] = pad.sThumbRY * -kAxisScale;
+  axes[5] = pad.bRightTrigger / 255.0f;
+  // Buttons 1 to 16; 11 and 12 have no XInput button.
+  static const WORD kButtons[16] = {XINPUT_GAMEPAD_A,
+                                    XINPUT_GAMEPAD_B,
+                                    XINPUT_GAMEPAD_X,
+                                    XINPUT_GAMEPAD_Y,
+                                    XINPUT_GAMEPAD_LEFT_SHOULDER,
+                                    XINPUT_GAMEPAD_RIGHT_SHOULDER,
+                                    XINPUT_GAMEPAD_BACK,
+                                    XINPUT_GAMEPAD_START,
+                                    XINPUT_GAMEPAD_LEFT_THUMB,
+                                    XINPUT_GAMEPAD_RIGHT_THUMB,
+                                    0,
+                                    0,
+                                    XINPUT_GAMEPAD_DPAD_LEFT,
+                                    XINPUT_GAMEPAD_DPAD_UP,
+                                    XINPUT_GAMEPAD_DPAD_RIGHT,
+                                    XINPUT_GAMEPAD_DPAD_DOWN};
+  for (int i = 0; i < 16; ++i) buttons[i] = (pad.wButtons & kButtons[i]) ? 1 : 0;
+  return 1;
 }
 
-int cJoystick::Poll()
+int PlatformReadDevice(void* handle, float axes[6], int32_t sliders[2], uint32_t povs[4], uint8_t buttons[64])
 {
-  if (m_iKind == kXInput) {
-    // A pad that has gone is looked for again about once in 101 frames.
-    if (!m_iConnected && TYN::RandomRange(0, 100) != 0) return 0;
-    XINPUT_STATE state = {};
-    if (XInputGetState(m_iUserIndex, &state) != ERROR_SUCCESS) {
-      m_iConnected = 0;
-      return 0;
-    }
-    m_iConnected = 1;
-    const XINPUT_GAMEPAD& pad = state.Gamepad;
-    m_fX = pad.sThumbLX * TYN::kAxisScale;
-    m_fY = pad.sThumbLY * -TYN::kAxisScale;  // up is negative
-    m_fZ = pad.bLeftTrigger / 255.0f;
-    m_fRX = pad.sThumbRX * TYN::kAxisScale;
-    m_fRY = pad.sThumbRY * -TYN::kAxisScale;
-    m_fRZ = pad.bRightTrigger / 255.0f;
-    // Buttons 1 to 16; 11 and 12 have no XInput button.
-    static const WORD kButtons[16] = {XINPUT_GAMEPAD_A,
-                                      XINPUT_GAMEPAD_B,
-                                      XINPUT_GAMEPAD_X,
-                                      XINPUT_GAMEPAD_Y,
-                                      XINPUT_GAMEPAD_LEFT_SHOULDER,
-                                      XINPUT_GAMEPAD_RIGHT_SHOULDER,
-                                      XINPUT_GAMEPAD_BACK,
-                                      XINPUT_GAMEPAD_START,
-                                      XINPUT_GAMEPAD_LEFT_THUMB,
-                                      XINPUT_GAMEPAD_RIGHT_THUMB,
-                                      0,
-                                      0,
-                                      XINPUT_GAMEPAD_DPAD_LEFT,
-                                      XINPUT_GAMEPAD_DPAD_UP,
-                                      XINPUT_GAMEPAD_DPAD_RIGHT,
-                                      XINPUT_GAMEPAD_DPAD_DOWN};
-    for (int i = 0; i < 16; ++i) m_iButtons[i] = (pad.wButtons & kButtons[i]) ? 1 : 0;
-    return 1;
-  }
-
-  IDirectInputDevice8A* device = TYN::Device(*this);
+  IDirectInputDevice8A* device = static_cast<IDirectInputDevice8A*>(handle);
   if (FAILED(device->Poll())) {
     HRESULT acquired = device->Acquire();
     while (acquired == DIERR_INPUTLOST) acquired = device->Acquire();
-    if (FAILED(acquired)) {
-      m_iConnected = 0;
-      return 0;
-    }
+    if (FAILED(acquired)) return 0;
   }
   DIJOYSTATE2 state;
-  if (FAILED(device->GetDeviceState(sizeof(state), &state))) {
-    m_iConnected = 0;
-    return 0;
-  }
-  m_iConnected = 1;
-  m_fX = state.lX * TYN::kAxisScale;
-  m_fY = state.lY * TYN::kAxisScale;
-  m_fZ = state.lZ * TYN::kAxisScale;
-  m_fRX = state.lRx * TYN::kAxisScale;
-  m_fRY = state.lRy * TYN::kAxisScale;
-  m_fRZ = state.lRz * TYN::kAxisScale;
-  for (int i = 0; i < 2; ++i) m_iSlider[i] = state.rglSlider[i];
-  for (int i = 0; i < 4; ++i) m_iPOV[i] = state.rgdwPOV[i];
-  for (int i = 0; i < kButtons; ++i) m_iButtons[i] = state.rgbButtons[i] ? 1 : 0;
+  if (FAILED(device->GetDeviceState(sizeof(state), &state))) return 0;
+  axes[0] = state.lX * kAxisScale;
+  axes[1] = state.lY * kAxisScale;
+  axes[2] = state.lZ * kAxisScale;
+  axes[3] = state.lRx * kAxisScale;
+  axes[4] = state.lRy * kAxisScale;
+  axes[5] = state.lRz * kAxisScale;
+  for (int i = 0; i < 2; ++i) sliders[i] = state.rglSlider[i];
+  for (int i = 0; i < 4; ++i) povs[i] = state.rgdwPOV[i];
+  for (int i = 0; i < 64; ++i) buttons[i] = state.rgbButtons[i] ? 1 : 0;
   return 1;
 }
+
+void PlatformReleaseDevice(void* handle)
+{
+  IDirectInputDevice8A* device = static_cast<IDirectInputDevice8A*>(handle);
+  device->Unacquire();
+  device->Release();
+}
+
+}  // namespace TYN

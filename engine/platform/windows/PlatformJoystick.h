@@ -10,13 +10,13 @@
 
 namespace TYN {
 
-// Creates DirectInput and starts the enumeration thread on the engine's
-// slot table; without DirectInput it warns and no thread starts.
+// Creates DirectInput and starts the enumeration thread on the scan that the
+// input registered; without DirectInput it warns and no thread starts.
 void PlatformStartJoysticks();
 
 // The DirectInput device callback of the enumeration (its context is the
-// slot table): DIENUM_CONTINUE, or DIENUM_STOP once every slot is full.
-BOOL CALLBACK EnumJoystickDevice(LPCDIDEVICEINSTANCEA instance, LPVOID slots);
+// cJoystickSink): DIENUM_CONTINUE, or DIENUM_STOP once the sink has no room.
+BOOL CALLBACK EnumJoystickDevice(LPCDIDEVICEINSTANCEA instance, LPVOID sink);
 // The DirectInput object callback (its context is the device): gives every
 // absolute axis the range -32767 to 32768. Always DIENUM_CONTINUE.
 BOOL CALLBACK SetJoystickAxisRange(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID device);

@@ -1,11 +1,10 @@
-// The WGL half of cRenderer: the context on the game window, the lookup of
-// the entry points and the buffer swap.
+// The WGL half of the renderer: the context on the game window, the lookup
+// of the entry points and the buffer swap.
 #include <windows.h>
 
 #include "core/base/Error.h"
 #include "core/base/String.h"
 #include "platform/seam/Window.h"
-#include "render/Renderer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -62,8 +61,6 @@ bool FailWithCode(const char* format)
   return Fail(buffer);
 }
 
-void* Lookup(const char* name) { return reinterpret_cast<void*>(wglGetProcAddress(name)); }
-
 // The temporary window whose context answers the pixel-format extension;
 // it is gone (with its context) when this returns. The class stays
 // registered for the rest of the process.
@@ -87,7 +84,7 @@ struct TempWindow {
 
 }  // namespace
 
-bool cRenderer::CreateGLContext(void* windowHandle)
+bool TYN::PlatformCreateGLContext(cWindowHandle windowHandle)
 {
   HWND window = static_cast<HWND>(windowHandle);
   g_window = window;
@@ -168,14 +165,15 @@ bool cRenderer::CreateGLContext(void* windowHandle)
   if (!SetPixelFormat(g_dc, format, &pfd)) return FailWithCode("Set Pixel Format Failed: %d");
   g_context = wglCreateContext(g_dc);
   if (!g_context || !wglMakeCurrent(g_dc, g_context)) return Fail("Make Current Failed");
-  // A new context starts from GL's defaults.
-  ResetStateCache();
   return true;
 }
 
-bool cRenderer::LoadGLExtensions() { return LoadGLEntryPoints(gl, Lookup); }
+void* TYN::PlatformGetGLProcAddress(const char* name)
+{
+  return reinterpret_cast<void*>(wglGetProcAddress(name));
+}
 
-void cRenderer::DestroyGLContext()
+void TYN::PlatformDestroyGLContext()
 {
   if (g_dc && g_context) {
     wglMakeCurrent(nullptr, nullptr);
