@@ -18,11 +18,13 @@
 #   seam        the platform functions by topic, and the Windows half's
 #               implementation of them
 #   services    the engine core's services: audio, input, network, files and
-#               memblocks, the display's state
+#               memblocks, video frames, the display's state, the window
+#               mode's bookkeeping and the clock
 #   renderer    GL, shaders, images, frame buffers
 #   scenes      the 2D and the 3D scene
-#   running     start-up, the frame driver, the display and window mode, and
-#               what else orchestrates the floors below it
+#   running     start-up, the frame driver, the Windows half's entry, window
+#               mode, swap and capture, and what else orchestrates the floors
+#               below it
 #   game        the game, and the program
 set(floor_names system foundation physics seam services renderer scenes running game)
 set(table
