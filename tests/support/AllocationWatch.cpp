@@ -6,14 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TYN_SANITIZER_ALLOCATOR 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TYN_SANITIZER_ALLOCATOR 1
-#endif
+#include "support/SanitizerAllocator.h"
 
 #ifdef TYN_SANITIZER_ALLOCATOR
 #include <sanitizer/allocator_interface.h>

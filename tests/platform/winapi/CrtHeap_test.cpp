@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include "support/SanitizerAllocator.h"
+
 namespace {
 
 #if !defined(__GLIBC__)
@@ -16,7 +18,7 @@ TEST(CRuntimeHeap, AFreedLargeBlockIsNotHeldByTheHeap)
   GTEST_SKIP() << "the Windows heap gives large blocks back itself";
 }
 #else
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(TYN_SANITIZER_ALLOCATOR)
 constexpr bool kOwnAllocator = true;  // the sanitizer's allocator serves every block
 #else
 constexpr bool kOwnAllocator = false;

@@ -16,6 +16,7 @@
 
 #include "standin/system_testing.h"
 #include "standin/testing.h"
+#include "support/SanitizerAllocator.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -473,7 +474,7 @@ TEST(StandInGL, SwapIntervalEntryOnlyWhereTheIntervalCanBeSet)
   EXPECT_EQ(wglGetProcAddress("wglSwapIntervalEXT") != nullptr, settable);
 }
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__GLIBC__) && !defined(TYN_SANITIZER_ALLOCATOR)
 long ResidentKilobytes()
 {
   long pages = 0, resident = 0;
