@@ -204,11 +204,12 @@ int32_t IndexOfString(const std::vector<std::string>& strings, const std::string
 
 float FastSqrt(float x)
 {
-  // The bits are taken and subtracted as unsigned 32-bit values: for a
+  // The bit pattern is shifted as a signed 32-bit value (arithmetically, so
+  // a negative input keeps its sign bit), then subtracted as unsigned: for a
   // negative input a signed subtraction could overflow.
-  uint32_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  bits = 0x5F3759DFu - (bits >> 1);
+  int32_t pattern;
+  std::memcpy(&pattern, &x, sizeof pattern);
+  const uint32_t bits = 0x5F3759DFu - uint32_t(pattern >> 1);
   float y;
   std::memcpy(&y, &bits, sizeof y);
   return (1.5f - 0.5f * x * y * y) * y * x;

@@ -34,10 +34,12 @@ struct ModelData {
   // centre with full strength, every group nearer than the radius (size,
   // times radiusFactor) with a weight falling off with its distance, by
   // paintMode (1 AddColour, 2 BlendColour). With variation 1 each other
-  // group draws its own weight and radius.
+  // group draws its own weight and radius. A group at a distance that is
+  // not finite (a far or broken vertex) is not painted.
   void PaintSpot(int32_t centre, int32_t red, int32_t green, int32_t blue, float size);
   // Adds the colour times the weight (rounded up) to the group's, each
-  // channel held to colourCeiling; the alpha stays.
+  // channel held to colourCeiling; the alpha stays. A weight that is not
+  // finite paints nothing, here and in BlendColour.
   void AddColour(int32_t group, int32_t red, int32_t green, int32_t blue, float weight);
   // Moves the group's colour toward the colour in HSL by the weight, each
   // channel held to colourCeiling; alpha 0.
@@ -47,7 +49,8 @@ struct ModelData {
   void SetGroupColour(int32_t group, int32_t memblock, int32_t red, int32_t green, int32_t blue,
                       int32_t alpha);
   // The group whose first vertex is nearest to the point, among those
-  // nearer than 999 (the first of equals); -1 when none.
+  // nearer than 999 (the first of equals); -1 when none. A distance that is
+  // not finite is never the nearest.
   int32_t NearestGroup(float x, float y, float z) const;
   // A hidden object without collision, coloured (16, 16, 16, 0), from the
   // mesh memblock under the ID.

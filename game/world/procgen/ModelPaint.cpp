@@ -81,6 +81,9 @@ void ModelData::PaintSpot(int32_t centre, int32_t red, int32_t green, int32_t bl
     Vector3 q;
     if (!FirstPosition(*this, k, q)) continue;
     const float d = Distance(p, Vector3(q.x * 10.0f, q.y * 10.0f, q.z * 10.0f));
+    // A far vertex's square overflows, and the root of infinity is -inf:
+    // such a group is outside the spot.
+    if (!std::isfinite(d)) continue;
     if (radius * 10.0f > d) Paint(*this, k, red, green, blue, w0 - d / (radius * 10.0f));
   }
 }
@@ -88,7 +91,7 @@ void ModelData::PaintSpot(int32_t centre, int32_t red, int32_t green, int32_t bl
 void ModelData::AddColour(int32_t group, int32_t red, int32_t green, int32_t blue, float weight)
 {
   const std::vector<int32_t>& vertices = groups[size_t(group)];
-  if (vertices.empty()) return;
+  if (vertices.empty() || !std::isfinite(weight)) return;
   const uint32_t id = uint32_t(memblock);
   const uint32_t first = uint32_t(vertices[0]);
   const int32_t added[3] = {TYN::GetMeshMemblockVertexRed(id, first) + TYN::Ceil(float(red) * weight),
@@ -101,7 +104,7 @@ void ModelData::AddColour(int32_t group, int32_t red, int32_t green, int32_t blu
 void ModelData::BlendColour(int32_t group, int32_t red, int32_t green, int32_t blue, float weight)
 {
   const std::vector<int32_t>& vertices = groups[size_t(group)];
-  if (vertices.empty()) return;
+  if (vertices.empty() || !std::isfinite(weight)) return;
   const uint32_t id = uint32_t(memblock);
   const uint32_t first = uint32_t(vertices[0]);
   double a[3], p[3];
@@ -134,7 +137,7 @@ int32_t ModelData::NearestGroup(float x, float y, float z) const
     Vector3 at;
     if (!FirstPosition(*this, k, at)) continue;
     const float d = Distance(at, Vector3(x, y, z));
-    if (d < best) {
+    if (std::isfinite(d) && d < best) {
       best = d;
       nearest = k;
     }

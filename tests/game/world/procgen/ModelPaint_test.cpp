@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "core/face/Memblocks.h"
@@ -168,6 +169,50 @@ TEST_F(ModelPaint, TheNearestGroupIsTheFirstOfTheNearest)
   ModelData none;
   EXPECT_EQ(none.NearestGroup(0, 0, 0), -1);
   none.PaintSpot(3, 10, 10, 10, 1.0f);
+}
+
+TEST_F(ModelPaint, AFarVertexIsNeitherInASpotNorTheNearest)
+{
+  // The square of a distance of 1e30 (times 10) overflows to infinity, and
+  // the game's root of infinity is -inf: such a group is outside every
+  // spot, and no spot's weight becomes infinite (a blend of it was NaN). Red
+  // at full strength on black adds or blends to red; the other group keeps
+  // its colour and alpha.
+  const std::vector<Vector3> positions = {{0, 0, 0}, {1e30f, 0, 0}};
+  const Colour kept = {10, 20, 30, 7};
+  for (int32_t mode : {1, 2}) {
+    for (int32_t centre : {0, 1}) {
+      ModelData data = Over(positions);
+      ASSERT_EQ(data.groups.size(), 2u);
+      data.paintMode = mode;
+      data.SetGroupColour(1 - centre, int32_t(kMesh), kept.red, kept.green, kept.blue, kept.alpha);
+      data.PaintSpot(centre, 255, 0, 0, 1e30f);
+      EXPECT_EQ(ColourOf(uint32_t(centre)), (Colour{255, 0, 0, 0}))
+          << "mode " << mode << ", centre " << centre;
+      EXPECT_EQ(ColourOf(uint32_t(1 - centre)), kept) << "mode " << mode << ", centre " << centre;
+      TYN::DeleteMemblock(kMesh);
+    }
+  }
+  ModelData data = Over(positions);
+  const struct {
+    Vector3 point;
+    int32_t group;
+  } cases[] = {{{0, 0, 0}, 0}, {{5, 0, 0}, 0}, {{1e30f, 0, 0}, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(data.NearestGroup(c.point.x, c.point.y, c.point.z), c.group) << c.point.x;
+  TYN::DeleteMemblock(kMesh);
+
+  // A weight that is not finite paints nothing.
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float weight : {inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
+    ModelData one = Over({{0, 0, 0}});
+    one.SetGroupColour(0, int32_t(kMesh), kept.red, kept.green, kept.blue, kept.alpha);
+    one.AddColour(0, 255, 0, 0, weight);
+    one.BlendColour(0, 255, 0, 0, weight);
+    EXPECT_EQ(ColourOf(0), kept) << weight;
+    TYN::DeleteMemblock(kMesh);
+  }
+  EXPECT_TRUE(TakeReports().empty());
 }
 
 TEST_F(ModelPaint, TheObjectIsAHiddenDimCopyOfTheMesh)
