@@ -31,8 +31,8 @@ void SettingsFile::Load()
     delete[] text;
     if (StrStartsWith(line, "//") || !StrContains(line, "=", 0)) continue;
     std::vector<std::string> parts = StrSplitFirst(line, "=");
-    int found = Find(parts[0]);
-    if (found >= 0 && !keepDuplicates) {
+    const int found = keepDuplicates ? -1 : Find(parts[0]);
+    if (found >= 0) {
       entries[size_t(found)].SetValue(parts[1]);
     } else {
       SettingsValue entry;
@@ -47,16 +47,14 @@ void SettingsFile::Load()
 
 int SettingsFile::Find(std::string key) const
 {
-  std::string lower = StrToLower(key);
-  for (size_t i = 0; i < lowerKeys.size(); ++i) {
-    if (lowerKeys[i] == lower) return int(i);
-  }
-  return -1;
+  const auto found = firstEntry.find(StrToLower(key));
+  return found == firstEntry.end() ? -1 : found->second;
 }
 
 void SettingsFile::Add(const SettingsValue& entry)
 {
   lowerKeys.push_back(StrToLower(entry.key));
+  firstEntry.emplace(lowerKeys.back(), int(entries.size()));
   entries.push_back(entry);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class SettingsValue {
@@ -25,7 +26,8 @@ class SettingsFile {
 
   // Reads name (+ ".txt" unless it ends so) from the write folder, else the
   // read folder, through file ID 1; a missing file changes nothing. A
-  // repeated key replaces the earlier value unless keepDuplicates is set.
+  // repeated key replaces the earlier value in the first one's place unless
+  // keepDuplicates is set, when every line is an entry of its own.
   void Load();
   // The file's name: name, with ".txt" added unless it ends so.
   std::string FileName() const;
@@ -41,5 +43,8 @@ class SettingsFile {
   std::string name;
   std::vector<SettingsValue> entries;
   std::vector<std::string> lowerKeys;  // parallel to entries
+  // Each lower-cased key's first entry, so that a look-up does not walk the
+  // entries before it. Entries come in only through Add.
+  std::unordered_map<std::string, int> firstEntry;
   bool keepDuplicates = false;
 };

@@ -2,6 +2,7 @@
 // controllers, bindings and menus.
 #include "game/input/Profiles.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -125,13 +126,13 @@ void InputLayer::LoadProfile(std::string profileName)
   }
   ResolveControllers();
 
-  // Bindings that name no menu or controller of the profile go.
-  for (size_t i = bindings.size(); i-- > 0;) {
-    const Binding& b = bindings[i];
-    bool orphan = b.menu >= int64_t(menus.size()) || b.controller >= int64_t(controllers.size()) ||
-                  (IsControllerDevice(b.device) && b.controller < 0);
-    if (orphan) bindings.erase(bindings.begin() + std::ptrdiff_t(i));
-  }
+  // Bindings that name no menu or controller of the profile go, the others
+  // keeping their order (in one pass: a profile may hold many).
+  const auto orphan = [this](const Binding& b) {
+    return b.menu >= int64_t(menus.size()) || b.controller >= int64_t(controllers.size()) ||
+           (IsControllerDevice(b.device) && b.controller < 0);
+  };
+  bindings.erase(std::remove_if(bindings.begin(), bindings.end(), orphan), bindings.end());
 }
 
 void InputLayer::ParseNameIdLine(ControllerEntry& entry, std::string text)

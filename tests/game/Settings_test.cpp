@@ -130,6 +130,47 @@ TEST_F(SettingsReader, FindsKeysWithoutRegardToCase)
       (Entries{{"Fullscreen", "0"}, {"\tVolume", "3"}, {"bind", "a"}, {"bind", "b"}, {"SmartPause", "1"}}));
 }
 
+TEST_F(SettingsReader, FindAnswersTheFirstEntryOfAKeyInEitherMode)
+{
+  // Keys in several cases, repeated apart; then an entry added after the
+  // load, and a key added twice, which Find answers with the first.
+  WriteText(writeDir + "config.txt", "Fullscreen=1\nbind=a\nVolume=3\nBIND=b\nmode=2\nBind=c\n");
+  struct Case {
+    bool keepDuplicates;
+    Entries entries;
+    std::vector<std::pair<const char*, int>> finds;
+  };
+  const Case cases[] = {
+      {false,
+       {{"Fullscreen", "1"}, {"bind", "c"}, {"Volume", "3"}, {"mode", "2"}, {"Added", "x"}, {"added", "y"}},
+       {{"fullscreen", 0}, {"BIND", 1}, {"bind", 1}, {"volume", 2}, {"MODE", 3}, {"aDDed", 4}, {"ctl", -1}}},
+      {true,
+       {{"Fullscreen", "1"},
+        {"bind", "a"},
+        {"Volume", "3"},
+        {"BIND", "b"},
+        {"mode", "2"},
+        {"Bind", "c"},
+        {"Added", "x"},
+        {"added", "y"}},
+       {{"fullscreen", 0}, {"BIND", 1}, {"bind", 1}, {"volume", 2}, {"MODE", 4}, {"aDDed", 6}, {"ctl", -1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keepDuplicates ? "kept duplicates" : "repeats replace");
+    SettingsFile file("config");
+    file.keepDuplicates = c.keepDuplicates;
+    file.Load();
+    file.GetString("Added", "x", true);
+    SettingsValue again;
+    again.SetKey("added");
+    again.SetValue("y");
+    file.Add(again);
+    EXPECT_EQ(EntriesOf(file), c.entries);
+    for (const auto& [key, index] : c.finds) EXPECT_EQ(file.Find(key), index) << key;
+    EXPECT_EQ(file.GetString("ADDED", "z", true).value, "x");
+  }
+}
+
 TEST(Settings, LookUpsAddDefaultsOnlyWhenAsked)
 {
   SettingsFile file("config");
