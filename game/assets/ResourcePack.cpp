@@ -89,20 +89,37 @@ bool Usable(int32_t type, uint32_t id, uint32_t memblock)
 std::string EntryName(int32_t type, int32_t index)
 {
   const Assets& a = g_Assets;
-  const AssetList* list = type == kPackImage   ? &a.images
-                          : type == kPackModel ? &a.models
-                          : type == kPackSound ? &a.sounds
-                                               : nullptr;
+  const AssetList* list = type == kPackImage    ? &a.images
+                          : type == kPackModel  ? &a.models
+                          : type == kPackSound  ? &a.sounds
+                          : type == kPackShader ? &a.shaders
+                                                : nullptr;
   std::string name;
   if (list && index >= 0 && size_t(index) < list->entries.size()) name = list->entries[size_t(index)].name;
   if (type == kPackFontPack && index >= 0 && size_t(index) < a.fontPackNames.size()) {
     name = a.fontPackNames[size_t(index)];
   }
-  const char* kind = type == kPackImage   ? "image"
-                     : type == kPackModel ? "model"
-                     : type == kPackSound ? "sound"
-                                          : "font pack";
+  const char* kind = type == kPackImage    ? "image"
+                     : type == kPackModel  ? "model"
+                     : type == kPackSound  ? "sound"
+                     : type == kPackShader ? "shader"
+                                           : "font pack";
   return std::string(kind) + " \"" + name + "\"";
+}
+
+// Whether a block holds shader source text: printable ASCII and the blanks
+// of a line (tab, line feed, vertical tab, form feed, carriage return). A
+// damaged text unscrambles to other bytes, which the compiler refuses.
+bool IsSourceText(uint32_t memblock)
+{
+  const unsigned char* data = TYN::GetMemblockData(memblock);
+  if (!data) return true;
+  const uint32_t size = TYN::GetMemblockSize(memblock);
+  for (uint32_t i = 0; i < size; ++i) {
+    const unsigned char c = data[i];
+    if ((c < 32 || c > 126) && (c < 9 || c > 13)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -202,21 +219,27 @@ void ResourcePack::ReadBlock(uint32_t memblock, uint32_t count)
 
 int32_t ResourcePack::LoadShader(uint32_t memblock, int32_t offset, int32_t index)
 {
-  const int32_t id = g_Assets.NextId(kIdShader);
   std::string vertexText, pixelText;
-  ReadShaderTexts(memblock, offset, index, vertexText, pixelText);
+  // A damaged entry is not handed to the compiler, whose log would be a
+  // second message; the game ends with the one that names the entry.
+  if (!ReadShaderTexts(memblock, offset, index, vertexText, pixelText)) {
+    ReportDamaged(kPackShader, index);
+    return 0;
+  }
+  const int32_t id = g_Assets.NextId(kIdShader);
   ShaderFromTexts(uint32_t(id), vertexText, pixelText);
   return id;
 }
 
-void ResourcePack::ReadShaderTexts(uint32_t memblock, int32_t offset, int32_t index, std::string& vertexText,
+bool ResourcePack::ReadShaderTexts(uint32_t memblock, int32_t offset, int32_t index, std::string& vertexText,
                                    std::string& pixelText)
 {
   Assets& a = g_Assets;
   int64_t vertexLength = TYN::ReadInteger(uint32_t(a.packFile));
   const int64_t end = EntryEnd(kPackShader, index, Registered(kPackShader));
   const int64_t texts = end - offset - 4 > 0 ? end - offset - 4 : 0;
-  if (vertexLength < 0 || vertexLength > texts) {
+  const bool fits = vertexLength >= 0 && vertexLength <= texts;
+  if (!fits) {
     cString error;
     error.Format("Shader %d of %s: its vertex text of %lld bytes does not fit the entry's %lld", index,
                  kPackFileName, (long long)vertexLength, (long long)texts);
@@ -224,9 +247,12 @@ void ResourcePack::ReadShaderTexts(uint32_t memblock, int32_t offset, int32_t in
     vertexLength = vertexLength < 0 ? 0 : texts;
   }
   ReadBlock(memblock, uint32_t(vertexLength));
+  const bool vertexIsText = IsSourceText(memblock);
   vertexText = a.StringFromMemblock(memblock);
   TYN::DeleteMemblock(memblock);
   ReadBlock(memblock, uint32_t(texts - vertexLength));
+  const bool pixelIsText = IsSourceText(memblock);
   pixelText = a.StringFromMemblock(memblock);
   TYN::DeleteMemblock(memblock);
+  return fits && vertexIsText && pixelIsText;
 }

@@ -26,12 +26,15 @@ struct ResourcePack {
   // bytes of the open pack, unscrambled. Reads nothing when the memblock
   // could not be created.
   static void ReadBlock(uint32_t memblock, uint32_t count);
-  // The shader entry at the pack's position, which is offset.
+  // The shader entry at the pack's position, which is offset. An entry that
+  // is not two source texts is not compiled: the pack is reported damaged
+  // and 0 comes back.
   static int32_t LoadShader(uint32_t memblock, int32_t offset, int32_t index);
   // Its two texts: the plain vertex text length, then the vertex text and
   // the pixel text, each a block of its own, through the memblock. A length
-  // outside the entry is reported and held to it.
-  static void ReadShaderTexts(uint32_t memblock, int32_t offset, int32_t index, std::string& vertexText,
+  // outside the entry is reported and held to it. False when the length did
+  // not fit or a text holds bytes that are not source text.
+  static bool ReadShaderTexts(uint32_t memblock, int32_t offset, int32_t index, std::string& vertexText,
                               std::string& pixelText);
 
   // Opens the pack as file 1 when it is closed. Before the first open it

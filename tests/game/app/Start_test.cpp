@@ -74,6 +74,7 @@ enum class Steps {
   kSettings,    // the settings applied and the profile chosen and loaded
   kScreenshot,  // those, then a screenshot into the write folder
   kImage,       // the media list registered and the image "sight" loaded
+  kShader,      // the media list registered and the shader "tech" loaded
   kStart,       // the whole start-up
 };
 
@@ -175,6 +176,9 @@ TEST_F(StartInput, EachBadInputGivesItsMessageAndPlaysOnOrEnds)
       {"a damaged image, loaded when first asked for", Steps::kImage, kShippedConfig, kShippedProfile,
        kPackImage, 3, false, "The game's data file \"rp.pck\" is damaged: the image \"sight\" in ", "", 0,
        50},
+      {"a damaged shader, loaded when first asked for", Steps::kShader, kShippedConfig, kShippedProfile,
+       kPackShader, 0, false, "The game's data file \"rp.pck\" is damaged: the shader \"tech\" in ", "", 0,
+       50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -219,8 +223,10 @@ TEST_F(StartInput, EachBadInputGivesItsMessageAndPlaysOnOrEnds)
         }
         break;
       case Steps::kImage:
+      case Steps::kShader:
         g_Game.LoadMedia();
-        g_Assets.GetImage("sight");
+        if (c.steps == Steps::kImage) g_Assets.GetImage("sight");
+        else g_Assets.LoadShader("tech");
         ended = g_App.Loop() == 1;
         break;
       case Steps::kStart:

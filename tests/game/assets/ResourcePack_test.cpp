@@ -383,7 +383,7 @@ TEST_F(PackReader, ADamagedEntryIsReadNoFurtherThanItsData)
     ASSERT_TRUE(ResourcePack::Open());
     TYN::SetFilePos(1, int(shader2));
     std::string readVertex, readPixel;
-    ResourcePack::ReadShaderTexts(1, int32_t(shader2), 2, readVertex, readPixel);
+    EXPECT_FALSE(ResourcePack::ReadShaderTexts(1, int32_t(shader2), 2, readVertex, readPixel));
     EXPECT_EQ(TakeReports(), std::vector<std::string>({c.message}));
     // The texts are the entry's bytes, each a character, and the read ends
     // at the entry's end.
@@ -427,6 +427,69 @@ TEST_F(PackReader, ADamagedEntryIsReadNoFurtherThanItsData)
     tyn_test::CatchMessageBoxes(false);
   }
   g_Assets.packFailed = false;
+}
+
+TEST_F(PackReader, AShaderEntryThatIsNotSourceTextEndsTheProgramWithOneMessage)
+{
+  // Shader 2 ("ring") stored as the pack builder stores it: the plain vertex
+  // length, then each text scrambled as a block of its own, the pixel text
+  // padded with blanks to the entry's end. A damaged text is not compiled,
+  // so the compiler's log is no second message.
+  const uint32_t offset = PackSlotOffset(kPackShader, 2);
+  const size_t texts = PackSlotSize(kPackShader, 2) - 4;
+  const std::string vertex = tyn_test::ShaderVertex(2), pixel = tyn_test::ShaderPixel(2);
+  auto with = [](std::string text, size_t at, char c) {
+    text[at] = c;
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::string vertex, pixel;
+    uint32_t length;  // 0: the vertex text's own
+    bool damaged;
+  } cases[] = {
+      {"the texts as built", vertex, pixel, 0, false},
+      {"a byte above 127 in the vertex text", with(vertex, 10, '\xC8'), pixel, 0, true},
+      {"a delete byte in the vertex text", with(vertex, 0, '\x7F'), pixel, 0, true},
+      {"a control byte in the pixel text", vertex, with(pixel, 5, '\x01'), 0, true},
+      {"a zero byte in the pixel text", vertex, with(pixel, 5, '\0'), 0, true},
+      {"a vertex length past the entry", vertex, pixel, 5000, true},
+      {"a negative vertex length", vertex, pixel, 0xFFFFFFF0u, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    const std::string path = folders->writeDir + "rp.pck";
+    Bytes pack = Pack();
+    Bytes entry;
+    tyn_test::Put32(entry, c.length != 0 ? c.length : uint32_t(c.vertex.size()));
+    Bytes vertexBlock(c.vertex.begin(), c.vertex.end()), pixelBlock(c.pixel.begin(), c.pixel.end());
+    pixelBlock.resize(texts - vertexBlock.size(), ' ');
+    PackScramble(vertexBlock.data(), vertexBlock.size());
+    PackScramble(pixelBlock.data(), pixelBlock.size());
+    entry.insert(entry.end(), vertexBlock.begin(), vertexBlock.end());
+    entry.insert(entry.end(), pixelBlock.begin(), pixelBlock.end());
+    std::copy(entry.begin(), entry.end(), pack.begin() + offset);
+    WritePack(pack);
+    tyn_test::CatchMessageBoxes(true);
+    tyn_test::CaughtMessageBoxes().clear();
+
+    const int32_t id = g_Assets.LoadShader("ring");
+    EXPECT_EQ(g_Assets.packFailed, c.damaged);
+    EXPECT_EQ(tyn_test::CaughtMessageBoxes(),
+              c.damaged ? std::vector<std::string>({"The game's data file \"rp.pck\" is damaged: the shader "
+                                                    "\"ring\" in " +
+                                                    path + " cannot be used."})
+                        : std::vector<std::string>());
+    EXPECT_EQ(id, c.damaged ? 0 : 1);
+    EXPECT_EQ(TYN::GetShaderExists(1), c.damaged ? 0 : 1);
+    if (!c.damaged) EXPECT_TRUE(TYN::g_Shaders.GetItem(1)->IsValid());
+    EXPECT_EQ(g_Assets.liveMemblocks, 0);
+    EXPECT_EQ(TYN::g_Files.GetItem(1), nullptr);
+    // The next pass of the main loop ends the program.
+    if (c.damaged) EXPECT_EQ(g_App.Loop(), 1);
+  }
 }
 
 TEST_F(PackReader, LoadsWithThePackClosedInBetweenUnlessHeld)
