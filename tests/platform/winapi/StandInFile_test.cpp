@@ -125,6 +125,10 @@ TEST(WinapiFile, LocalAppDataFolder)
   wchar_t path[MAX_PATH];
   ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
   EXPECT_EQ(Narrow(path), local);
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_DONT_VERIFY, nullptr,
+                             SHGFP_TYPE_CURRENT, path),
+            S_OK);
+  EXPECT_EQ(Narrow(path), local);
 }
 #else
 TEST(WinapiFile, LocalAppDataFolder)
@@ -154,6 +158,12 @@ TEST(WinapiFile, LocalAppDataFolder)
   std::string fresh = home + "/fresh/data";
   setenv("XDG_DATA_HOME", fresh.c_str(), 1);
   EXPECT_NE(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
+  // Unverified, its path comes back and nothing is made.
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_DONT_VERIFY, nullptr,
+                             SHGFP_TYPE_CURRENT, path),
+            S_OK);
+  EXPECT_EQ(Narrow(path), fresh);
+  EXPECT_FALSE(fs::exists(fresh));
   EXPECT_EQ(
       SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path),
       S_OK);

@@ -3,10 +3,13 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "standin/file_testing.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -190,19 +193,37 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH text, int leng
   return written;
 }
 
+namespace {
+std::mutex g_programPathLock;
+std::string g_programPath;  // empty: the real one
+}  // namespace
+
+void standin::SetProgramPath(const char* path)
+{
+  std::lock_guard<std::mutex> hold(g_programPathLock);
+  g_programPath = path ? path : "";
+}
+
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR out, DWORD size)
 {
   if ((module && module != GetModuleHandleW(nullptr)) || !out || size == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  std::string path(PATH_MAX, '\0');
-  ssize_t n = readlink("/proc/self/exe", &path[0], path.size());
-  if (n <= 0) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return 0;
+  std::string path;
+  {
+    std::lock_guard<std::mutex> hold(g_programPathLock);
+    path = g_programPath;
   }
-  path.resize((size_t)n);
+  if (path.empty()) {
+    path.assign(PATH_MAX, '\0');
+    ssize_t n = readlink("/proc/self/exe", &path[0], path.size());
+    if (n <= 0) {
+      SetLastError(ERROR_FILE_NOT_FOUND);
+      return 0;
+    }
+    path.resize((size_t)n);
+  }
   int needed = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
   std::wstring wide((size_t)needed, L'\0');
   MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &wide[0], needed);
@@ -289,7 +310,7 @@ int _fseeki64(FILE* file, long long offset, int origin)
 
 HRESULT WINAPI SHGetFolderPathW(HWND, int folder, HANDLE, DWORD, LPWSTR out)
 {
-  if (!out || (folder & ~CSIDL_FLAG_CREATE) != CSIDL_LOCAL_APPDATA) return E_FAIL;
+  if (!out || (folder & ~(CSIDL_FLAG_CREATE | CSIDL_FLAG_DONT_VERIFY)) != CSIDL_LOCAL_APPDATA) return E_FAIL;
   std::string path;
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data && data[0] == '/') {
@@ -304,9 +325,11 @@ HRESULT WINAPI SHGetFolderPathW(HWND, int folder, HANDLE, DWORD, LPWSTR out)
     path = std::string(home) + "/.local/share";
   }
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  if ((folder & CSIDL_FLAG_CREATE) && !MakeFolders(path)) return E_FAIL;
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return E_FAIL;
+  if (!(folder & CSIDL_FLAG_DONT_VERIFY)) {
+    if ((folder & CSIDL_FLAG_CREATE) && !MakeFolders(path)) return E_FAIL;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return E_FAIL;
+  }
   if (!CopyWide(path, out, MAX_PATH)) return E_FAIL;
   return S_OK;
 }

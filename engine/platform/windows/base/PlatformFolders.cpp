@@ -70,71 +70,18 @@ int FoldersStart(const std::string& path)
 #endif
 }
 
-}  // namespace
-
-void PlatformCreateWriteFolder()
+// The message for a folder that could not be made.
+cString CreateFailure(const std::string& folder)
 {
-  // The executable: its folder is the read folder, its name the application's.
-  std::vector<wchar_t> module(kLongPath, 0);
-  DWORD got = GetModuleFileNameW(nullptr, module.data(), kLongPath);
-  std::string exe = got > 0 && got < kLongPath ? Utf8FromWide(module.data()) : std::string();
-  size_t split = exe.find_last_of("/\\");
-  std::string readFolder = split == std::string::npos ? std::string() : exe.substr(0, split + 1);
-  std::string name = split == std::string::npos ? exe : exe.substr(split + 1);
-#ifdef _WIN32
-  size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos) name.resize(dot);
-#endif
-  // Linux executables carry no extension: the whole file name is the name.
-
-  wchar_t appData[MAX_PATH] = {0};
-  std::string base;
-  if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
-                                 SHGFP_TYPE_CURRENT, appData))) {
-    base = Utf8FromWide(appData);
-  }
-  if (base.empty()) {
-    base = readFolder;
-    // The read folder ends in a separator; the write folder adds its own.
-    while (!base.empty() && (base.back() == '/' || base.back() == '\\')) base.pop_back();
-  }
-
-  MakeAppFolderName(name.c_str(), g_AppFolderName);
-  cString write(base.c_str());
-  write.Append("/TYNApps/");
-  if (g_CompanyName.GetLength() > 0) {
-    write.Append(g_CompanyName);
-    write.Append("/");
-  }
-  write.Append(g_AppFolderName);
-  write.Append("/");
-
-  if (!PlatformCreatePath(write.GetStr())) {
-    cString error;
-    error.Format("Failed to create write path: %s", write.GetStr());
-    ReportError(error);
-  }
-
-  write.ReplaceChar('\\', '/');
-  g_WriteFolder.SetStr(write);
-  g_ReadFolder.SetStr(readFolder.c_str());
-  g_ReadFolder.ReplaceChar('\\', '/');
-
-  PlatformSetCurrentFolder(g_ReadFolder.GetStr());
+  cString error;
+  error.Format("Failed to create path \"%s\", the app may not have permission to create it", folder.c_str());
+  return error;
 }
 
-bool PlatformSetCurrentFolder(const char* path)
-{
-  std::wstring wide = WideFromUtf8(path);
-  if (wide.empty()) return false;
-  return SetCurrentDirectoryW(wide.c_str()) != 0;
-}
-
-void PlatformResolveReadPath(cString& path) { ResolveInto(path, g_ReadFolder); }
-
-void PlatformResolveWritePath(cString& path) { ResolveInto(path, g_WriteFolder); }
-
-int PlatformCreatePath(const char* path)
+// Creates the path's folders as PlatformCreatePath does and reports a path
+// that is not valid; a folder that cannot be made is not reported but comes
+// back in failed.
+int CreateFolders(const char* path, std::string& failed)
 {
   if (!path || !*path) return 0;
   if (!IsAbsolutePath(path) || std::strncmp(path, "raw:", 4) == 0
@@ -169,15 +116,102 @@ int PlatformCreatePath(const char* path)
     std::wstring wide = WideFromUtf8(folder.c_str());
     if (GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES &&
         !CreateDirectoryW(wide.c_str(), nullptr)) {
-      cString error;
-      error.Format("Failed to create path \"%s\", the app may not have permission to create it",
-                   folder.c_str());
-      ReportError(error);
+      failed = folder;
       return 0;
     }
     from = separator + 1;
   }
   return 1;
+}
+
+}  // namespace
+
+void PlatformCreateWriteFolder()
+{
+  // The executable: its folder is the read folder, its name the application's.
+  std::vector<wchar_t> module(kLongPath, 0);
+  DWORD got = GetModuleFileNameW(nullptr, module.data(), kLongPath);
+  std::string exe = got > 0 && got < kLongPath ? Utf8FromWide(module.data()) : std::string();
+  size_t split = exe.find_last_of("/\\");
+  std::string readFolder = split == std::string::npos ? std::string() : exe.substr(0, split + 1);
+  std::string name = split == std::string::npos ? exe : exe.substr(split + 1);
+#ifdef _WIN32
+  size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos) name.resize(dot);
+#endif
+  // Linux executables carry no extension: the whole file name is the name.
+
+  wchar_t appData[MAX_PATH] = {0};
+  // unmade: the local application data folder when it could not be made,
+  // named too when the folder beside the program cannot be made either.
+  std::string base, unmade;
+  if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
+                                 SHGFP_TYPE_CURRENT, appData))) {
+    base = Utf8FromWide(appData);
+  } else if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_DONT_VERIFY, nullptr,
+                                        SHGFP_TYPE_CURRENT, appData))) {
+    unmade = Utf8FromWide(appData);
+    for (char& c : unmade)
+      if (c == '\\') c = '/';
+  }
+  if (base.empty()) {
+    base = readFolder;
+    // The read folder ends in a separator; the write folder adds its own.
+    while (!base.empty() && (base.back() == '/' || base.back() == '\\')) base.pop_back();
+  }
+
+  MakeAppFolderName(name.c_str(), g_AppFolderName);
+  cString write(base.c_str());
+  write.Append("/TYNApps/");
+  if (g_CompanyName.GetLength() > 0) {
+    write.Append(g_CompanyName);
+    write.Append("/");
+  }
+  write.Append(g_AppFolderName);
+  write.Append("/");
+
+  std::string failed;
+  if (!CreateFolders(write.GetStr(), failed)) {
+    if (!failed.empty()) {
+      // Both folders that were tried, the first on a line of its own.
+      cString error;
+      if (!unmade.empty()) {
+        error = CreateFailure(unmade);
+        error.Append("\n");
+      }
+      error.Append(CreateFailure(failed));
+      ReportError(error);
+    }
+    cString error;
+    error.Format("Failed to create write path: %s", write.GetStr());
+    ReportError(error);
+  }
+
+  write.ReplaceChar('\\', '/');
+  g_WriteFolder.SetStr(write);
+  g_ReadFolder.SetStr(readFolder.c_str());
+  g_ReadFolder.ReplaceChar('\\', '/');
+
+  PlatformSetCurrentFolder(g_ReadFolder.GetStr());
+}
+
+bool PlatformSetCurrentFolder(const char* path)
+{
+  std::wstring wide = WideFromUtf8(path);
+  if (wide.empty()) return false;
+  return SetCurrentDirectoryW(wide.c_str()) != 0;
+}
+
+void PlatformResolveReadPath(cString& path) { ResolveInto(path, g_ReadFolder); }
+
+void PlatformResolveWritePath(cString& path) { ResolveInto(path, g_WriteFolder); }
+
+int PlatformCreatePath(const char* path)
+{
+  std::string failed;
+  const int made = CreateFolders(path, failed);
+  if (!failed.empty()) ReportError(CreateFailure(failed));
+  return made;
 }
 
 bool PlatformDeleteFile(const char* path)
