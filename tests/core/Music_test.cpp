@@ -455,6 +455,30 @@ TEST_F(Music, LoopTimesWithoutEndAreRefused)
   delete music;
 }
 
+// Where a play starts from: the decoder's time, held inside the stream as the
+// loop times are. A damaged stream once told a time below 0 or not a number;
+// the decoder's error value (OV_EINVAL) is -131.
+TEST(MusicPosition, ATimeOutsideTheStreamIsHeldInIt)
+{
+  const double kInfinity = std::numeric_limits<double>::infinity();
+  const struct {
+    double told;
+    float duration, position;
+  } cases[] = {
+      {0.25, 1.5f, 0.25f},
+      {0, 1.5f, 0},
+      {1.5, 1.5f, 1.5f},
+      {2.0, 1.5f, 1.5f},
+      {-1e-9, 1.5f, 0},
+      {-131, 1.5f, 0},
+      {kInfinity, 1.5f, 1.5f},
+      {-kInfinity, 1.5f, 0},
+      {std::numeric_limits<double>::quiet_NaN(), 1.5f, 0},
+      {0.1, 0, 0},  // a stream without samples
+  };
+  for (const auto& c : cases) EXPECT_EQ(cMusicOGG::PositionAt(c.told, c.duration), c.position) << c.told;
+}
+
 // A page that claims a place past the stream's end makes the decoder believe
 // it is at the end while data follows: the read that looks for the end finds
 // data, after a chunk that has filled the whole decode buffer.

@@ -240,7 +240,7 @@ void cMusicOGG::Play(int loop)
   m_iPlays = 0;
   m_bFinished = 0;
   m_iFlags = kPlaying;
-  m_fPosition = float(ov_time_tell(m_pDecoder));
+  m_fPosition = PositionAt(ov_time_tell(m_pDecoder), GetDuration());
   m_dLastTime = TYN::PlatformGetRawTime();
   StartVoice();
 }
@@ -333,6 +333,13 @@ float cMusicOGG::GetPosition()
 {
   TYN::cCriticalSectionHold hold(m_Lock);
   return m_fPosition;
+}
+
+float cMusicOGG::PositionAt(double seconds, float duration)
+{
+  // Written so that NaN, which fails every comparison, ends at 0.
+  if (!(seconds > 0)) return 0;
+  return seconds < double(duration) ? float(seconds) : duration;
 }
 
 float cMusicOGG::GetDuration() const

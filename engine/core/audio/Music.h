@@ -129,6 +129,10 @@ class cMusicOGG {
   // finds the end. Answers the result of the last read: 0 at the end of the
   // stream, negative after an error, 1 when nothing was wanted.
   static int DecodeChunk(OggVorbis_File* decoder, int wanted, std::int64_t totalSamples);
+  // The decoder's time in seconds as a position in a stream of that
+  // duration: a time below 0 or not a number (a damaged stream's, or the
+  // decoder's error value) is 0, and one past the end is the end.
+  static float PositionAt(double seconds, float duration);
   static unsigned char m_DecodeBuffer[kChunkBytes];
   static unsigned int m_iDecodedBytes;
 
