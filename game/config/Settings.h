@@ -43,8 +43,8 @@ class SettingsFile {
   std::string name;
   std::vector<SettingsValue> entries;
   std::vector<std::string> lowerKeys;  // parallel to entries
+  bool keepDuplicates = false;
   // Each lower-cased key's first entry, so that a look-up does not walk the
   // entries before it. Entries come in only through Add.
   std::unordered_map<std::string, int> firstEntry;
-  bool keepDuplicates = false;
 };
