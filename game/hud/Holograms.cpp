@@ -69,24 +69,13 @@ void HoloDisplay::CreatePlane()
   const uint32_t memblock = uint32_t(g_Assets.NextId(kIdMemblock));
   TYN::CreateMemblockFromObjectMesh(memblock, id, 1);
   TYN::DeleteObject(id);
-  // Each back-face vertex takes the mirror of the U of the front-face vertex
-  // at its position, so that the picture reads the right way round from
-  // behind as well, whatever U the plane's back face came with. Then both
-  // faces take the picture turned half a turn: a sign is turned half a turn
-  // about X when it is attached, which stands it upright again.
-  for (uint32_t b = kBackFaceFirst; b < kPlaneVertices; ++b) {
-    for (uint32_t f = 0; f < kBackFaceFirst; ++f) {
-      if (TYN::GetMeshMemblockVertexX(memblock, f) != TYN::GetMeshMemblockVertexX(memblock, b) ||
-          TYN::GetMeshMemblockVertexY(memblock, f) != TYN::GetMeshMemblockVertexY(memblock, b))
-        continue;
-      TYN::SetMeshMemblockVertexUV(memblock, b, 1 - TYN::GetMeshMemblockVertexU(memblock, f),
-                                   TYN::GetMeshMemblockVertexV(memblock, f));
-      break;
-    }
-  }
-  for (uint32_t v = 0; v < kPlaneVertices; ++v) {
+  // The back face's U mirrored, so that its texture lies as the front
+  // face's does. The hologram shader mirrors the front face's U and turns
+  // both faces' V: a sign, hung turned half a turn about X, then reads the
+  // right way round and upright from either side.
+  for (uint32_t v = kBackFaceFirst; v < kPlaneVertices; ++v) {
     TYN::SetMeshMemblockVertexUV(memblock, v, 1 - TYN::GetMeshMemblockVertexU(memblock, v),
-                                 1 - TYN::GetMeshMemblockVertexV(memblock, v));
+                                 TYN::GetMeshMemblockVertexV(memblock, v));
   }
   TYN::CreateObjectFromMeshMemblock(id, memblock);
   TYN::SetObjectCollisionMode(id, 0);

@@ -1,11 +1,14 @@
 // The holographic display: the shared plane with its back face's texture
 // mirrored, a station's sign with its light, rendered into an image and
-// read back (the name present, not mirrored, from in front and from behind),
+// read back, then drawn on its plane with the game's hologram shader (the
+// name present, not mirrored and upright, from in front and from behind),
 // a second station's sign without the first's name, the ninth light, and a
 // sign that waits while the window has no area.
 #include <algorithm>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "core/display/Display.h"
 #include "core/base/Error.h"
@@ -15,6 +18,7 @@
 #include "HudTest.h"
 #include "scene3d/face/Camera.h"
 #include "scene3d/face/Lights.h"
+#include "render/face/Shaders.h"
 
 namespace {
 
@@ -45,6 +49,10 @@ class Holograms : public hud_test::HudTest {
     entry.name = "holoback_1";
     entry.id = int32_t(background);
     g_Assets.images.Add("holoback_1", entry);
+    AssetEntry shader;
+    shader.name = "holo";
+    shader.id = int32_t(HoloShader());
+    g_Assets.shaders.Add("holo", shader);
     g_HudState.holo.CreatePlane();
     objects.push_back(uint32_t(g_HudState.holo.plane));
   }
@@ -59,6 +67,26 @@ class Holograms : public hud_test::HudTest {
     }
     TYN::DeleteImage(background);
     HudTest::TearDown();
+  }
+
+  // The game's hologram shader, made from its sources once for the program:
+  // a sign on its plane is seen as the game draws it.
+  static uint32_t HoloShader()
+  {
+    static uint32_t id = 0;
+    if (id != 0 && TYN::GetShaderExists(id)) return id;
+    const auto source = [](const char* file) {
+      std::ifstream in(std::string(TYN_TEST_DIR "/../../../tools/shaders/src/") + file);
+      std::ostringstream text;
+      text << in.rdbuf();
+      return text.str();
+    };
+    const std::string vertex = source("holo.vert"), pixel = source("holo.frag");
+    EXPECT_FALSE(vertex.empty() || pixel.empty());
+    id = uint32_t(g_Assets.NextId(kIdShader));
+    TYN::LoadShaderFromString(id, vertex.c_str(), pixel.c_str());
+    EXPECT_TRUE(TYN::GetShaderExists(id));
+    return id;
   }
 
   // A station entity named so, its object a box at the origin.
@@ -112,13 +140,14 @@ class Holograms : public hud_test::HudTest {
     EXPECT_TRUE(read.redFirst);
   }
 
-  // The sign at the origin seen from in front (the camera on -Z facing +Z)
-  // and from behind (on +Z, turned half a turn).
+  // The sign at the origin seen from in front (it faces the station's +Z,
+  // where its light is: the camera on +Z turned half a turn) and from behind
+  // (on -Z facing +Z).
   struct View {
     const char* side;
     float z, angleY;
   };
-  static constexpr View kViews[] = {{"front", -12, 0}, {"behind", 12, 180}};
+  static constexpr View kViews[] = {{"front", 12, 180}, {"behind", -12, 0}};
   static void RenderFrom(const View& view)
   {
     TYN::SetCameraPosition(1, 0, 0, view.z);
@@ -126,6 +155,12 @@ class Holograms : public hud_test::HudTest {
     TYN::ClearScreen();
     TYN::Render();
   }
+
+  // The glyphs' colours, in the image and as the hologram shader draws them
+  // (dimmed by its scan lines and flicker, with a touch of blue and green).
+  static bool Red(const RGB& p) { return p[0] > 90 && p[1] < 40 && p[2] < 40; }
+  static bool Yellow(const RGB& p) { return p[0] > 90 && p[1] > 110 && p[2] < 40; }
+  static bool White(const RGB& p) { return p[0] > 90 && p[1] > 110 && p[2] > 110; }
 
   // Red glyph columns on the left of the blue (black, under yellow) ones:
   // the leftmost red pixel of each glyph row lies left of the leftmost black
@@ -141,8 +176,8 @@ class Holograms : public hud_test::HudTest {
       int firstRed = -1, firstYellow = -1;
       for (int x = 0; x < width; ++x) {
         const RGB& p = pixels[size_t(x + width * y)];
-        const bool red = p[0] > 200 && p[1] < 60 && p[2] < 60;
-        const bool yellow = p[0] > 200 && p[1] > 200 && p[2] < 60;
+        const bool red = Red(p);
+        const bool yellow = Yellow(p);
         if (p[0] > 30 && p[0] < 50 && p[1] > 30 && p[1] < 50) ++reading.grey;
         if (red && firstRed < 0) firstRed = x;
         if (yellow && firstYellow < 0) firstYellow = x;
@@ -183,6 +218,8 @@ class Holograms : public hud_test::HudTest {
   uint32_t background = 0;
 };
 
+// The plane of 10 x 10 as the engine makes it, its back face's U mirrored
+// (1 - U) and every V kept.
 TEST_F(Holograms, TheSharedPlaneMirrorsItsBackFace)
 {
   const int32_t plane = g_HudState.holo.plane;
@@ -190,17 +227,32 @@ TEST_F(Holograms, TheSharedPlaneMirrorsItsBackFace)
   const uint32_t memblock = 7;
   TYN::CreateMemblockFromObjectMesh(memblock, uint32_t(plane), 1);
   ASSERT_EQ(TYN::GetMemblockInt(memblock, 0), 12);
-  for (uint32_t v = 0; v < 6; ++v) {
-    // A back-face vertex at the position of front vertex v has the mirror
-    // of v's U and the same V.
-    const float x = TYN::GetMeshMemblockVertexX(memblock, v), u = TYN::GetMeshMemblockVertexU(memblock, v);
-    for (uint32_t b = 6; b < 12; ++b) {
-      if (TYN::GetMeshMemblockVertexX(memblock, b) != x ||
-          TYN::GetMeshMemblockVertexY(memblock, b) != TYN::GetMeshMemblockVertexY(memblock, v))
-        continue;
-      EXPECT_FLOAT_EQ(TYN::GetMeshMemblockVertexU(memblock, b), 1 - u) << v << " " << b;
-      EXPECT_FLOAT_EQ(TYN::GetMeshMemblockVertexV(memblock, b), TYN::GetMeshMemblockVertexV(memblock, v));
-    }
+  struct Vertex {
+    float x, y, u, v;
+  };
+  const Vertex kVertices[12] = {
+      // the front face, facing -Z, as made
+      {-5, 5, 0, 0},
+      {-5, -5, 0, 1},
+      {5, 5, 1, 0},
+      {5, 5, 1, 0},
+      {-5, -5, 0, 1},
+      {5, -5, 1, 1},
+      // the back face, facing +Z, made with (0, 0), (0, 1), (1, 0), (1, 0),
+      // (0, 1), (1, 1)
+      {5, 5, 1, 0},
+      {5, -5, 1, 1},
+      {-5, 5, 0, 0},
+      {-5, 5, 0, 0},
+      {5, -5, 1, 1},
+      {-5, -5, 0, 1},
+  };
+  for (uint32_t i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FLOAT_EQ(TYN::GetMeshMemblockVertexX(memblock, i), kVertices[i].x);
+    EXPECT_FLOAT_EQ(TYN::GetMeshMemblockVertexY(memblock, i), kVertices[i].y);
+    EXPECT_FLOAT_EQ(TYN::GetMeshMemblockVertexU(memblock, i), kVertices[i].u);
+    EXPECT_FLOAT_EQ(TYN::GetMeshMemblockVertexV(memblock, i), kVertices[i].v);
   }
   TYN::DeleteMemblock(memblock);
   EXPECT_FALSE(TYN::g_Objects3D.GetItem(uint32_t(plane))->GetFlags() & TYN::cMeshOwner::kVisible);
@@ -225,7 +277,6 @@ TEST_F(Holograms, AStationsSignShowsItsNameReadableFromBothSides)
   ASSERT_NE(q, 0u);
   TYN::SetObjectPosition(q, 0, 0, 0);
   TYN::SetObjectScale(q, 1, 1, 1);
-  TYN::SetObjectShader(q, 0);
   for (const View& view : kViews) {
     SCOPED_TRACE(view.side);
     RenderFrom(view);
@@ -266,8 +317,8 @@ TEST_F(Holograms, TheSignIsUprightAsItIsAttached)
           minX = std::min(minX, x), maxX = std::max(maxX, x);
           minY = std::min(minY, y), maxY = std::max(maxY, y);
         }
-        if (redX < 0 && p[0] > 200 && p[1] < 60 && p[2] < 60) redX = x, redY = y;
-        if (redY == y && whiteX < 0 && p[0] > 200 && p[1] > 200 && p[2] > 200) whiteX = x;
+        if (redX < 0 && Red(p)) redX = x, redY = y;
+        if (redY == y && whiteX < 0 && White(p)) whiteX = x;
       }
     }
     ASSERT_GE(redX, 0);
