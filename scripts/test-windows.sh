@@ -77,9 +77,11 @@ run_on_screen()
   export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
   # No Mono or Gecko: nothing here needs them, and Wine would offer to fetch
   # them. No XAudio2: Wine 8's crashes making a mastering voice where there
-  # is no sound device, so the engine runs on without sound, as it does on a
-  # Windows without XAudio2. A program that crashes ends at once instead of
-  # waiting in Wine's debugger.
+  # is no sound device (it reads address 0 inside XAudio2_9.dll; the engine's
+  # calls are not the cause: tests/wine/xaudio2-without-device.sh shows it),
+  # so the engine runs on without sound, as it does on a Windows without
+  # XAudio2. A program that crashes ends at once instead of waiting in Wine's
+  # debugger.
   export WINEDLLOVERRIDES="mscoree,mshtml=;xaudio2_7,xaudio2_8,xaudio2_9=;winedbg.exe="
   export LIBGL_ALWAYS_SOFTWARE=1
   # Run wine on each test program, and keep one server up for all of them.
