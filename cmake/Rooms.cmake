@@ -5,12 +5,11 @@
 set(TYN_ENGINE_INCLUDE_DIR ${PROJECT_SOURCE_DIR}/engine)
 set(TYN_INCLUDE_DIRS ${TYN_ENGINE_INCLUDE_DIR} ${PROJECT_SOURCE_DIR})
 
-# The game sees the engine only through its face: the foundation (core/base),
-# the platform's files under it, and the face/ folder of each room. Its one
-# include folder holds links to those and to the game's own folder, and
-# nothing else.
+# The game sees the engine only through its face: the foundation (core/base)
+# and the face/ folder of each room. Its one include folder holds links to
+# those and to the game's own folder, and nothing else.
 set(TYN_FACE_INCLUDE_DIR ${PROJECT_BINARY_DIR}/face_include)
-set(TYN_FACE_FOLDERS core/base platform/seam/Files.h core/face render/face scene3d/face scene2d/face)
+set(TYN_FACE_FOLDERS core/base core/face render/face scene3d/face scene2d/face)
 foreach(folder ${TYN_FACE_FOLDERS})
   get_filename_component(parent ${TYN_FACE_INCLUDE_DIR}/${folder} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})

@@ -19,9 +19,25 @@ wineserver_program()
   command -v wineserver || { [ -x /usr/lib/wine/wineserver ] && echo /usr/lib/wine/wineserver; } || true
 }
 
-# Runs Orvane.exe until its 960 x 720 window titled "Orvane" is up and has
-# run frames for a while, then presses Escape until it ends: the program
-# must end with status 0. The engine's debugger output is kept in build/windows/smoke.log.
+# The size of the game's window on a screen of width x height: the entry asks
+# for a 1024 x 768 client area, which shrinks, with its aspect kept, to fit in
+# the screen less 15 pixels across and 80 down (CreateWin,
+# engine/platform/windows/run/Entry.cpp; the shipped settings keep it a
+# window). Both shrinks come out exact in floating point, as in the game.
+window_size()
+{
+  awk -v dw="$1" -v dh="$2" 'BEGIN {
+    w = 1024; h = 768; maxw = dw - 15; maxh = dh - 80
+    if (w / h > maxw / maxh) { if (w > maxw) { h = int(maxw / w * h); w = maxw } }
+    else if (h > maxh) { w = int(maxh / h * w); h = maxh }
+    printf "%dx%d\n", w, h
+  }'
+}
+
+# Runs Orvane.exe until its window titled "Orvane" is up, of the size the
+# screen gives it (window_size), and has run frames for a while, then presses
+# Escape until it ends: the program must end with status 0. The engine's
+# debugger output is kept in build/windows/smoke.log.
 smoke_run()
 {
   local wine=$1 log=$build/smoke.log window="" pid program status
@@ -39,13 +55,15 @@ smoke_run()
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  local problem=""
+  local problem="" expected
+  # shellcheck disable=SC2046 # the screen's width and height, two words
+  expected=$(window_size $(xdotool getdisplaygeometry))
   if [ -z "$window" ]; then
     problem="no window titled \"Orvane\" opened"
   else
     local geometry
     geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
-    [ "$geometry" = "960x720" ] || problem="the window is $geometry, not 960x720"
+    [ "$geometry" = "$expected" ] || problem="the window is $geometry, not $expected"
     sleep 1  # frames run
     kill -0 "$pid" 2>/dev/null || problem="Orvane.exe ended before Escape"
     # The warning screen at the start takes no input while its frames run:
@@ -65,7 +83,7 @@ smoke_run()
     cat "$log"
     return 1
   fi
-  echo "Smoke run of Orvane.exe under Wine: window 960x720 \"Orvane\", ended with status 0 on Escape"
+  echo "Smoke run of Orvane.exe under Wine: window $expected \"Orvane\", ended with status 0 on Escape"
 }
 
 # The Wine runs, on the screen that the caller chose.

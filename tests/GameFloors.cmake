@@ -1,6 +1,8 @@
 # Reads every #include of the game's own headers in game/ against the floor
 # table below: a file may include headers of its own folder's floor and of
-# lower floors only. Files of the engine include nothing of the game.
+# lower floors only. Of the engine a game file includes the foundation
+# (core/base/) and the rooms' face headers (<room>/face/) only. Files of the
+# engine include nothing of the game.
 # Run with -DROOT=<a tree holding engine/ and game/>.
 #
 # The floors, lowest first. Types declare their operations where lower floors
@@ -39,9 +41,16 @@ foreach(file ${game_files})
     list(APPEND failures "game/${file}: its folder \"${folder}\" has no floor")
     continue()
   endif()
-  file(STRINGS ${ROOT}/game/${file} includes REGEX "^#include \"game/")
+  file(STRINGS ${ROOT}/game/${file} includes REGEX "^#include \"")
   foreach(line ${includes})
-    string(REGEX REPLACE "^#include \"game/([^\"]+)\".*" "\\1" header "${line}")
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+    if(NOT header MATCHES "^game/")
+      if(NOT header MATCHES "^(core/base|[^/]+/face)/")
+        list(APPEND failures "game/${file} includes the engine beyond its face: ${header}")
+      endif()
+      continue()
+    endif()
+    string(REGEX REPLACE "^game/" "" header "${header}")
     get_filename_component(header_folder ${header} DIRECTORY)
     list(FIND floors "${header_folder}" header_floor)
     if(header_floor GREATER floor)

@@ -175,9 +175,7 @@ bool Game::UpdatePlaying()
                 TYN::GetObjectZ(object) - focus->enginePos.z);
   }
   ExplosionFlashes::Update(focusDelta.x, focusDelta.y, focusDelta.z);
-  for (size_t i = shots.size(); i-- > 0;) {
-    if (shots[i].Update()) shots.erase(shots.begin() + std::ptrdiff_t(i));
-  }
+  UpdateShots();
   g_HudPanels.Update();
   frameParity = uint8_t((frameParity + 1) % 2);
 

@@ -74,6 +74,13 @@ class Game : public ConfigState,
   bool UpdateWarmup();
   // Puts the camera back at cameraLocalOffset, one axis at a time.
   void RestoreCameraOffset();
+  // The view mode applied: the focus object and the camera's back offset
+  // (CameraState::ApplyViewToFocus), then the HUD, shown while the focus
+  // object lives and either the game is playing in the cockpit view or the
+  // HUD toggle is on.
+  void ApplyViewMode();
+  // The HUD shown or hidden by this game's own space and camera.
+  void SetHudVisible(bool visible) { HudState::SetHudVisible(visible, *this, *this); }
 
   // The photosensitivity warning with the logo, faded in for 500 frames and
   // out again; it runs its own frames.

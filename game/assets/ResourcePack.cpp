@@ -14,7 +14,6 @@
 #include "game/assets/PackFormat.h"
 #include "render/face/Images.h"
 #include "scene3d/face/Objects.h"
-#include "platform/seam/Files.h"
 
 namespace {
 
@@ -51,8 +50,8 @@ std::string CheckPackFile()
   cString found(kPackFileName);
   if (!TYN::GetRealPath(found)) {
     return std::string("The game's data file \"") + kPackFileName +
-           "\" was not found. It was looked for as " + FullPath(TYN::PlatformResolveWritePath) + " and as " +
-           FullPath(TYN::PlatformResolveReadPath) + ".";
+           "\" was not found. It was looked for as " + FullPath(TYN::GetWritePath) + " and as " +
+           FullPath(TYN::GetReadPath) + ".";
   }
   int64_t size = -1;
   if (FILE* file = OpenFileUtf8(found.GetStr(), "rb")) {

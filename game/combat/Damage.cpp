@@ -80,12 +80,14 @@ void ExplosionSound(const Vector3& at)
 void LoseFocus(SpaceObject& object, bool isPlayer)
 {
   CameraState& camera = g_CameraState;
+  // Of the view mode only the camera's part: with the focus dead, its HUD
+  // part is the hiding below.
   if (camera.viewMode != 0) {
     camera.viewMode = 1;
-    camera.ApplyViewMode();
+    camera.ApplyViewToFocus(g_SpaceState);
   }
   HudState& hud = g_HudState;
-  hud.SetHudVisible(false);
+  hud.SetHudVisible(false, g_SpaceState, camera);
   TYN::SetObjectPosition(object.objectId, 0, 0, 0);
   if (!isPlayer) return;
   hud.gauges.shown = false;

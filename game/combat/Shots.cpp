@@ -154,7 +154,7 @@ bool Shot::Cast()
   return counts;
 }
 
-bool Shot::Update()
+bool Shot::Update(CombatState& combat)
 {
   prevPos = pos;
   worldPos.x.Add(velocity.x);
@@ -165,12 +165,12 @@ bool Shot::Update()
   hitPoint = pos;
   if (!Cast()) return true;
   if (age < lifetime && hitIndex < 0) return false;
-  if (kind == kShotLaser) EndLaser();
-  else EndProbe();
+  if (kind == kShotLaser) EndLaser(combat);
+  else EndProbe(combat);
   return true;
 }
 
-void Shot::EndLaser()
+void Shot::EndLaser(CombatState& combat)
 {
   // A shooter that died meanwhile leaves no beam and makes no sound.
   if (const SpaceObject* shooter = LiveShooter(owner)) {
@@ -182,7 +182,7 @@ void Shot::EndLaser()
     beam.fromPlayer = fromPlayer;
     // The cockpit camera sits ahead of the mounts: the beam starts behind.
     if (fromPlayer && g_CameraState.viewMode == 1 && offset.z > 0) beam.offset.z = -offset.z;
-    g_CombatState.beams.push_back(beam);
+    combat.beams.push_back(beam);
     if (!fromPlayer) {
       const Vector3 at = ObjectPosition(shooter->objectId);
       PlaySoundAt(SoundId(kSoundLaser), at.x, at.y, at.z, 0.25f, 1.0f + float(std::rand() % 6) * 0.025f);
@@ -191,7 +191,7 @@ void Shot::EndLaser()
   if (hitIndex < 0) return;
 
   const uint32_t scratch = g_ScratchObject.objectId;
-  FlashList& flashes = g_CombatState.flashes;
+  FlashList& flashes = combat.flashes;
   float life = 25;
   for (int32_t i = 0; i < kSparks; ++i) {
     TYN::SetObjectPosition(scratch, pos.x, pos.y, pos.z);
@@ -210,7 +210,7 @@ void Shot::EndLaser()
                 0.75f + float(std::rand() % 6) * 0.01f);
 }
 
-void Shot::EndProbe()
+void Shot::EndProbe(CombatState& combat)
 {
   InputLayer& input = g_InputLayer;
   SpaceObject* shooter = Weapons::Entity(owner);
@@ -222,7 +222,7 @@ void Shot::EndProbe()
     // touched after it.
     const int32_t from = owner;
     input.probeState = kProbeSphereInFlight;
-    g_CombatState.AddShot(from, 0, 0, 0, 0, 0, 0, kShotSphereProbe, 0, true);
+    combat.AddShot(from, 0, 0, 0, 0, 0, 0, kShotSphereProbe, 0, true);
   } else {
     if (shooter) shooter->target.Clear();
     input.probeState = kProbeIdle;
@@ -238,7 +238,7 @@ void CombatState::AddShot(int32_t owner, float offsetX, float offsetY, float off
 void CombatState::UpdateShots()
 {
   for (size_t i = shots.size(); i-- > 0;) {
-    if (shots[i].Update()) shots.erase(shots.begin() + std::ptrdiff_t(i));
+    if (shots[i].Update(*this)) shots.erase(shots.begin() + std::ptrdiff_t(i));
   }
 }
 

@@ -15,22 +15,25 @@ enum ShotKind : int32_t {
   kShotSphereProbe = 3,  // and its second
 };
 
+struct CombatState;
+
 struct Shot {
   // A shot from a mount of entity owner.
   Shot(int32_t shotOwner, float offsetX, float offsetY, float offsetZ, float pitch, float yaw, float roll,
        int32_t shotKind, float shotDamage, bool byPlayer);
 
-  // One frame of the shot; true when it is finished and to be removed.
-  bool Update();
+  // One frame of the shot, one of combat's shots; true when it is finished
+  // and to be removed. Its end adds its beam, sparks or next stage to combat.
+  bool Update(CombatState& combat);
   // velocity from the speed along the shot's angles.
   void ComputeVelocity();
   // Casts from prevPos to pos at the objects that the grid finds near the
   // shot; false when the hit is to be ignored.
   bool Cast();
   // The end of a laser: its beam, its sound, and on a hit sparks and damage.
-  void EndLaser();
+  void EndLaser(CombatState& combat);
   // The end of a probe stage: the target it found, or the next stage.
-  void EndProbe();
+  void EndProbe(CombatState& combat);
 
   Vector3 pos;      // engine-space position now
   Vector3 angles;   // direction of flight

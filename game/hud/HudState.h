@@ -10,11 +10,15 @@
 #include "game/hud/Messages.h"
 #include "game/hud/TargetPanel.h"
 
+struct CameraState;
+struct SpaceState;
+
 struct HudState {
-  // Shows or hides the gauge, target and message panels with their bars,
-  // and the gun sight in the cockpit view; hidden whenever the player's ship
-  // is not alive.
-  void SetHudVisible(bool visible);
+  // Shows or hides this record's gauge, target and message panels with their
+  // bars, and its gun sight in the camera's cockpit view; hidden whenever
+  // space's player ship is not alive. The game object's SetHudVisible hands
+  // over its own space and camera.
+  void SetHudVisible(bool visible, const SpaceState& space, const CameraState& camera);
   float GetHoloLightRange() const { return holoLightRange; }
   void SetHoloLightRange(float range) { holoLightRange = range; }
 

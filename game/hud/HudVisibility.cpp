@@ -24,9 +24,8 @@ void ShowPanel(int32_t index, bool show)
 
 }  // namespace
 
-void HudState::SetHudVisible(bool visible)
+void HudState::SetHudVisible(bool visible, const SpaceState& space, const CameraState& camera)
 {
-  const SpaceState& space = g_SpaceState;
   if (space.playerIndex >= 0) {
     const std::vector<SpaceObject>& objects = space.entities.objects;
     bool playerAlive = size_t(space.playerIndex) < objects.size() && objects[size_t(space.playerIndex)].alive;
@@ -42,5 +41,5 @@ void HudState::SetHudVisible(bool visible)
   if (targetPanel.shieldBar != 0) ShowPanel(targetPanel.panel, visible);
   ShowSprite(uint32_t(targetPanel.shieldBar), targetPanel.shown);
   ShowPanel(messages.panel, visible);
-  ShowSprite(sightSprite, visible && g_CameraState.viewMode == 1);
+  ShowSprite(sightSprite, visible && camera.viewMode == 1);
 }

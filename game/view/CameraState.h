@@ -7,11 +7,14 @@
 
 #include "core/base/MathTypes.h"
 
+struct SpaceState;
+
 struct CameraState {
-  // Shows the focus object in the chase view only, sets the camera's back
-  // offset and shows or hides the HUD. The game object defines it
-  // (app/Game.cpp), as it weighs the game's state.
-  void ApplyViewMode();
+  // The view mode's part of this record: the focus object among space's
+  // entities shown in the chase view only, and the camera's back offset;
+  // true when the focus object lives. The game object's ApplyViewMode adds
+  // the HUD, which weighs the game's state.
+  bool ApplyViewToFocus(const SpaceState& space);
   // chaseYaw from chaseYawSector: sector n gives (8 - n) x 45 degrees, 0 for
   // sector 0; a sector outside 0..7 changes nothing.
   void SetExternalCameraYawStep();

@@ -70,6 +70,20 @@ void ExternalCamera::Update(int32_t playerIndex)
   }
 }
 
+bool CameraState::ApplyViewToFocus(const SpaceState& space)
+{
+  bool focusAlive = false;
+  const std::vector<SpaceObject>& objects = space.entities.objects;
+  if (focusIndex >= 0 && size_t(focusIndex) < objects.size()) {
+    const SpaceObject& focus = objects[size_t(focusIndex)];
+    focusAlive = focus.alive;
+    TYN::SetObjectVisible(focus.objectId, viewMode == kViewChase && focusAlive ? 1 : 0);
+  }
+  if (viewMode == kViewChase) cameraBackOffset = -chaseDistance;
+  else if (viewMode == kViewCockpit) cameraBackOffset = 0;
+  return focusAlive;
+}
+
 void CameraState::SetExternalCameraYawStep()
 {
   if (chaseYawSector >= 0 && chaseYawSector < 8) chaseYaw = kSectorYaw[chaseYawSector];

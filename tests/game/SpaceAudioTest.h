@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/AudioTest.h"
-#include "game/SpaceTest.h"
+#include "support/SpaceTest.h"
 #include "game/assets/Assets.h"
 #include "game/audio/Sound.h"
 

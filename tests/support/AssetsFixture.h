@@ -22,6 +22,7 @@
 #include "scene2d/Sprite.h"
 #include "scene3d/Lights.h"
 #include "scene3d/Object3D.h"
+#include "support/GameItems.h"
 #include "support/TempFolders.h"
 #include "support/TestEngine.h"
 #include "support/TestSupport.h"
@@ -51,12 +52,7 @@ class AssetsTest : public ::testing::Test {
     while (TYN::cObject3D* object = TYN::g_Objects3D.GetFirst()) TYN::DeleteObject(object->GetID());
     while (cSprite* sprite = TYN::g_Sprites.GetFirst()) TYN::DeleteSprite(sprite->GetID());
     for (unsigned int id = 1; id <= 8; ++id) TYN::DeletePointLight(id);
-    for (cImage* image = TYN::g_Images.GetFirst(); image; image = TYN::g_Images.GetNext()) delete image;
-    TYN::g_Images.ClearAll();
-    cShader::ClearActive();
-    for (cShader* shader = TYN::g_Shaders.GetFirst(); shader; shader = TYN::g_Shaders.GetNext())
-      delete shader;
-    TYN::g_Shaders.ClearAll();
+    DeleteImagesAndShaders();
     folders.reset();
     g_Assets = Assets();
     g_FontPacks = FontPackList();

@@ -13,6 +13,8 @@
 #include "game/hud/RawButtons.h"
 #include "game/objects/ScratchObject.h"
 #include "game/world/SolarSystem.h"
+#include "render/Image.h"
+#include "render/Shader.h"
 #include "scene2d/Sprite.h"
 #include "scene2d/face/Sprites.h"
 #include "scene3d/Object3D.h"
@@ -27,6 +29,17 @@ inline void DeleteGameItems()
   for (int32_t id = 1; id <= g_Assets.nextMemblockId; ++id) TYN::DeleteMemblock(uint32_t(id));
   // Point lights (the stations' sign lights) take IDs 1 to 8.
   for (unsigned int id = 1; id <= 8; ++id) TYN::DeletePointLight(id);
+}
+
+// Every image and shader the engine holds, deleted with their tables
+// emptied: also the stand-ins that tests enter in the tables themselves.
+inline void DeleteImagesAndShaders()
+{
+  for (cImage* image = TYN::g_Images.GetFirst(); image; image = TYN::g_Images.GetNext()) delete image;
+  TYN::g_Images.ClearAll();
+  cShader::ClearActive();
+  for (cShader* shader = TYN::g_Shaders.GetFirst(); shader; shader = TYN::g_Shaders.GetNext()) delete shader;
+  TYN::g_Shaders.ClearAll();
 }
 
 // The program-wide objects as a process starts with them; a second start in

@@ -1,10 +1,18 @@
 // The fixture of the tests of the universe, the space objects and their
-// flight: the test support's GL context, errors reported without throwing
-// and collected, a fresh game object, registry, universe, input layer and
-// scratch object, and a registry that hands out stand-ins for the game's
-// assets: each model a hidden box whose side is its extent, each image an
-// empty image and each shader a plain one, all under IDs the registry chose.
-// Every engine item a test leaves is deleted.
+// flight, on any base fixture: the program-wide objects fresh before and
+// after (ResetProgramObjects), with the camera's world position at the
+// origin, a scratch object, and every engine object a test leaves deleted.
+// Its space is one of two:
+// - without meshes (SpaceTest, or SpaceFixture on a base of the test's
+//   own): no GL context needed; the scratch object and the entities that
+//   AddEntity makes are engine objects without meshes, put at their world
+//   positions, so that engine space and world space agree;
+// - the assets' stand-ins (AssetSpaceTest): the test support's GL context,
+//   errors reported without throwing and collected, and a registry that
+//   hands out stand-ins for the game's assets: each model a hidden box whose
+//   side is its extent, each image an empty image and each shader a plain
+//   one, all under IDs the registry chose; the scratch object is the game's
+//   own plane.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,6 +39,11 @@
 
 namespace tyn_test {
 
+// The space without meshes: the scratch object's ID, and entity i drawn by
+// engine object kFirstEntityObject + i.
+constexpr uint32_t kScratchObjectId = 90;
+constexpr uint32_t kFirstEntityObject = 100;
+
 struct ModelStandIn {
   const char* name;
   float extent;
@@ -43,16 +56,41 @@ const ModelStandIn kModelStandIns[] = {
 const char* const kImageStandIns[] = {"asteroid", "random", "panels", "tiles", "tilesw", "explode"};
 const char* const kShaderStandIns[] = {"asteroid", "tech", "largeobj", "star"};
 
-class SpaceTest : public ::testing::Test {
+enum class SpaceAssets { kWithoutMeshes, kStandIns };
+
+// The base of the space with the assets' stand-ins: the test support's GL
+// context, errors reported without throwing and collected.
+class GLReportsTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
     TYN_REQUIRE_DISPLAY();
     ASSERT_TRUE(StartGL());
     TYN::SetErrorMode(1);
-    ResetProgramObjects();
     CaptureReports(true);
     TakeReports();
+  }
+  void TearDown() override
+  {
+    if (HaveDisplay()) CaptureReports(false);
+  }
+};
+
+template <class Base, SpaceAssets kAssets = SpaceAssets::kWithoutMeshes>
+class SpaceFixture : public Base {
+ protected:
+  static constexpr bool kStandIns = kAssets == SpaceAssets::kStandIns;
+
+  void SetUp() override
+  {
+    Base::SetUp();
+    ResetProgramObjects();
+    if (!kStandIns) {
+      MakeObject(kScratchObjectId, Vector3());
+      g_ScratchObject.objectId = kScratchObjectId;
+      return;
+    }
+    if (this->IsSkipped() || this->HasFatalFailure()) return;
     for (const ModelStandIn& model : kModelStandIns) {
       const int32_t id = g_Assets.NextId(kIdObject);
       TYN::CreateObjectBox(uint32_t(id), model.extent, model.extent, model.extent);
@@ -68,33 +106,35 @@ class SpaceTest : public ::testing::Test {
       TYN::g_Images.AddItem(image, uint32_t(id));
       Register(g_Assets.images, name, id);
     }
-    for (const char* name : kShaderStandIns) {
-      const int32_t id = g_Assets.NextId(kIdShader);
-      cShader* shader = new cShader();
-      shader->LoadFromStrings(
-          "attribute vec3 position;\nuniform mat4 tyn_WorldViewProj;\n"
-          "void main() { gl_Position = tyn_WorldViewProj * vec4(position, 1.0); }\n",
-          "void main() { gl_FragColor = vec4(1.0); }\n");
-      TYN::g_Shaders.AddItem(shader, uint32_t(id));
-      Register(g_Assets.shaders, name, id);
-    }
+    for (const char* name : kShaderStandIns) RegisterPlainShader(name);
     g_ScratchObject.Create(1, 1);
     TYN::SetObjectVisible(g_ScratchObject.objectId, 0);
   }
 
   void TearDown() override
   {
-    if (!HaveDisplay()) return;
-    CaptureReports(false);
-    while (TYN::cObject3D* object = TYN::g_Objects3D.GetFirst()) TYN::DeleteObject(object->GetID());
-    for (unsigned int id = 1; id <= 8; ++id) TYN::DeletePointLight(id);
-    for (cImage* image = TYN::g_Images.GetFirst(); image; image = TYN::g_Images.GetNext()) delete image;
-    TYN::g_Images.ClearAll();
-    cShader::ClearActive();
-    for (cShader* shader = TYN::g_Shaders.GetFirst(); shader; shader = TYN::g_Shaders.GetNext())
-      delete shader;
-    TYN::g_Shaders.ClearAll();
     ResetProgramObjects();
+    if (!kStandIns || HaveDisplay()) {
+      while (TYN::cObject3D* object = TYN::g_Objects3D.GetFirst()) TYN::DeleteObject(object->GetID());
+    }
+    if (kStandIns && HaveDisplay()) {
+      for (unsigned int id = 1; id <= 8; ++id) TYN::DeletePointLight(id);
+      DeleteImagesAndShaders();
+    }
+    Base::TearDown();
+  }
+
+  // A plain shader registered under the name, under an ID the registry chose.
+  static void RegisterPlainShader(const char* name)
+  {
+    const int32_t id = g_Assets.NextId(kIdShader);
+    cShader* shader = new cShader();
+    shader->LoadFromStrings(
+        "attribute vec3 position;\nuniform mat4 tyn_WorldViewProj;\n"
+        "void main() { gl_Position = tyn_WorldViewProj * vec4(position, 1.0); }\n",
+        "void main() { gl_FragColor = vec4(1.0); }\n");
+    TYN::g_Shaders.AddItem(shader, uint32_t(id));
+    Register(g_Assets.shaders, name, id);
   }
 
   // The flash billboard that the universe's build makes, for tests whose
@@ -138,6 +178,61 @@ class SpaceTest : public ::testing::Test {
     const std::vector<std::string> reports = TakeReports();
     EXPECT_TRUE(reports.empty()) << reports.front();
   }
+
+  // An engine object without meshes at the point with the angles, in place of
+  // one a case before left under the ID.
+  static void MakeObject(uint32_t id, const Vector3& at, const Vector3& angles = Vector3())
+  {
+    TYN::DeleteObject(id);
+    TYN::cObject3D* object = new TYN::cObject3D();
+    object->SetID(id);
+    TYN::g_Objects3D.AddItem(object, id);
+    TYN::SetObjectPosition(id, at.x, at.y, at.z);
+    TYN::SetObjectRotation(id, angles.x, angles.y, angles.z);
+  }
+
+  // A world position of scene units (below a float's limits).
+  static BigPosition World(float x, float y, float z)
+  {
+    BigPosition p;
+    p.x = TwoPartScalar(x);
+    p.y = TwoPartScalar(y);
+    p.z = TwoPartScalar(z);
+    return p;
+  }
+
+  // Appends an entity of the kind, its engine object without meshes and
+  // world position at the point; ships get an acceleration, so that they
+  // keep nearby lists.
+  static int32_t AddEntity(int32_t kind, const Vector3& at, float radius = 10,
+                           const Vector3& angles = Vector3())
+  {
+    std::vector<SpaceObject>& objects = g_SpaceState.entities.objects;
+    const int32_t index = int32_t(objects.size());
+    SpaceObject object;
+    object.kind = kind;
+    object.objectId = kFirstEntityObject + uint32_t(index);
+    object.radius = radius;
+    object.position = World(at.x, at.y, at.z);
+    object.isShip = kind >= kKindShuttle && kind <= kKindCruiser;
+    if (object.isShip) object.acceleration = 2;
+    objects.push_back(object);
+    MakeObject(object.objectId, at, angles);
+    return index;
+  }
+
+  static SpaceObject& Entity(int32_t index) { return g_SpaceState.entities.objects[index]; }
+
+  // Moves entity index to the point, in the world and in engine space.
+  static void MoveEntity(int32_t index, const Vector3& at)
+  {
+    SpaceObject& object = Entity(index);
+    object.position = World(at.x, at.y, at.z);
+    TYN::SetObjectPosition(object.objectId, at.x, at.y, at.z);
+  }
 };
+
+using SpaceTest = SpaceFixture<::testing::Test>;
+using AssetSpaceTest = SpaceFixture<GLReportsTest, SpaceAssets::kStandIns>;
 
 }  // namespace tyn_test

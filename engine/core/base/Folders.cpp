@@ -184,6 +184,10 @@ int GetRealPath(cString& path)
   return 0;
 }
 
+void GetWritePath(cString& path) { PlatformResolveWritePath(path); }
+
+void GetReadPath(cString& path) { PlatformResolveReadPath(path); }
+
 void DeleteFile(const char* path)
 {
   if (!path || !*path) return;

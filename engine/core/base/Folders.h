@@ -50,6 +50,11 @@ bool FileExists(const char* path);
 // Finds the file to read (raw, then write folder, then read folder) and puts
 // its full path in place; 0 when it exists nowhere (the path is unchanged).
 int GetRealPath(cString& path);
+// The full path that an application path names in the write folder, and in
+// the read folder, put in place whether or not a file is there: the two
+// places a read looks.
+void GetWritePath(cString& path);
+void GetReadPath(cString& path);
 
 // Deletes a raw path's file or an application path's file in the write
 // folder; files in the read folder are never deleted.

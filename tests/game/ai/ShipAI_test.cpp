@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/base/Error.h"
-#include "game/SpaceTest.h"
+#include "support/SpaceTest.h"
 #include "game/ai/ShipAI.h"
 #include "game/objects/Geometry.h"
 #include "support/TestEngine.h"

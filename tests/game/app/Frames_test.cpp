@@ -10,7 +10,7 @@
 #include "core/display/WindowMode.h"
 #include "scene2d/PrintText.h"
 #include "core/base/Error.h"
-#include "game/SpaceTest.h"
+#include "support/SpaceTest.h"
 #include "game/app/Game.h"
 #include "game/controls/InputLayer.h"
 #include "render/Shader.h"
@@ -88,7 +88,7 @@ TEST_F(Frames, TheReclaimStepDeletesDeadObjectsAndShrinksTheListFromItsEnd)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetSpace();
+    ResetProgramObjects();
     g_ScratchObject.objectId = tyn_test::kScratchObjectId;
     for (int32_t i = 0; i < c.entities; ++i)
       AddEntity(i == 0 ? kKindFighter : kKindShuttle, Vector3(0, 0, 50.0f * i));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/face/Display.h"
-#include "game/SpaceTest.h"
+#include "support/SpaceTest.h"
 #include "game/assets/Assets.h"
 #include "render/ImageFiles.h"
 #include "render/face/Images.h"

@@ -16,11 +16,11 @@
 
 namespace tyn_test {
 
-class CombatTest : public SpaceTest {
+class CombatTest : public AssetSpaceTest {
  protected:
   void SetUp() override
   {
-    SpaceTest::SetUp();
+    AssetSpaceTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     TYN::CreateDefaultCamera();
     TYN::SetCameraPosition(1, 0, 0, -100000);
@@ -33,7 +33,7 @@ class CombatTest : public SpaceTest {
       TYN::cObjectMgr::SetCurrentCamera(nullptr);
       delete camera;
     }
-    SpaceTest::TearDown();
+    AssetSpaceTest::TearDown();
   }
 
   // A fresh space for the next case of a table.

@@ -33,18 +33,9 @@ class Holograms : public hud_test::HudTest {
     // The sign's font is pack 1.
     if (g_FontPacks.packs.size() < 2) g_FontPacks.packs.push_back(g_FontPacks.packs[0]);
     // A dark grey background.
-    const uint32_t memblock = 1;
-    TYN::CreateMemblock(memblock, 12 + 4 * 4 * 4);
-    TYN::SetMemblockByte(memblock, 0, 4);
-    TYN::SetMemblockByte(memblock, 4, 4);
-    TYN::SetMemblockByte(memblock, 8, 32);
-    for (uint32_t i = 0; i < 16; ++i) {
-      for (uint32_t c = 0; c < 3; ++c) TYN::SetMemblockByte(memblock, 12 + 4 * i + c, 40);
-      TYN::SetMemblockByte(memblock, 12 + 4 * i + 3, 255);
-    }
-    background = uint32_t(g_Assets.NextId(kIdImage));
-    TYN::CreateImageFromMemblock(background, memblock);
-    TYN::DeleteMemblock(memblock);
+    background = hud_test::MakeMemblockImage(4, 4, [](uint32_t, uint32_t) {
+      return std::array<int, 4>{40, 40, 40, 255};
+    });
     AssetEntry entry;
     entry.name = "holoback_1";
     entry.id = int32_t(background);

@@ -79,27 +79,36 @@ inline RGB Pixel(int x, int y)
   return rgb;
 }
 
-// An 8 x 8 glyph image: two red columns, four white, two blue.
-inline uint32_t MakeGlyphImage()
+// An image of width x height (each below 256) under the registry's next
+// image ID, made from an image memblock whose pixel (x, y) is the red,
+// green, blue and alpha that colour(x, y) answers.
+template <class Colour>
+inline uint32_t MakeMemblockImage(uint32_t width, uint32_t height, Colour colour)
 {
   const uint32_t memblock = 1;
-  TYN::CreateMemblock(memblock, 12 + 8 * 8 * 4);
-  TYN::SetMemblockByte(memblock, 0, 8);
-  TYN::SetMemblockByte(memblock, 4, 8);
+  TYN::CreateMemblock(memblock, 12 + width * height * 4);
+  TYN::SetMemblockByte(memblock, 0, int(width));
+  TYN::SetMemblockByte(memblock, 4, int(height));
   TYN::SetMemblockByte(memblock, 8, 32);
-  for (uint32_t y = 0; y < 8; ++y) {
-    for (uint32_t x = 0; x < 8; ++x) {
-      const uint32_t at = 12 + (y * 8 + x) * 4;
-      const bool red = x < 2, blue = x >= 6;
-      TYN::SetMemblockByte(memblock, at, blue ? 0 : 255);
-      TYN::SetMemblockByte(memblock, at + 1, red || blue ? 0 : 255);
-      TYN::SetMemblockByte(memblock, at + 2, red ? 0 : 255);
-      TYN::SetMemblockByte(memblock, at + 3, 255);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const std::array<int, 4> rgba = colour(x, y);
+      for (uint32_t c = 0; c < 4; ++c) TYN::SetMemblockByte(memblock, 12 + (y * width + x) * 4 + c, rgba[c]);
     }
   }
   const uint32_t image = uint32_t(g_Assets.NextId(kIdImage));
   TYN::CreateImageFromMemblock(image, memblock);
   TYN::DeleteMemblock(memblock);
+  return image;
+}
+
+// An 8 x 8 glyph image: two red columns, four white, two blue.
+inline uint32_t MakeGlyphImage()
+{
+  const uint32_t image = MakeMemblockImage(8, 8, [](uint32_t x, uint32_t) {
+    const bool red = x < 2, blue = x >= 6;
+    return std::array<int, 4>{blue ? 0 : 255, red || blue ? 0 : 255, red ? 0 : 255, 255};
+  });
   // Sampled texel by texel, so that drawn pixels are exact.
   if (cImage* made = TYN::g_Images.GetItem(image)) {
     made->SetMagFilter(0);

@@ -7,9 +7,9 @@
 
 namespace {
 
-using tyn_test::SpaceTest;
+using tyn_test::AssetSpaceTest;
 
-class EntityListTest : public SpaceTest {
+class EntityListTest : public AssetSpaceTest {
  protected:
   static int32_t Spawn(int32_t kind)
   {

@@ -8,9 +8,9 @@
 
 namespace {
 
-using tyn_test::SpaceTest;
+using tyn_test::AssetSpaceTest;
 
-class GeometryTest : public SpaceTest {
+class GeometryTest : public AssetSpaceTest {
  protected:
   // A box at the point, turned to the angles.
   static uint32_t Box(float x, float y, float z, float ax = 0, float ay = 0, float az = 0)

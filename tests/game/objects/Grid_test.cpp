@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/SpaceTest.h"
+#include "support/SpaceTest.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/run/FrameDriver.h"
-#include "game/SpaceTest.h"
+#include "support/SpaceTest.h"
 #include "render/Renderer.h"
 #include "scene2d/face/Lines.h"
 #include "support/TestEngine.h"

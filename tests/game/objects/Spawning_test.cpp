@@ -9,9 +9,9 @@
 
 namespace {
 
-using tyn_test::SpaceTest;
+using tyn_test::AssetSpaceTest;
 
-class SpawningTest : public SpaceTest {};
+class SpawningTest : public AssetSpaceTest {};
 
 SpaceObject Proto(int32_t kind)
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/SpaceTest.h"
+#include "support/SpaceTest.h"
 #include "game/objects/JumpDrive.h"
 #include "game/ships/Drive.h"
 

@@ -9,16 +9,16 @@
 
 namespace {
 
-using tyn_test::SpaceTest;
+using tyn_test::AssetSpaceTest;
 
 // The player's fighter, spawned first, far from the origin and pointing
 // along +z; the camera's world position is where the ship starts, as the
 // playing frame sets it from the ship.
-class FlightTest : public SpaceTest {
+class FlightTest : public AssetSpaceTest {
  protected:
   void SetUp() override
   {
-    SpaceTest::SetUp();
+    AssetSpaceTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     // The ships' exhausts spawn flashes.
     MakeFlashBillboard();

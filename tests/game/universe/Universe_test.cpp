@@ -18,17 +18,17 @@
 
 namespace {
 
-using tyn_test::SpaceTest;
+using tyn_test::AssetSpaceTest;
 
 constexpr int32_t kEarthPoint = 3;
 // Coarse distance units in world high units.
 constexpr double kCoarse = 100000;
 
-class UniverseTest : public SpaceTest {
+class UniverseTest : public AssetSpaceTest {
  protected:
   void SetUp() override
   {
-    SpaceTest::SetUp();
+    AssetSpaceTest::SetUp();
     TYN::CreateDefaultCamera();
     g_Universe.Build(11, 9e6f);
   }
@@ -38,7 +38,7 @@ class UniverseTest : public SpaceTest {
     TYN::SetCurrentCamera(nullptr);
     TYN::cObjectMgr::SetCurrentCamera(nullptr);
     delete camera;
-    SpaceTest::TearDown();
+    AssetSpaceTest::TearDown();
   }
 
   // The player's ship at the position, with an object at the origin.

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/SpaceTest.h"
+#include "support/SpaceTest.h"
 #include "game/view/ExternalCamera.h"
 #include "scene3d/Camera.h"
 #include "scene3d/face/Camera.h"

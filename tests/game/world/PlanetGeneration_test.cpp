@@ -14,28 +14,19 @@
 
 namespace {
 
-using tyn_test::SpaceTest;
+using tyn_test::AssetSpaceTest;
 
 constexpr int32_t kEarth = 3, kJupiter = 10, kSaturn = 16;
 // The navigation points of the build: Sol, Mercury, Venus, Earth, Mars,
 // Jupiter, Saturn.
 constexpr int32_t kEarthPoint = 3, kSaturnPoint = 6;
 
-class PlanetGenerationTest : public SpaceTest {
+class PlanetGenerationTest : public AssetSpaceTest {
  protected:
   void SetUp() override
   {
-    SpaceTest::SetUp();
-    for (const char* name : {"planet", "ring"}) {
-      const int32_t id = g_Assets.NextId(kIdShader);
-      cShader* shader = new cShader();
-      shader->LoadFromStrings(
-          "attribute vec3 position;\nuniform mat4 tyn_WorldViewProj;\n"
-          "void main() { gl_Position = tyn_WorldViewProj * vec4(position, 1.0); }\n",
-          "void main() { gl_FragColor = vec4(1.0); }\n");
-      TYN::g_Shaders.AddItem(shader, uint32_t(id));
-      Register(g_Assets.shaders, name, id);
-    }
+    AssetSpaceTest::SetUp();
+    for (const char* name : {"planet", "ring"}) RegisterPlainShader(name);
     // A small sphere of 26 vertices in 10 groups: the poles, and rings of
     // four at -45, 0 and 45 degrees, each with a seam vertex.
     std::vector<Vector3> positions;
@@ -74,7 +65,7 @@ class PlanetGenerationTest : public SpaceTest {
     if (tyn_test::HaveDisplay()) {
       while (cMemblock* m = TYN::g_Memblocks.GetFirst()) TYN::DeleteMemblock(m->m_iID);
     }
-    SpaceTest::TearDown();
+    AssetSpaceTest::TearDown();
   }
 
   static PlanetGenerator& Planets() { return g_GenerationState.planets; }

@@ -7,11 +7,11 @@
 
 namespace {
 
-using tyn_test::SpaceTest;
+using tyn_test::AssetSpaceTest;
 
 double Thousands(const TwoPartScalar& s) { return s.high + s.low / 1000.0; }
 
-class SolarSystemTest : public SpaceTest {};
+class SolarSystemTest : public AssetSpaceTest {};
 
 TEST_F(SolarSystemTest, BuildAppendsTheBodyTable)
 {
