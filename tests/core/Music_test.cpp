@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <thread>
@@ -30,9 +31,6 @@ using tyn_test::TakeReports;
 
 constexpr int kRate = 44100;
 constexpr unsigned kFrameSamples = 735;  // one frame at 60 per second
-// A seek blends the place it leaves into the first frames of the new one;
-// this many frames after a seek are not compared.
-constexpr unsigned kLap = 2048;
 
 // The clock counts mixed frames: one tick per sample frame.
 long long g_ticks = 0;
@@ -103,19 +101,16 @@ std::vector<float> Expected(const Stream& s, const std::vector<Range>& ranges, u
   return out;
 }
 
-// Frames that differ, outside the frames that follow each seam (where a seek
-// with crosslap blends the old place into the new); the first one is named.
-::testing::AssertionResult SameFrames(const std::vector<float>& actual, const std::vector<float>& expected,
-                                      const std::vector<unsigned>& seams = {}, unsigned lap = 0)
+// Frames that differ, the first one named. A seek goes on from its very
+// sample, with nothing of the place it left, so every frame is compared, also
+// those right after a seek or a loop.
+::testing::AssertionResult SameFrames(const std::vector<float>& actual, const std::vector<float>& expected)
 {
   if (actual.size() < expected.size())
     return ::testing::AssertionFailure()
            << "only " << actual.size() / 2 << " of " << expected.size() / 2 << " frames";
   unsigned differing = 0, first = 0;
   for (std::size_t f = 0; f < expected.size() / 2; ++f) {
-    bool lapped = false;
-    for (unsigned seam : seams) lapped = lapped || (f >= seam && f < seam + lap);
-    if (lapped) continue;
     if (actual[2 * f] != expected[2 * f] || actual[2 * f + 1] != expected[2 * f + 1]) {
       if (differing++ == 0) first = unsigned(f);
     }
@@ -240,14 +235,10 @@ TEST_F(Music, LoopsPlayTheirPassesBetweenTheLoopPoints)
     music->SetLoopTimes(c.start, c.end);
     music->Play(c.loop);
     unsigned total = 0;
-    std::vector<unsigned> seams;
-    for (const Range& r : c.passes) {
-      if (total) seams.push_back(total);
-      total += r.end - r.begin;
-    }
+    for (const Range& r : c.passes) total += r.end - r.begin;
     std::vector<float> out = FramesFor(total);
     EXPECT_EQ(HeardFrames(out), total);
-    EXPECT_TRUE(SameFrames(out, Expected(c.stream, c.passes), seams, kLap));
+    EXPECT_TRUE(SameFrames(out, Expected(c.stream, c.passes)));
     EXPECT_FALSE(music->IsPlaying());
     EXPECT_EQ(music->GetPlays(), c.loop);
     EXPECT_TRUE(TakeReports().empty());
@@ -267,9 +258,9 @@ TEST_F(Music, LoopOnePlaysUntilStopped)
   EXPECT_FALSE(music->IsPlaying());
   EXPECT_EQ(music->GetPosition(), 0.0f);
   EXPECT_EQ(HeardFrames(Frames(2)), 0u);
-  // Played again, it starts from the beginning, lapped with where it stopped.
+  // Played again, it starts from its first sample.
   music->Play(0);
-  EXPECT_TRUE(SameFrames(Frames(2), Expected(Short(), {{0, 2 * kFrameSamples}}), {0}, kLap));
+  EXPECT_TRUE(SameFrames(Frames(2), Expected(Short(), {{0, 2 * kFrameSamples}})));
 }
 
 TEST_F(Music, TheClockMovesThePositionAndAPassEndMovesItBack)
@@ -326,7 +317,7 @@ TEST_F(Music, TheVolumeScalesTheSamples)
     SCOPED_TRACE(c.volume);
     music->SetVolume(c.volume);
     music->Play(0);
-    EXPECT_TRUE(SameFrames(Frames(3), Expected(Long(), {{0, 3 * kFrameSamples}}, 0, c.level), {0}, kLap));
+    EXPECT_TRUE(SameFrames(Frames(3), Expected(Long(), {{0, 3 * kFrameSamples}}, 0, c.level)));
   }
 }
 
@@ -360,7 +351,7 @@ TEST_F(Music, ASeekIsHeardAtOnce)
     unsigned total = 0;
     for (const Range& r : ranges) total += r.end - r.begin;
     EXPECT_EQ(HeardFrames(out), total);
-    EXPECT_TRUE(SameFrames(out, Expected(Long(), ranges), {early}, kLap));
+    EXPECT_TRUE(SameFrames(out, Expected(Long(), ranges)));
     EXPECT_FALSE(music->IsPlaying());
     EXPECT_EQ(music->GetPlays(), c.plays);
     EXPECT_TRUE(TakeReports().empty());
@@ -371,7 +362,7 @@ TEST_F(Music, ASeekIsHeardAtOnce)
   music->Seek(1.0f);
   EXPECT_EQ(music->GetPosition(), 1.0f);
   music->Play(0);
-  EXPECT_TRUE(SameFrames(Frames(2), Expected(Long(), {{44100, 44100 + 2 * kFrameSamples}}), {0}, kLap));
+  EXPECT_TRUE(SameFrames(Frames(2), Expected(Long(), {{44100, 44100 + 2 * kFrameSamples}})));
 }
 
 TEST_F(Music, WhatCannotPlayIsReported)
@@ -449,7 +440,7 @@ TEST_F(Music, LoopTimesWithoutEndAreRefused)
   music->Play(2);
   std::vector<float> out = FramesFor(4410 + 2205);
   EXPECT_EQ(HeardFrames(out), 4410u + 2205u);
-  EXPECT_TRUE(SameFrames(out, Expected(Short(), {{0, 4410}, {2205, 4410}}), {4410}, kLap));
+  EXPECT_TRUE(SameFrames(out, Expected(Short(), {{0, 4410}, {2205, 4410}})));
   EXPECT_TRUE(std::isfinite(music->GetPosition()));
   EXPECT_EQ(music->GetPlays(), 2);
   delete music;
@@ -497,6 +488,50 @@ TEST_F(Music, AStreamThatMisstatesItsEndIsWarnedAboutAndPlaysOn)
   EXPECT_EQ(HeardFrames(out), 10 * kFrameSamples);
   // The last look for the end came after a full chunk.
   EXPECT_EQ(cMusicOGG::m_iDecodedBytes, cMusicOGG::kChunkBytes);
+}
+
+// A stream of 1.5 s whose first audio page claims the granule position -633.
+// A seek into it that skips packets to reach its place takes that claim as
+// samples to drop from the start of a buffer it has not filled; a seek with
+// crosslap then blended its lap into the memory before the decoder's buffer.
+// Each way of seeking here stays inside the decoder's memory (Valgrind shows
+// any write outside it; those of the lap crashed the test), and the music
+// plays its passes and stops.
+TEST_F(Music, ADamagedStreamSeeksAndLoopsInsideTheDecoder)
+{
+  std::ifstream in(TYN_TEST_DIR "/../fuzz/regressions/ogg/granule_position_below_zero.ogg", std::ios::binary);
+  Stream damaged{2, Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), {}};
+  ASSERT_EQ(damaged.file.size(), 11644u);
+  damaged.pcm = tyn_test::DecodeOgg(damaged.file);
+  struct Case {
+    const char* name;
+    int loop;
+    float loopStart;
+    bool stop;  // played without end and stopped (back to the start) first
+    bool seek;  // to the middle, 0.75 s
+  } cases[] = {
+      {"a seek after a stop", 0, 0, true, true},
+      {"a seek while playing", 0, 0, false, true},
+      {"loops from the middle", 3, 0.75f, false, false},
+      {"loops from the middle after a stop and a seek", 2, 0.75f, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cMusicOGG* music = Open(damaged);
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->m_iTotalSamples, 66150);
+    music->SetLoopTimes(c.loopStart, 0);
+    music->Play(c.stop ? 1 : c.loop);
+    EXPECT_TRUE(SameFrames(Frames(2), Expected(damaged, {{0, 2 * kFrameSamples}})));
+    if (c.stop) music->Stop();
+    if (c.seek) music->Seek(0.75f);
+    if (c.stop) music->Play(c.loop);
+    FramesFor(3 * 66150);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(music->GetPlays(), c.loop ? c.loop : 1);
+    EXPECT_TRUE(TakeReports().empty());
+    delete music;
+  }
 }
 
 TEST_F(Music, AFailedSubmissionStopsTheMusic)

@@ -33,15 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (OpenOggStream(&decoder, &source) != 0) return 0;
   std::int64_t total = ov_pcm_total(&decoder, -1);
   DecodeChunks(&decoder, total, kMostChunks);
-  // As the music seeks: a stream without samples only goes back to its
-  // start, since the lapping seeks fail on it.
-  if (total > 0) ov_time_seek_lap(&decoder, 0);
-  else ov_raw_seek(&decoder, 0);
+  // The music's own seeks: back to the start, as a stop or a loop does, and
+  // to the middle, as a seek does.
+  cMusicOGG::SeekTime(&decoder, total, 0);
   DecodeChunks(&decoder, total, 2);
-  if (total > 0) {
-    ov_pcm_seek_lap(&decoder, total / 2);
-    DecodeChunks(&decoder, total, 2);
-  }
+  cMusicOGG::SeekSample(&decoder, total, total / 2);
+  DecodeChunks(&decoder, total, 2);
   ov_clear(&decoder);
   return 0;
 }

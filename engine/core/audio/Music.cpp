@@ -16,8 +16,8 @@ namespace {
 
 TYN::cCriticalSection g_listLock(cMusicOGG::kSpinCount);
 
-// vorbisfile's lapping seeks copy a negative size in a stream that reports
-// no samples: such a stream is only set back to its start. True when it was.
+// The time seek refuses a stream that reports no samples: such a stream is
+// only set back to its start. True when it was.
 bool SeekWithoutSamples(OggVorbis_File* decoder, std::int64_t total)
 {
   if (total > 0) return false;
@@ -278,7 +278,7 @@ void cMusicOGG::StopLocked()
   if (!(m_iFlags & kPlaying)) return;
   m_iFlags &= ~(kPlaying | kPaused | kPassEnded);
   PlatformStopVoice();
-  if (!SeekWithoutSamples(m_pDecoder, m_iTotalSamples)) ov_time_seek_lap(m_pDecoder, 0);
+  SeekTime(m_pDecoder, m_iTotalSamples, 0);
   m_fPosition = 0;
   m_bFinished = 0;
 }
@@ -311,7 +311,7 @@ void cMusicOGG::Seek(float seconds)
   std::int64_t target = sample < double(m_iTotalSamples) ? std::int64_t(sample) : m_iTotalSamples;
   bool playing = (m_iFlags & kPlaying) != 0;
   if (playing) PlatformStopVoice();
-  if (!SeekWithoutSamples(m_pDecoder, m_iTotalSamples)) ov_pcm_seek_lap(m_pDecoder, target);
+  SeekSample(m_pDecoder, m_iTotalSamples, target);
   m_iFlags &= ~kPassEnded;
   m_fPosition = float(double(target) / m_iSampleRate);
   if (playing && !(m_iFlags & kPaused)) StartVoice();
@@ -387,6 +387,23 @@ void cMusicOGG::DeleteAll()
     delete music;
   }
   m_bClearing = false;
+}
+
+// The seeks go on from the very sample, without crosslap. vorbisfile's
+// lapping seeks write the blend of the place left into the decoder's buffer
+// through a pointer that a damaged stream can move before that buffer: when a
+// seek skips packets to reach its place and the first granule position among
+// them is below the samples skipped (one below 0, say), libvorbis drops the
+// difference from the start of a buffer it has not filled, and the lap then
+// lands in the memory before it. The plain seeks never write there.
+void cMusicOGG::SeekTime(OggVorbis_File* decoder, std::int64_t totalSamples, double seconds)
+{
+  if (!SeekWithoutSamples(decoder, totalSamples)) ov_time_seek(decoder, seconds);
+}
+
+void cMusicOGG::SeekSample(OggVorbis_File* decoder, std::int64_t totalSamples, std::int64_t sample)
+{
+  if (!SeekWithoutSamples(decoder, totalSamples)) ov_pcm_seek(decoder, sample);
 }
 
 int cMusicOGG::PassesDecoded() const { return m_iPlays + (m_pVoice ? m_pVoice->CountMarkers() : 0); }
@@ -523,7 +540,7 @@ void cMusicOGG::Update()
   for (int free = cMusicOGGVoice::kBuffers - queued; free > 0; --free) {
     if (m_iFlags & kPassEnded) {
       if (m_iLoop != 1 && m_iLoop <= PassesDecoded()) break;
-      if (!SeekWithoutSamples(m_pDecoder, m_iTotalSamples)) ov_time_seek_lap(m_pDecoder, loopStart);
+      SeekTime(m_pDecoder, m_iTotalSamples, loopStart);
       m_iFlags &= ~kPassEnded;
     }
 

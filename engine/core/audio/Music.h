@@ -129,6 +129,11 @@ class cMusicOGG {
   // finds the end. Answers the result of the last read: 0 at the end of the
   // stream, negative after an error, 1 when nothing was wanted.
   static int DecodeChunk(OggVorbis_File* decoder, int wanted, std::int64_t totalSamples);
+  // Move the decoder to the time in seconds or to the sample, where a play
+  // goes on exactly, without blending in the place left; a stream without
+  // samples goes back to its start.
+  static void SeekTime(OggVorbis_File* decoder, std::int64_t totalSamples, double seconds);
+  static void SeekSample(OggVorbis_File* decoder, std::int64_t totalSamples, std::int64_t sample);
   // The decoder's time in seconds as a position in a stream of that
   // duration: a time below 0 or not a number (a damaged stream's, or the
   // decoder's error value) is 0, and one past the end is the end.
