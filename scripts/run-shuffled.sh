@@ -1,28 +1,18 @@
 #!/usr/bin/env bash
-# Runs every test program of a build once as a whole, its tests in a random
-# order (a failure names the seed that repeats it), so that no test leans
-# on what an earlier one left behind. Usage: run-shuffled.sh BUILD_FOLDER
+# Runs every test of a build once more, each program (or each part of one)
+# with its tests in a random order, so that no test leans on what an earlier
+# one left behind. The order comes from one seed for the whole run, which a
+# failure names with the command that repeats it.
+# Usage: run-shuffled.sh BUILD_FOLDER [ctest options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$1"
-log=$(mktemp -d)
-trap 'rm -rf "$log"' EXIT
-
-run_one() {
-  local program="$1" log="$2" name seed
-  name=$(basename "$program")
-  seed=$((RANDOM % 99999 + 1))
-  # SDL turns SIGTERM into a quit event, so a program that hangs is killed;
-  # the limit is for hangs: a program that starts the whole game several
-  # times takes minutes on a busy machine.
-  if ! timeout -s KILL 1800 "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$log/$name" 2>&1; then
-    # One write, so that the reports of programs run side by side stay whole.
-    printf 'FAILED shuffled: %s --gtest_shuffle --gtest_random_seed=%s\n%s\n' "$name" "$seed" \
-      "$(tail -n 30 "$log/$name")" >&2
-    return 1
-  fi
-}
-export -f run_one
-
-find tests -name '*_test.cpp' -printf '%f\n' | sed "s#\.cpp\$##; s#^#$build/tests/#" |
-  xargs -P "$(nproc)" -I{} bash -c 'run_one "$@"' _ {} "$log"
+shift
+seed=$((RANDOM % 99999 + 1))
+echo "Shuffled run, seed $seed"
+export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed
+if ! ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -L gtest "$@"; then
+  echo "FAILED shuffled: repeat a failing test with" >&2
+  echo "  GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed ctest --test-dir $build -R '^<test>\$'" >&2
+  exit 1
+fi

@@ -36,13 +36,21 @@ int CatchBox(HWND, const char* text, const char*, UINT)
 
 bool StartGL()
 {
+  // The window and its context are made on the first call; the context again
+  // when no context is current any more: a started engine's clean-up, in an
+  // earlier suite of the program, destroys the context it made last. While
+  // the engine's own context is current, tests draw in it.
   static bool tried = false;
+  static HWND window = nullptr;
   static bool ready = false;
-  if (tried) return ready;
+  if (tried && (!ready || wglGetCurrentContext())) return ready;
   tried = true;
-  HWND window = MakeTestWindow(L"TYNGLTEST", L"GL", WS_POPUP, 320, 240);
-  if (!window) return false;
-  ShowWindow(window, SW_SHOW);
+  ready = false;
+  if (!window) {
+    window = MakeTestWindow(L"TYNGLTEST", L"GL", WS_POPUP, 320, 240);
+    if (!window) return false;
+    ShowWindow(window, SW_SHOW);
+  }
   if (!cRenderer::CreateGLContext(window) || !cRenderer::LoadGLExtensions()) return false;
   cRenderer::GetMaxTextureSize();
   cRenderer::SetPixelAlignment(1);

@@ -51,8 +51,8 @@ TEST_F(FolderTest, BuildsTheFoldersOfThisProgram)
     std::string write;
   };
   const Case cases[] = {
-      {"Kelvane", data + "/TYNApps/Kelvane/Folders_test/"},
-      {"", data + "/TYNApps/Folders_test/"},
+      {"Kelvane", data + "/TYNApps/Kelvane/foundation_tests/"},
+      {"", data + "/TYNApps/foundation_tests/"},
   };
   for (const Case& c : cases) {
     TYN::SetCompanyName(c.company);
