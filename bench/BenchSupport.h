@@ -9,6 +9,10 @@
 #include <functional>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/base/String.h"
@@ -83,6 +87,19 @@ inline double ThreadSeconds()
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+#endif
+}
+
+// The page faults that the calling thread has taken (none counted on
+// Windows): each first touch of a page of memory new to the program.
+inline double ThreadFaults()
+{
+#ifdef _WIN32
+  return 0;
+#else
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return double(usage.ru_minflt + usage.ru_majflt);
 #endif
 }
 

@@ -1,4 +1,5 @@
-// Memblocks: creation and its limits, the byte and number commands at the
+// Memblocks: creation and its limits, the storage of a large one deleted
+// serving the next of its size, the byte and number commands at the
 // edges of a block, files written from and read into memblocks, a sound
 // made from one, and single vertices of a mesh held in one, read and written
 // through the attributes found by name.
@@ -16,6 +17,7 @@
 #include "core/io/Memblock.h"
 #include "core/audio/Sound.h"
 #include "core/base/Error.h"
+#include "support/AllocationWatch.h"
 #include "support/MeshMemblocks.h"
 #include "support/TempFolders.h"
 #include "support/TestEngine.h"
@@ -106,6 +108,36 @@ TEST_F(Memblock, DeletingFreesTheIDAndIsSilentForAnUnknownOne)
 }
 
 // ---------------------------------------------------- bytes and numbers
+
+TEST_F(Memblock, AMemblockMadeAtTheSizeOfALargeOneDeletedTakesItsStorage)
+{
+  // Of a megabyte or more: the storage of the last one deleted serves the
+  // next made at its size, zeroed, without an allocation of that size.
+  const struct {
+    unsigned deleted, made;
+    bool reused;
+  } cases[] = {
+      {1024 * 1024 * 4 + 12, 1024 * 1024 * 4 + 12, true},  // a planet texture's image memblock
+      {1 << 20, 1 << 20, true},
+      {1024 * 1024 * 4 + 12, 1024 * 1024 * 4 + 8, false},
+      {(1 << 20) - 4, (1 << 20) - 4, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.made);
+    TYN::CreateMemblock(1, c.deleted);
+    std::memset(TYN::GetMemblockData(1), 0x5A, c.deleted);
+    TYN::DeleteMemblock(1);
+    tyn_test::WatchAllocations(true);
+    TYN::CreateMemblock(2, c.made);
+    tyn_test::WatchAllocations(false);
+    EXPECT_EQ(tyn_test::LargestAllocation() >= c.made, !c.reused);
+    ASSERT_EQ(TYN::GetMemblockSize(2), c.made);
+    const unsigned char* data = TYN::GetMemblockData(2);
+    EXPECT_TRUE(std::all_of(data, data + c.made, [](unsigned char b) { return b == 0; }));
+    TYN::DeleteMemblock(2);
+  }
+  EXPECT_TRUE(TakeReports().empty());
+}
 
 TEST_F(Memblock, ItsBytesAreReadAndWrittenInPlace)
 {

@@ -3,6 +3,7 @@
 #include "core/io/Memblock.h"
 
 #include <cstring>
+#include <memory>
 
 #include "core/base/Error.h"
 #include "core/base/File.h"
@@ -44,12 +45,29 @@ cMemblock* ValueAt(unsigned int id, unsigned int offset, unsigned int bytes, con
   return memblock;
 }
 
+// The storage of the last memblock of a megabyte or more that was deleted,
+// kept for the next memblock made at its size. A program that makes and
+// deletes large memblocks of one size again and again (generated images)
+// then zeroes and writes memory it already has: memory new to the program
+// costs a page fault at the first write of every 4 KB, a millisecond or
+// more a megabyte on a busy machine, all of it in the call that zeroes it.
+constexpr uint32_t kKeptSize = 1u << 20;
+struct KeptStorage {
+  std::unique_ptr<unsigned char[]> data;
+  uint32_t size = 0;
+} g_kept;
+
 cMemblock* NewMemblock(unsigned int id, uint32_t size)
 {
   cMemblock* memblock = new cMemblock();
   memblock->m_iID = id;
   memblock->m_iSize = size;
-  memblock->m_pData = new unsigned char[size]();
+  if (g_kept.data && g_kept.size == size) {
+    memblock->m_pData = g_kept.data.release();
+    std::memset(memblock->m_pData, 0, size);
+  } else {
+    memblock->m_pData = new unsigned char[size]();
+  }
   g_Memblocks.AddItem(memblock, id);
   return memblock;
 }
@@ -84,7 +102,16 @@ void CreateMemblock(unsigned int id, unsigned int size)
   NewMemblock(id, size);
 }
 
-void DeleteMemblock(unsigned int id) { delete g_Memblocks.RemoveItem(id); }
+void DeleteMemblock(unsigned int id)
+{
+  cMemblock* memblock = g_Memblocks.RemoveItem(id);
+  if (memblock && memblock->m_pData && memblock->m_iSize >= kKeptSize) {
+    g_kept.data.reset(memblock->m_pData);
+    g_kept.size = memblock->m_iSize;
+    memblock->m_pData = nullptr;
+  }
+  delete memblock;
+}
 
 int GetMemblockExists(unsigned int id) { return g_Memblocks.GetItem(id) ? 1 : 0; }
 
