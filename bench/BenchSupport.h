@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #endif
 
+#include "Turns.h"
 #include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/base/String.h"
@@ -52,12 +53,6 @@ double FrameTime(Frame frame)
   const double start = Seconds();
   frame();
   return Seconds() - start;
-}
-
-inline double Median(std::vector<double> times)
-{
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
 }
 
 // The median, mean and slowest of frame times.
@@ -139,14 +134,11 @@ inline std::vector<SideTimes> TimeSidesInTurns(int frames, int warmUp, const std
     for (const Side& side : sides) TimeSide(side);
   }
   std::vector<std::vector<double>> frameTimes(n), submitTimes(n);
-  for (int i = 0; i < frames; ++i) {
-    for (size_t k = 0; k < n; ++k) {
-      const size_t s = (k + (size_t)i) % n;
-      const SideTimes t = TimeSide(sides[s]);
-      frameTimes[s].push_back(t.frame);
-      submitTimes[s].push_back(t.submission);
-    }
-  }
+  InTurns(frames, n, [&](int, size_t s) {
+    const SideTimes t = TimeSide(sides[s]);
+    frameTimes[s].push_back(t.frame);
+    submitTimes[s].push_back(t.submission);
+  });
   std::vector<SideTimes> medians(n);
   for (size_t s = 0; s < n; ++s) medians[s] = SideTimes{Median(frameTimes[s]), Median(submitTimes[s])};
   return medians;
