@@ -111,22 +111,30 @@ TEST_F(Memblock, DeletingFreesTheIDAndIsSilentForAnUnknownOne)
 
 TEST_F(Memblock, AMemblockMadeAtTheSizeOfALargeOneDeletedTakesItsStorage)
 {
-  // Of a megabyte or more: the storage of the last one deleted serves the
-  // next made at its size, zeroed, without an allocation of that size.
+  // Of a megabyte or more, one of each of the three sizes deleted last: the
+  // storage of one deleted serves the next made at its size, zeroed,
+  // without an allocation of that size.
+  constexpr unsigned kMB = 1 << 20, kPlanet = 4 * kMB + 12, kSky = 16 * kMB + 12, kPanel = kMB + 12;
   const struct {
-    unsigned deleted, made;
+    std::vector<unsigned> deleted;
+    unsigned made;
     bool reused;
   } cases[] = {
-      {1024 * 1024 * 4 + 12, 1024 * 1024 * 4 + 12, true},  // a planet texture's image memblock
-      {1 << 20, 1 << 20, true},
-      {1024 * 1024 * 4 + 12, 1024 * 1024 * 4 + 8, false},
-      {(1 << 20) - 4, (1 << 20) - 4, false},
+      {{kPlanet}, kPlanet, true},
+      {{kMB}, kMB, true},
+      {{kPlanet}, kPlanet - 4, false},
+      {{kMB - 4}, kMB - 4, false},
+      {{kPlanet, kSky, kPanel}, kPlanet, true},
+      {{kPlanet, kSky, kPanel, 2 * kMB}, kPlanet, false},
+      {{kPlanet, kSky, kPlanet, kPanel}, kPlanet, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.made);
-    TYN::CreateMemblock(1, c.deleted);
-    std::memset(TYN::GetMemblockData(1), 0x5A, c.deleted);
-    TYN::DeleteMemblock(1);
+    SCOPED_TRACE(testing::PrintToString(c.deleted) + " then " + std::to_string(c.made));
+    for (const unsigned size : c.deleted) {
+      TYN::CreateMemblock(1, size);
+      std::memset(TYN::GetMemblockData(1), 0x5A, size);
+      TYN::DeleteMemblock(1);
+    }
     tyn_test::WatchAllocations(true);
     TYN::CreateMemblock(2, c.made);
     tyn_test::WatchAllocations(false);
