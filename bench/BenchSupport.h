@@ -9,6 +9,11 @@
 #include <functional>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include "Turns.h"
 #include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/base/String.h"
@@ -50,12 +55,6 @@ double FrameTime(Frame frame)
   return Seconds() - start;
 }
 
-inline double Median(std::vector<double> times)
-{
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 // The median, mean and slowest of frame times.
 struct FrameSummary {
   double median, mean, worst;
@@ -83,6 +82,19 @@ inline double ThreadSeconds()
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+#endif
+}
+
+// The page faults that the calling thread has taken (none counted on
+// Windows): each first touch of a page of memory new to the program.
+inline double ThreadFaults()
+{
+#ifdef _WIN32
+  return 0;
+#else
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return double(usage.ru_minflt + usage.ru_majflt);
 #endif
 }
 
@@ -122,14 +134,11 @@ inline std::vector<SideTimes> TimeSidesInTurns(int frames, int warmUp, const std
     for (const Side& side : sides) TimeSide(side);
   }
   std::vector<std::vector<double>> frameTimes(n), submitTimes(n);
-  for (int i = 0; i < frames; ++i) {
-    for (size_t k = 0; k < n; ++k) {
-      const size_t s = (k + (size_t)i) % n;
-      const SideTimes t = TimeSide(sides[s]);
-      frameTimes[s].push_back(t.frame);
-      submitTimes[s].push_back(t.submission);
-    }
-  }
+  InTurns(frames, n, [&](int, size_t s) {
+    const SideTimes t = TimeSide(sides[s]);
+    frameTimes[s].push_back(t.frame);
+    submitTimes[s].push_back(t.submission);
+  });
   std::vector<SideTimes> medians(n);
   for (size_t s = 0; s < n; ++s) medians[s] = SideTimes{Median(frameTimes[s]), Median(submitTimes[s])};
   return medians;

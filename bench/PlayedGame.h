@@ -1,5 +1,6 @@
 // What the benchmarks that play the whole game share: a write folder of
-// their own with the build's settings, profiles and pack; the process's age;
+// their own with the build's settings, profiles and pack, and message boxes
+// answered (GameFiles.h); the process's age;
 // the game started on a 1024 x 768 window with 4x multisampling and played
 // through the application hooks with keys held for a frame; the player put
 // beside Earth Orbital, facing the station with Earth behind it; and a fight
@@ -20,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "GameFiles.h"
 #include "core/run/FrameDriver.h"
 #include "core/input/Input.h"
 #include "core/base/Folders.h"
@@ -63,35 +65,6 @@ inline double ResidentBytes()
   double size = 0, resident = 0;
   statm >> size >> resident;
   return resident * double(sysconf(_SC_PAGESIZE));
-}
-
-// A write folder of the program's own under /tmp (named after it), with
-// the build's settings (the frame rate not tied to the display), profiles
-// and pack.
-inline bool PrepareWriteFolder(const char* program)
-{
-  std::string home = std::string("/tmp/") + program + "_XXXXXX";
-  if (!mkdtemp(home.data())) return false;
-  setenv("HOME", home.c_str(), 1);
-  unsetenv("XDG_DATA_HOME");
-  TYN::SetCompanyName("Kelvane");
-  TYN::InitWriteFolder();
-  const std::string write = TYN::g_WriteFolder.GetStr();
-  const std::string build = ORVANE_PROGRAM_DIR;
-  std::error_code error;
-  std::filesystem::create_directories(write, error);
-  for (const char* file : {"keyboard.txt", "xinput.txt"})
-    std::filesystem::copy_file(build + "/" + file, write + file, error);
-  std::ifstream settings(build + "/config.txt");
-  std::ofstream out(write + "config.txt");
-  for (std::string line; std::getline(settings, line);)
-    out << (line.rfind("VSync", 0) == 0 ? "VSync = 0" : line) << "\n";
-  std::filesystem::create_symlink(build + "/rp.pck", write + "rp.pck", error);
-  if (error || !std::filesystem::exists(write + "rp.pck")) {
-    std::fprintf(stderr, "no pack beside the program in %s\n", ORVANE_PROGRAM_DIR);
-    return false;
-  }
-  return true;
 }
 
 // One pass of the application's loop with the keys held; its result (0 goes

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "Turns.h"
 #include "box2d/box2d.h"
 
 namespace pyramids {
@@ -66,8 +67,7 @@ inline double Median(int runs)
 {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) times.push_back(Run());
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return bench::Median(times);
 }
 
 }  // namespace pyramids

@@ -1,12 +1,14 @@
 // Collision tree benchmark: random rays cast at an object of about 20 000
 // triangles (a sphere of 100 x 100 quads), once through the ray-cast command,
 // which queries the object's collision tree, and once through a loop over
-// every triangle.
+// every triangle. The rays are cast in ten batches, each batch by the two
+// sides in turns (the order turning each batch), so that a busy machine
+// slows them alike.
 //
-// It prints both times, the time per ray and the ratio, checks that both
-// found the same nearest hits, and exits 1 when the tree is less than 20
-// times faster or an answer differs. No window is needed: the mesh's buffers
-// go to GL calls that do nothing.
+// It prints each side's median time of a batch, the time per ray and the
+// ratio of the medians, checks that both found the same nearest hits, and
+// exits 1 when the tree is less than 20 times faster or an answer differs.
+// No window is needed: the mesh's buffers go to GL calls that do nothing.
 //
 //   collision_bench [rays]      (default 100000)
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <random>
 #include <vector>
 
+#include "Turns.h"
 #include "core/face/App.h"
 #include "render/GLFunctions.h"
 #include "scene3d/Collision.h"
@@ -34,6 +37,7 @@ namespace {
 
 constexpr int kRings = 100, kSegments = 100;
 constexpr float kRadius = 5, kLimit = 20;
+constexpr int kBatches = 10;
 constexpr unsigned int kObjectID = 1;
 
 void APIENTRY NoGenBuffers(GLsizei n, GLuint* names)
@@ -83,7 +87,8 @@ double Seconds(std::chrono::steady_clock::time_point since)
 
 int main(int argc, char** argv)
 {
-  const int rays = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+  const int asked = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+  const int batches = std::min(asked, kBatches), batch = asked / batches, rays = batch * batches;
   gl.GenBuffers = NoGenBuffers;
   gl.BindBuffer = NoBindBuffer;
   gl.BufferData = NoBufferData;
@@ -118,25 +123,30 @@ int main(int argc, char** argv)
 
   CollisionResults& results = TYN::g_CollisionResults;
   std::vector<float> byTree(casts.size(), -1), byLoop(casts.size(), -1);
-  auto start = std::chrono::steady_clock::now();
-  for (size_t i = 0; i < casts.size(); ++i) {
-    const Ray& r = casts[i];
-    if (TYN::ObjectRayCast(kObjectID, r.start.x, r.start.y, r.start.z, r.end.x, r.end.y, r.end.z)) {
-      byTree[i] = results.GetSlot(0).distance;
+  const auto tree = [&](int round) {
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = size_t(round * batch); i < size_t((round + 1) * batch); ++i) {
+      const Ray& r = casts[i];
+      if (TYN::ObjectRayCast(kObjectID, r.start.x, r.start.y, r.start.z, r.end.x, r.end.y, r.end.z)) {
+        byTree[i] = results.GetSlot(0).distance;
+      }
     }
-  }
-  const double treeSeconds = Seconds(start);
-
-  start = std::chrono::steady_clock::now();
-  for (size_t i = 0; i < casts.size(); ++i) {
-    const Ray& r = casts[i];
-    results.Reset(1e9f);
-    int hit = 0;
-    for (const TYN::Face* f = loop; f; f = f->GetNext())
-      hit |= f->RayCast(r.start, r.segment, r.dir, results);
-    if (hit) byLoop[i] = results.GetSlot(0).distance;
-  }
-  const double loopSeconds = Seconds(start);
+    return Seconds(start);
+  };
+  const auto everyTriangle = [&](int round) {
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = size_t(round * batch); i < size_t((round + 1) * batch); ++i) {
+      const Ray& r = casts[i];
+      results.Reset(1e9f);
+      int hit = 0;
+      for (const TYN::Face* f = loop; f; f = f->GetNext())
+        hit |= f->RayCast(r.start, r.segment, r.dir, results);
+      if (hit) byLoop[i] = results.GetSlot(0).distance;
+    }
+    return Seconds(start);
+  };
+  const std::vector<double> medians = bench::MediansInTurns(batches, {tree, everyTriangle});
+  const double treeSeconds = medians[0], loopSeconds = medians[1];
 
   int hits = 0, differing = 0;
   for (size_t i = 0; i < casts.size(); ++i) {
@@ -151,9 +161,10 @@ int main(int argc, char** argv)
   TYN::DeleteObject(kObjectID);
 
   const double ratio = loopSeconds / treeSeconds;
-  std::printf("%d rays at an object of %d triangles (%d hit)\n", rays, triangles, hits);
-  std::printf("  collision tree  %9.3f s  %8.3f us per ray\n", treeSeconds, 1e6 * treeSeconds / rays);
-  std::printf("  every triangle  %9.3f s  %8.3f us per ray\n", loopSeconds, 1e6 * loopSeconds / rays);
+  std::printf("%d rays at an object of %d triangles (%d hit), in %d batches of %d; medians of a batch:\n",
+              rays, triangles, hits, batches, batch);
+  std::printf("  collision tree  %9.3f s  %8.3f us per ray\n", treeSeconds, 1e6 * treeSeconds / batch);
+  std::printf("  every triangle  %9.3f s  %8.3f us per ray\n", loopSeconds, 1e6 * loopSeconds / batch);
   std::printf("  ratio           %9.1f (at least %.0f)\n", ratio, kLimit);
   if (differing) std::printf("FAILED: %d rays found a different nearest hit\n", differing);
   if (ratio < kLimit) std::printf("FAILED: the tree is less than %.0f times faster\n", kLimit);

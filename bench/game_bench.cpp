@@ -74,6 +74,7 @@ int main(int argc, char** argv)
   const double beginStart = bench::Seconds();
   g_App.Begin();
   const double startUp = bench::Seconds() - beginStart;
+  if (bench::ShowedABox("at start-up")) return 1;
   // Frames cost what they cost: no limiter, no display sync.
   TYN::SetFrameRateLimit(0, 0);
 
@@ -136,5 +137,5 @@ int main(int argc, char** argv)
   std::printf("  processor time of the whole process (every thread) per fight frame: %.2f ms\n",
               processor / n * 1e3);
   std::printf("  screenshot in %s\n", TYN::g_WriteFolder.GetStr());
-  return 0;
+  return bench::ShowedABox("while playing") ? 1 : 0;
 }

@@ -8,7 +8,10 @@
 //
 // It measures the processor time of the whole process per frame (the GL
 // driver's threads among it), the two in turns three times, and prints the
-// medians and their ratio. Exits 1 when the ratio passes 1.15.
+// medians and their ratio. Exits 1 when the ratio passes 1.15, 2 when the
+// build's settings, profiles or pack are missing, the game showed a message
+// box or a program did not run. The game plays in a write folder of its own
+// under /tmp with the build's files, as game_bench does.
 //
 //   idle_bench [frames]      (default 600 frames per measurement)
 #include <windows.h>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "GameFiles.h"
 #include "IdleTiming.h"
 #include "Subprogram.h"
 #include "core/face/App.h"
@@ -60,8 +64,10 @@ int main(int argc, char** argv)
   const int frames = argc > 1 ? std::max(100, std::atoi(argv[1])) : 600;
   // The game's start-up changes the working folder.
   const std::string folder = std::filesystem::absolute(argv[0]).parent_path().string();
+  if (!bench::PrepareWriteFolder("idle_bench")) return 2;
   if (!bench::StartEngine(kWidth, kHeight, "Orvane")) return 2;
   g_App.Begin();
+  if (bench::ShowedABox("at start-up")) return 2;
   // Frames as fast as they come, as the minimal program's.
   TYN::SetFrameRateLimit(0, 0);
   TYN::SetVSync(0);
@@ -83,6 +89,7 @@ int main(int argc, char** argv)
   std::printf("  the paused game:       %8.3f ms\n", gameMs);
   std::printf("  a minimal SDL2 program: %7.3f ms\n", minimalMs);
   std::printf("  ratio:                 %8.3f\n", ratio);
+  if (bench::ShowedABox("while measuring")) return 2;
   const bool ok = ratio <= kLimit;
   std::printf("%s: the paused game %s within %.2f times the minimal program\n", ok ? "PASS" : "FAIL",
               ok ? "stays" : "does not stay", kLimit);

@@ -232,6 +232,7 @@ int main(int argc, char** argv)
   standin::SetDebugOutputHook(CollectOutput);
   if (!bench::StartEngine(bench::kGameWidth, bench::kGameHeight, "Orvane")) return 1;
   g_App.Begin();
+  if (bench::ShowedABox("at start-up")) return 1;
   TYN::SetFrameRateLimit(0, 0);
   g_App.Loop();
   if (g_Game.GetState() != kStatePlaying) {
@@ -321,6 +322,6 @@ int main(int argc, char** argv)
   const std::vector<std::string> reports = TakeReports();
   std::printf("errors reported while playing: %zu\n", reports.size());
   for (size_t i = 0; i < reports.size() && i < 20; ++i) std::printf("  %s\n", reports[i].c_str());
-  ok = ok && reports.empty();
+  ok = ok && reports.empty() && !bench::ShowedABox("while playing");
   return ok ? 0 : 1;
 }

@@ -1,11 +1,14 @@
 // texture_bench [runs]: the texture generator call by call as the game
 // drives it: the sky from 16 x 16 to 2048 x 2048 with its stars placed after
 // the fifth and sixth levels and then written as an image memblock, and a
-// planet texture from 8 x 8 to 1024 x 1024 and written. Prints each one's
-// total and its slowest call (the median over the runs), in time passed and
-// in the processor time of the thread (what a machine busy with other work
-// leaves out), and fails when a call takes 4 ms or more or the sky takes
-// 0.8 s or more of the thread's time. No window needed.
+// planet texture from 8 x 8 to 1024 x 1024 and written, each run on the same
+// two generators, reset between runs, as the game keeps its sky's and its
+// planets' generators. Prints each one's total and its slowest call (the
+// median over the runs), in time passed and in the processor time of the
+// thread (what a machine busy with other work leaves out), with the page
+// faults of the run; then the same of the first run, whose memory is new to
+// the program. Fails when a call takes 4 ms or more or the sky takes 0.8 s or
+// more of the thread's time (the medians). No window needed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,15 +26,17 @@ namespace {
 struct Cost {
   double total = 0, slowest = 0;        // time passed
   double cpuTotal = 0, cpuSlowest = 0;  // the thread's time
+  double faults = 0;                    // the thread's page faults
   int calls = 0;
 };
 
 template <class Step>
 void Time(Cost& cost, Step step)
 {
-  const double start = bench::Seconds(), cpuStart = bench::ThreadSeconds();
+  const double start = bench::Seconds(), cpuStart = bench::ThreadSeconds(), faults = bench::ThreadFaults();
   step();
   const double took = bench::Seconds() - start, cpu = bench::ThreadSeconds() - cpuStart;
+  cost.faults += bench::ThreadFaults() - faults;
   cost.total += took;
   cost.slowest = std::max(cost.slowest, took);
   cost.cpuTotal += cpu;
@@ -72,11 +77,11 @@ void Write(TextureGenerator& g, Cost& cost)
   g.memblock = 0;
 }
 
-Cost Sky()
+Cost Sky(TextureGenerator& g)
 {
   TYN::SetRandomSeed(11);
   TYN::SetRandomSeedMT(11);
-  TextureGenerator g;
+  g.Reset();
   g.Resize(16, 16);
   for (int32_t y = 0; y < 16; ++y) {
     for (int32_t x = 0; x < 16; ++x) {
@@ -92,10 +97,10 @@ Cost Sky()
   return cost;
 }
 
-Cost Planet()
+Cost Planet(TextureGenerator& g)
 {
   TYN::SetRandomSeedMT(3);
-  TextureGenerator g;
+  g.Reset();
   g.Resize(8, 8);
   for (TextureCell& c : g.cells) c = {5, 5, 5};
   Cost cost;
@@ -110,9 +115,10 @@ int main(int argc, char** argv)
 {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   std::vector<Cost> skies, planets;
+  TextureGenerator sky, planet;
   for (int run = 0; run < runs; ++run) {
-    skies.push_back(Sky());
-    planets.push_back(Planet());
+    skies.push_back(Sky(sky));
+    planets.push_back(Planet(planet));
   }
   // The median of one figure over the runs.
   auto median = [](const std::vector<Cost>& costs, double Cost::*figure) {
@@ -124,9 +130,16 @@ int main(int argc, char** argv)
   for (const auto& [name, costs] :
        {std::make_pair("sky     16 -> 2048", skies), std::make_pair("planet   8 -> 1024", planets)}) {
     const double cpuTotal = median(costs, &Cost::cpuTotal), cpuSlowest = median(costs, &Cost::cpuSlowest);
-    std::printf("%s: %4d calls, total %7.1f ms (thread %7.1f ms), slowest call %6.2f ms (thread %5.2f ms)\n",
-                name, costs[0].calls, median(costs, &Cost::total) * 1e3, cpuTotal * 1e3,
-                median(costs, &Cost::slowest) * 1e3, cpuSlowest * 1e3);
+    std::printf(
+        "%s: %4d calls, total %7.1f ms (thread %7.1f ms), slowest call %6.2f ms (thread %5.2f ms), "
+        "%6.0f page faults\n",
+        name, costs[0].calls, median(costs, &Cost::total) * 1e3, cpuTotal * 1e3,
+        median(costs, &Cost::slowest) * 1e3, cpuSlowest * 1e3, median(costs, &Cost::faults));
+    const Cost& first = costs[0];
+    std::printf(
+        "  first run:         total %7.1f ms (thread %7.1f ms), slowest call %6.2f ms (thread %5.2f ms), "
+        "%6.0f page faults\n",
+        first.total * 1e3, first.cpuTotal * 1e3, first.slowest * 1e3, first.cpuSlowest * 1e3, first.faults);
     if (cpuSlowest >= 0.004) {
       std::printf("FAIL: a call took 4 ms or more\n");
       ok = false;

@@ -237,7 +237,12 @@ void PlanetGenerator::Step()
       body.image = uint32_t(g_Assets.NextId(kIdImage));
       MakeImageFromMemblock(t.memblock, body.image);
       t.Reset();
-      job = PlanetJob();
+      {
+        // The next planet's texture is made in this one's storage.
+        PlanetJob next;
+        next.texture.TakeStorage(t);
+        job = std::move(next);
+      }
       TYN::SetObjectImage(body.object, body.image, 0);
       step = 0;
       points[size_t(navIndex)].state = 3;

@@ -1,4 +1,5 @@
-// Memblocks: creation and its limits, the byte and number commands at the
+// Memblocks: creation and its limits, the storage of a large one deleted
+// serving the next of its size, the byte and number commands at the
 // edges of a block, files written from and read into memblocks, a sound
 // made from one, and single vertices of a mesh held in one, read and written
 // through the attributes found by name.
@@ -16,6 +17,7 @@
 #include "core/io/Memblock.h"
 #include "core/audio/Sound.h"
 #include "core/base/Error.h"
+#include "support/AllocationWatch.h"
 #include "support/MeshMemblocks.h"
 #include "support/TempFolders.h"
 #include "support/TestEngine.h"
@@ -106,6 +108,44 @@ TEST_F(Memblock, DeletingFreesTheIDAndIsSilentForAnUnknownOne)
 }
 
 // ---------------------------------------------------- bytes and numbers
+
+TEST_F(Memblock, AMemblockMadeAtTheSizeOfALargeOneDeletedTakesItsStorage)
+{
+  // Of a megabyte or more, one of each of the three sizes deleted last: the
+  // storage of one deleted serves the next made at its size, zeroed,
+  // without an allocation of that size.
+  constexpr unsigned kMB = 1 << 20, kPlanet = 4 * kMB + 12, kSky = 16 * kMB + 12, kPanel = kMB + 12;
+  const struct {
+    std::vector<unsigned> deleted;
+    unsigned made;
+    bool reused;
+  } cases[] = {
+      {{kPlanet}, kPlanet, true},
+      {{kMB}, kMB, true},
+      {{kPlanet}, kPlanet - 4, false},
+      {{kMB - 4}, kMB - 4, false},
+      {{kPlanet, kSky, kPanel}, kPlanet, true},
+      {{kPlanet, kSky, kPanel, 2 * kMB}, kPlanet, false},
+      {{kPlanet, kSky, kPlanet, kPanel}, kPlanet, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.deleted) + " then " + std::to_string(c.made));
+    for (const unsigned size : c.deleted) {
+      TYN::CreateMemblock(1, size);
+      std::memset(TYN::GetMemblockData(1), 0x5A, size);
+      TYN::DeleteMemblock(1);
+    }
+    tyn_test::WatchAllocations(true);
+    TYN::CreateMemblock(2, c.made);
+    tyn_test::WatchAllocations(false);
+    EXPECT_EQ(tyn_test::LargestAllocation() >= c.made, !c.reused);
+    ASSERT_EQ(TYN::GetMemblockSize(2), c.made);
+    const unsigned char* data = TYN::GetMemblockData(2);
+    EXPECT_TRUE(std::all_of(data, data + c.made, [](unsigned char b) { return b == 0; }));
+    TYN::DeleteMemblock(2);
+  }
+  EXPECT_TRUE(TakeReports().empty());
+}
 
 TEST_F(Memblock, ItsBytesAreReadAndWrittenInPlace)
 {

@@ -3,6 +3,7 @@
 #include "core/io/Memblock.h"
 
 #include <cstring>
+#include <memory>
 
 #include "core/base/Error.h"
 #include "core/base/File.h"
@@ -44,12 +45,55 @@ cMemblock* ValueAt(unsigned int id, unsigned int offset, unsigned int bytes, con
   return memblock;
 }
 
+// The storages of the memblocks of a megabyte or more deleted last, one of
+// each size, the three sizes deleted most recently, kept for the next
+// memblocks made at their sizes. A program that makes and deletes large
+// memblocks of a few sizes again and again (generated images, images read
+// from a pack) then zeroes and writes memory it already has: memory new to
+// the program costs a page fault at the first write of every 4 KB, a
+// millisecond or more a megabyte on a busy machine, all of it in the call
+// that zeroes it.
+constexpr uint32_t kKeptFrom = 1u << 20;
+struct KeptStorage {
+  std::unique_ptr<unsigned char[]> data;
+  uint32_t size = 0;
+};
+constexpr size_t kKeptCount = 3;
+KeptStorage g_kept[kKeptCount];  // the most recently deleted first; size 0 when none
+
+// The kept storage of that size, zeroed, taken out of the kept ones; null
+// when none is kept.
+unsigned char* TakeKept(uint32_t size)
+{
+  for (size_t i = 0; i < kKeptCount; ++i) {
+    if (!g_kept[i].data || g_kept[i].size != size) continue;
+    unsigned char* data = g_kept[i].data.release();
+    for (size_t j = i; j + 1 < kKeptCount; ++j) g_kept[j] = std::move(g_kept[j + 1]);
+    g_kept[kKeptCount - 1] = KeptStorage();
+    std::memset(data, 0, size);
+    return data;
+  }
+  return nullptr;
+}
+
+// Keeps the storage of a deleted memblock as the most recent, in place of
+// one of its size, or else of the least recent.
+void Keep(unsigned char* data, uint32_t size)
+{
+  size_t dropped = 0;
+  while (dropped + 1 < kKeptCount && g_kept[dropped].size != size) ++dropped;
+  for (size_t i = dropped; i > 0; --i) g_kept[i] = std::move(g_kept[i - 1]);
+  g_kept[0].data.reset(data);
+  g_kept[0].size = size;
+}
+
 cMemblock* NewMemblock(unsigned int id, uint32_t size)
 {
   cMemblock* memblock = new cMemblock();
   memblock->m_iID = id;
   memblock->m_iSize = size;
-  memblock->m_pData = new unsigned char[size]();
+  memblock->m_pData = size >= kKeptFrom ? TakeKept(size) : nullptr;
+  if (!memblock->m_pData) memblock->m_pData = new unsigned char[size]();
   g_Memblocks.AddItem(memblock, id);
   return memblock;
 }
@@ -84,7 +128,15 @@ void CreateMemblock(unsigned int id, unsigned int size)
   NewMemblock(id, size);
 }
 
-void DeleteMemblock(unsigned int id) { delete g_Memblocks.RemoveItem(id); }
+void DeleteMemblock(unsigned int id)
+{
+  cMemblock* memblock = g_Memblocks.RemoveItem(id);
+  if (memblock && memblock->m_pData && memblock->m_iSize >= kKeptFrom) {
+    Keep(memblock->m_pData, memblock->m_iSize);
+    memblock->m_pData = nullptr;
+  }
+  delete memblock;
+}
 
 int GetMemblockExists(unsigned int id) { return g_Memblocks.GetItem(id) ? 1 : 0; }
 

@@ -34,12 +34,6 @@ TextureCell Plus(TextureCell cell, int32_t offset)
   return cell;
 }
 
-template <typename T>
-void Free(std::vector<T>& values)
-{
-  std::vector<T>().swap(values);
-}
-
 void PutInt32(unsigned char* p, int32_t value)
 {
   const uint32_t bits = uint32_t(value);
@@ -48,25 +42,54 @@ void PutInt32(unsigned char* p, int32_t value)
 
 unsigned char Clamp255(int32_t v) { return (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v); }
 
+// The grids and the offsets emptied, their storage kept, and their sizes 0.
+void EmptyGrids(TextureGenerator& g)
+{
+  g.cells.clear();
+  g.nextCells.clear();
+  g.offsets.clear();
+  g.width = g.height = g.nextWidth = g.nextHeight = g.offsetWidth = g.offsetHeight = 0;
+}
+
 }  // namespace
 
+// The grids and the offsets are emptied but keep their storage, here and
+// between the levels: the next level, and the next texture on the same
+// generator, fill memory the program already has. Memory new to the program
+// costs the time of its page faults as it is first written, some tens of
+// microseconds a page on a busy machine, and a call that grows a grid by its
+// budget writes about 150 new pages.
+// The larger of the two grids' storages goes to the doubled grid, which
+// needs it at the last level; the grid's holds the levels before the last
+// (see the copy back).
 void TextureGenerator::Reset()
 {
-  Free(cells);
-  Free(nextCells);
-  Free(offsets);
-  width = height = nextWidth = nextHeight = offsetWidth = offsetHeight = 0;
+  EmptyGrids(*this);
+  if (cells.capacity() > nextCells.capacity()) cells.swap(nextCells);
   stage = progress = cursorX = cursorY = subPhase = 0;
   amplitude = 255;
   if (memblock != 0) g_Assets.GiveBack(kIdMemblock, memblock);
   memblock = 0;
 }
 
+void TextureGenerator::TakeStorage(TextureGenerator& from)
+{
+  EmptyGrids(*this);
+  EmptyGrids(from);
+  cells.swap(from.cells);
+  nextCells.swap(from.nextCells);
+  offsets.swap(from.offsets);
+}
+
 void TextureGenerator::Resize(int32_t w, int32_t h)
 {
   width = w;
   height = h;
-  cells.assign(size_t(std::max(w, 0)) * size_t(std::max(h, 0)), TextureCell());
+  const size_t n = size_t(std::max(w, 0)) * size_t(std::max(h, 0));
+  // A grid of the full size (a texture that is not refined) takes the
+  // doubled grid's storage while that is empty.
+  if (cells.capacity() < n && nextCells.empty() && nextCells.capacity() >= n) cells.swap(nextCells);
+  cells.assign(n, TextureCell());
 }
 
 TextureCell TextureGenerator::GetCell(int32_t x, int32_t y) const
@@ -126,16 +149,25 @@ bool TextureGenerator::Refine(TextureGenerator& grid, int32_t amplitude)
 
   if (subPhase == 3) {
     // The doubled grid becomes the grid's cells, in index order, the budget
-    // counted off per call. The grid is empty since the edge pass, so its
-    // cells take the doubled grid's storage whole: a copy into new memory
-    // would cost the time of its page faults once more, and twice the
-    // memory while it runs.
-    if (progress == 0) grid.cells.swap(nextCells);
-    progress = int32_t(std::min(N, size_t(progress) + size_t(budget)));
+    // counted off per call. The grid is empty since the edge pass. When its
+    // storage holds the level the cells are copied, and the doubled grid
+    // keeps its storage for the next level; otherwise (at the last level of
+    // a texture made again, and at every level of the first) the grid takes
+    // the doubled grid's storage whole and gives its own to it, rather than
+    // grow into new memory. So a generator that has made a texture once
+    // makes the next of that size in the storage it has: the whole size for
+    // the doubled grid, a quarter of it for the grid.
+    if (progress == 0 && grid.cells.capacity() < N) grid.cells.swap(nextCells);
+    const size_t stop = std::min(N, size_t(progress) + size_t(budget));
+    if (grid.cells.size() < stop) {
+      grid.cells.insert(grid.cells.end(), nextCells.begin() + ptrdiff_t(grid.cells.size()),
+                        nextCells.begin() + ptrdiff_t(stop));
+    }
+    progress = int32_t(stop);
     if (size_t(progress) < N) return false;
     grid.width = W;
     grid.height = H;
-    Free(nextCells);
+    nextCells.clear();
     nextWidth = nextHeight = 0;
     progress = cursorX = cursorY = subPhase = 0;
     return true;
@@ -178,9 +210,9 @@ bool TextureGenerator::Refine(TextureGenerator& grid, int32_t amplitude)
   progress += done;
   if (cursorY < h) return false;
   if (subPhase == 2) {
-    Free(grid.cells);
+    grid.cells.clear();
     grid.width = grid.height = 0;
-    Free(offsets);
+    offsets.clear();
     offsetWidth = offsetHeight = 0;
   }
   ++subPhase;

@@ -25,8 +25,13 @@ struct TextureCell {
 struct TextureGenerator {
   // Empties the grids and the offsets, zeroes the stage, progress, cursors
   // and sub-phase, sets the amplitude to 255 and gives the memblock back.
-  // The stage count, the targets and the budget stay.
+  // The stage count, the targets and the budget stay, and so does the
+  // storage of the grids and the offsets, for the next texture.
   void Reset();
+  // Empties the grids and the offsets of both (sizes 0) and takes the
+  // other's storage of them, giving this one's to it: a generator made anew
+  // in place of another goes on in the storage that one had.
+  void TakeStorage(TextureGenerator& from);
   // The grid becomes w x h zero cells.
   void Resize(int32_t w, int32_t h);
   // The cell of the grid at the wrapped position.

@@ -1,7 +1,8 @@
 // The planet generator over the universe's bodies: the jobs of the palettes,
 // the band layers, the stages of one planet call by call on a small sphere
-// with a fixed seed, the ring of a ringed planet, a body made twice, and a
-// point that goes away while its planet is being made.
+// with a fixed seed, the ring of a ringed planet, a body made twice, a
+// planet textured in the storage of the one before, and a point that goes
+// away while its planet is being made.
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "core/base/MathCommands.h"
 #include "core/face/Memblocks.h"
 #include "render/ImageCommands.h"
+#include "support/AllocationWatch.h"
 #include "support/MeshMemblocks.h"
 #include "support/SpaceTest.h"
 
@@ -265,6 +267,26 @@ TEST_F(PlanetGenerationTest, SaturnGetsItsRingAndABodyMadeAgainLeaksNothing)
   EXPECT_EQ(g_Assets.liveImages, images);
   EXPECT_EQ(g_Assets.liveObjects, objects);
   EXPECT_EQ(ObjectCount(), engineObjects);
+  ExpectNoReports();
+}
+
+TEST_F(PlanetGenerationTest, APlanetAfterAnotherIsTexturedInItsStorage)
+{
+  // A playing frame runs one planet step: the texture's steps of the
+  // planet after the first refill the grids and the image memblock of the
+  // one before, with no new large block.
+  for (int planet = 0; planet < 2; ++planet) {
+    Begin(kEarthPoint);
+    while (Planets().step < 4 || !Planets().job.started) Planets().Step();
+    const TextureGenerator& t = Planets().job.texture;
+    tyn_test::WatchAllocations(planet == 1);
+    while (t.stage < t.stageCount) Planets().Step();
+    tyn_test::WatchAllocations(false);
+    while (Planets().navIndex >= 0) Planets().Step();
+  }
+  EXPECT_LT(tyn_test::LargestAllocation(), size_t(64) << 10);
+  ASSERT_NE(g_Universe.bodies[kEarth].image, 0u);
+  EXPECT_EQ(TYN::GetImagePtr(g_Universe.bodies[kEarth].image)->GetWidth(), 1024);
   ExpectNoReports();
 }
 

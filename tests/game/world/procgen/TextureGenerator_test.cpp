@@ -1,7 +1,8 @@
 // The texture generator: wrapped grid access, the doubling level call by
 // call (the kept cells, the centres and edges within the amplitude, the calls
-// a level takes), whole refinements to the planet's and the sky's sizes,
-// image memblocks and the images made of them, and the HSL conversions.
+// a level takes), textures made again in the storage of the first, whole
+// refinements to the planet's and the sky's sizes, image memblocks and the
+// images made of them, and the HSL conversions.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "core/face/Memblocks.h"
 #include "game/world/procgen/TextureGenerator.h"
 #include "render/face/Images.h"
+#include "support/AllocationWatch.h"
 #include "support/AssetsFixture.h"
 
 namespace {
@@ -147,6 +149,39 @@ TEST(TextureGenerator, ALevelTakesItsCallsOfAtMostTheBudget)
   EXPECT_EQ(calls, std::vector<int>({21, 21, 6, 6, 6, 21}));
   EXPECT_EQ(g.width, 1024);
   EXPECT_EQ(g.cells.size(), cells);
+}
+
+TEST(TextureGenerator, ItsNextTexturesAreMadeInTheStorageOfItsFirst)
+{
+  // The planet's seven levels, and runs of four levels and of one: made
+  // again after a reset, a texture allocates nothing and comes out as a
+  // new generator makes it.
+  const struct {
+    int32_t from, to;
+  } cases[] = {{8, 1024}, {16, 256}, {4, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    const auto make = [&c](TextureGenerator& g) {
+      TYN::SetRandomSeedMT(7);
+      g.Reset();
+      g.Resize(c.from, c.from);
+      for (TextureCell& cell : g.cells) cell = {5, 5, 5};
+      for (int32_t amplitude = 255; g.height<c.to; amplitude = amplitude> 2 ? amplitude / 2 : amplitude) {
+        Level(g, amplitude);
+      }
+    };
+    TextureGenerator fresh, g;
+    make(fresh);
+    make(g);
+    for (int again = 0; again < 2; ++again) {
+      tyn_test::WatchAllocations(true);
+      make(g);
+      tyn_test::WatchAllocations(false);
+      EXPECT_EQ(tyn_test::LargestAllocation(), 0u);
+      EXPECT_EQ(g.width, c.to);
+      EXPECT_TRUE(Reds(g.cells) == Reds(fresh.cells));
+    }
+  }
 }
 
 class TextureImages : public tyn_test::AssetsTest {};
