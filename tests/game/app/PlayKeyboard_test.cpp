@@ -31,7 +31,7 @@ using namespace play_test;
 // screen into it, at a fill the software renderer keeps quick under Wine.
 // (The stations' signs are drawn at 256 x 256 into an image the window's
 // size: a smaller window loses them.)
-constexpr int kWindowWidth = 512, kWindowHeight = 384;
+constexpr int kWindowWidth = 128, kWindowHeight = 96;
 
 // What the game holds after a frame: its state, the entities, and where the
 // first three of them are, in metres from Earth's navigation point (0, 0, 0
