@@ -80,13 +80,13 @@ TEST(Display, LetterboxViewportBordersAndBounds)
   }
 }
 
-struct Conversion {
+struct DisplayConversion {
   int virtualW, virtualH, deviceW, deviceH;
   float virtualX, virtualY;
   int deviceX, deviceY;  // GL window pixels, y from the bottom
 };
 
-const Conversion kConversions[] = {
+const DisplayConversion kDisplayConversions[] = {
     {1024, 768, 1920, 1080, 0, 0, 240, 1080},    {1024, 768, 1920, 1080, 1024, 768, 1680, 0},
     {1024, 768, 1920, 1080, 512, 384, 960, 540}, {1024, 768, 1920, 1080, -170.66667f, 100, 0, 939},
     {1024, 768, 1280, 1024, 0, 0, 0, 992},       {1024, 768, 1280, 1024, 1024, 768, 1280, 32},
@@ -95,7 +95,7 @@ const Conversion kConversions[] = {
 
 TEST(Display, VirtualToDeviceAndBack)
 {
-  for (const Conversion& c : kConversions) {
+  for (const DisplayConversion& c : kDisplayConversions) {
     SCOPED_TRACE(testing::Message() << c.virtualW << "x" << c.virtualH << " on " << c.deviceW << "x"
                                     << c.deviceH << " at " << c.virtualX << "," << c.virtualY);
     Show(c.virtualW, c.virtualH, c.deviceW, c.deviceH);

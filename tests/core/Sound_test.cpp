@@ -506,13 +506,13 @@ int FreeRecords()
   return count;
 }
 
-long long g_clockMs = 0;
+long long g_soundClockMs = 0;
 
 TEST_F(Sound, InstanceIdsRiseAndRetiredRecordsAreReusedThenFreed)
 {
-  const TYN::cClockSource clock = {[] { return g_clockMs; }, [] { return 1000LL; }, [](unsigned int) {}};
+  const TYN::cClockSource clock = {[] { return g_soundClockMs; }, [] { return 1000LL; }, [](unsigned int) {}};
   TYN::SetClockSource(&clock);
-  g_clockMs = 0;
+  g_soundClockMs = 0;
   TYN::PlatformStartTimer();
 
   MakeSound(1, 1, 8, 44100, Bytes(100, 200));
@@ -543,10 +543,10 @@ TEST_F(Sound, InstanceIdsRiseAndRetiredRecordsAreReusedThenFreed)
   TYN::StopSound(1);
   EXPECT_EQ(FreeRecords(), 2);
   EXPECT_EQ(TYN::GetSoundInstancePlaying(second) + TYN::GetSoundInstancePlaying(third), 0);
-  g_clockMs = 10000;
+  g_soundClockMs = 10000;
   TYN::UpdateInput();
   EXPECT_EQ(FreeRecords(), 2);
-  g_clockMs = 11000;
+  g_soundClockMs = 11000;
   TYN::UpdateInput();
   EXPECT_EQ(FreeRecords(), 0);
   TYN::SetClockSource(nullptr);

@@ -18,7 +18,7 @@ using TYN::cCamera;
 namespace {
 
 // The tangent of half the default 70 degree field of view.
-constexpr double kTan35 = 0.7002075382097097;
+constexpr double kCameraTan35 = 0.7002075382097097;
 
 using tyn_test::LastError;
 
@@ -67,7 +67,7 @@ class CameraTest : public ::testing::Test {
   std::vector<unsigned int> m_Ids;
 };
 
-void ExpectVec(const Vector3& v, const Vector3& w, float eps = 1e-3f)
+void ExpectCameraVec(const Vector3& v, const Vector3& w, float eps = 1e-3f)
 {
   EXPECT_NEAR(v.x, w.x, eps);
   EXPECT_NEAR(v.y, w.y, eps);
@@ -162,7 +162,7 @@ TEST_F(CameraTest, PlanesAgreeWithProjection)
           world += k.pos;
           Vector3 v = world;
           v.Transform(view);
-          ExpectVec(v, local, 1e-2f);
+          ExpectCameraVec(v, local, 1e-2f);
           Vector4 h(v, 1);
           h.Transform(proj);
           if (h.w <= 0 && k.kind != kOrtho) continue;  // behind the eye
@@ -345,7 +345,7 @@ TEST_F(CameraTest, DefaultCamera)
   f.RotateByQuaternion(c->GetWorldRotation());
   Vector3 want(0, -10, 20);
   want.Normalize();
-  ExpectVec(f, want, 1e-5f);
+  ExpectCameraVec(f, want, 1e-5f);
   // The origin is in the middle of the screen.
   EXPECT_NEAR(TYN::GetScreenXFrom3D(0, 0, 0), 50, 1e-3f);
   EXPECT_NEAR(TYN::GetScreenYFrom3D(0, 0, 0), 50, 1e-3f);
@@ -358,7 +358,7 @@ TEST_F(CameraTest, ScreenFrom3D)
   cCamera* c = Add(1);
   TYN::SetCurrentCamera(c);
   TYN::SetVirtualResolutionRaw(1024, 768);
-  const float t = kTan35, u = t / 1.6f;
+  const float t = kCameraTan35, u = t / 1.6f;
   struct Case {
     Vector3 p;
     float x, y;

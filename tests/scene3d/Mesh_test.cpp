@@ -24,9 +24,9 @@ using tyn_test::GLRecorder;
 using tyn_test::LastError;
 
 // An owner whose flags and ID a test sets.
-class TestOwner : public TYN::cMeshOwner {
+class MeshTestOwner : public TYN::cMeshOwner {
  public:
-  explicit TestOwner(unsigned int id = 7) { m_iID = id; }
+  explicit MeshTestOwner(unsigned int id = 7) { m_iID = id; }
   void SetFlags(uint32_t flags) { m_iFlags = flags; }
 };
 
@@ -72,7 +72,7 @@ struct BufferLog {
   static void Clear() { GLRecorder::Take(); }
 };
 
-float FloatAt(const std::vector<unsigned char>& bytes, size_t offset)
+float MeshFloatAt(const std::vector<unsigned char>& bytes, size_t offset)
 {
   float f;
   std::memcpy(&f, bytes.data() + offset, 4);
@@ -108,7 +108,7 @@ class MeshTest : public ::testing::Test {
   }
 
   GLRecorder recording_{GLRecorder::kRecordOnly};
-  TestOwner owner_;
+  MeshTestOwner owner_;
 };
 
 // ------------------------------------------------------------ the buffers
@@ -146,13 +146,13 @@ TEST_F(MeshTest, InterleavesAttributesInOrderWithBytesPackedIntoOneWord)
   ASSERT_EQ(3u * 44u, data.size());
   EXPECT_EQ(mesh.GetChunkVertexBuffer(0), vertices[0].buffer);
   // Vertex 1: position (4, 5, 6), normal (0, 1, 0), uv (1, 0), bytes 11, 21, 31, 0, uv (0, 0).
-  EXPECT_EQ(4, FloatAt(data, 44));
-  EXPECT_EQ(6, FloatAt(data, 44 + 8));
-  EXPECT_EQ(1, FloatAt(data, 44 + 16));
-  EXPECT_EQ(1, FloatAt(data, 44 + 24));
+  EXPECT_EQ(4, MeshFloatAt(data, 44));
+  EXPECT_EQ(6, MeshFloatAt(data, 44 + 8));
+  EXPECT_EQ(1, MeshFloatAt(data, 44 + 16));
+  EXPECT_EQ(1, MeshFloatAt(data, 44 + 24));
   const unsigned char word[4] = {11, 21, 31, 0};
   EXPECT_EQ(0, std::memcmp(word, data.data() + 44 + 32, 4));
-  EXPECT_EQ(0, FloatAt(data, 44 + 36));
+  EXPECT_EQ(0, MeshFloatAt(data, 44 + 36));
   // No indices: no index buffer.
   EXPECT_TRUE(BufferLog::Filled(GL_ELEMENT_ARRAY_BUFFER).empty());
   EXPECT_EQ(0u, mesh.GetChunkIndexBuffer(0));
@@ -318,7 +318,7 @@ TEST_F(MeshTest, ARebuildRefillsItsBuffersOrMakesNewOnes)
   EXPECT_EQ((std::vector<GLuint>{vertexBuffer, indexBuffer}), BufferLog::Deleted());
   EXPECT_NE(vertexBuffer, mesh.GetChunkVertexBuffer(0));
   EXPECT_EQ(5, mesh.GetBounds().minz);
-  EXPECT_EQ(5, FloatAt(BufferLog::Filled(GL_ARRAY_BUFFER)[0].bytes, 8));
+  EXPECT_EQ(5, MeshFloatAt(BufferLog::Filled(GL_ARRAY_BUFFER)[0].bytes, 8));
   EXPECT_EQ("-", LastError());
 }
 
@@ -337,7 +337,7 @@ TEST_F(MeshTest, AnInstanceDrawsItsSourcesDataAndACloneCopiesIt)
   source.SetImage(image, 9);  // ignored
   EXPECT_EQ(nullptr, source.GetImage(9));
 
-  TestOwner other(8);
+  MeshTestOwner other(8);
   cMesh instance(&other, &source, cMesh::kInstance);
   cMesh instanceOfInstance(&other, &instance, cMesh::kInstance);
   EXPECT_EQ(&source, instance.GetSharedSource());
@@ -558,7 +558,7 @@ TEST_F(FrustumTest, TheCameraSeesBoxesCarriedIntoTheMeshesSpace)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestOwner owner;
+    MeshTestOwner owner;
     owner.SetLocalPosition(c.position);
     owner.SetLocalRotation(c.rotation);
     owner.SetLocalScale(c.scale);
@@ -574,7 +574,7 @@ TEST_F(FrustumTest, NoOwnerOrNoCameraSeesNothing)
   cMesh orphan(nullptr);
   FillPositions(orphan, {-1, -1, 9, 1, 1, 11, 0, 0, 10});
   EXPECT_EQ(0, orphan.InFrustum());
-  TestOwner owner;
+  MeshTestOwner owner;
   cMesh mesh(&owner);
   FillPositions(mesh, {-1, -1, 9, 1, 1, 11, 0, 0, 10});
   EXPECT_EQ(1, mesh.InFrustum());

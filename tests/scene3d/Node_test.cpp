@@ -25,14 +25,14 @@ class TracedNode : public cNode {
   std::string* m_Log;
 };
 
-void ExpectVec(const Vector3& v, const Vector3& w, float eps = 1e-4f)
+void ExpectNodeVec(const Vector3& v, const Vector3& w, float eps = 1e-4f)
 {
   EXPECT_NEAR(v.x, w.x, eps);
   EXPECT_NEAR(v.y, w.y, eps);
   EXPECT_NEAR(v.z, w.z, eps);
 }
 
-void ExpectQuat(const Quaternion& q, const Quaternion& r, float eps = 1e-4f)
+void ExpectNodeQuat(const Quaternion& q, const Quaternion& r, float eps = 1e-4f)
 {
   // q and -q are the same rotation.
   float s = q.Dot(r) < 0 ? -1.0f : 1.0f;
@@ -101,7 +101,7 @@ TEST(Node, GrandchildUpdatesAncestorsFirst)
   Vector3 w = c.GetWorldPosition();
   EXPECT_EQ(log, "abc");
   // a yaws 90: its +Z is the world's +X.
-  ExpectVec(w, Vector3(17, 1, 0));
+  ExpectNodeVec(w, Vector3(17, 1, 0));
   // Up to date now: a second read does no work.
   c.GetWorldPosition();
   EXPECT_EQ(log, "abc");
@@ -131,9 +131,9 @@ TEST(Node, ChildUnderScaledAndRotatedParent)
     parent.AddChild(&child);
     child.SetLocalPosition(k.childPos);
     child.SetLocalScale(k.childScale);
-    ExpectVec(child.GetWorldPosition(), k.wantPos);
-    ExpectVec(child.GetWorldScale(), k.wantScale);
-    ExpectQuat(child.GetWorldRotation(), k.rot);
+    ExpectNodeVec(child.GetWorldPosition(), k.wantPos);
+    ExpectNodeVec(child.GetWorldScale(), k.wantScale);
+    ExpectNodeQuat(child.GetWorldRotation(), k.rot);
   }
 }
 
@@ -165,12 +165,12 @@ TEST(Node, RemoveFromParent)
   p.AddChild(&b);
   p.AddChild(&c);
   b.SetLocalPosition(0, 2, 0);
-  ExpectVec(b.GetWorldPosition(), Vector3(1, 2, 0));
+  ExpectNodeVec(b.GetWorldPosition(), Vector3(1, 2, 0));
   b.RemoveFromParent();
   EXPECT_EQ(b.GetParent(), nullptr);
   EXPECT_TRUE(b.IsTransformDirty());
   EXPECT_EQ(Children(p), std::vector<cNode*>({&a, &c}));
-  ExpectVec(b.GetWorldPosition(), Vector3(0, 2, 0));
+  ExpectNodeVec(b.GetWorldPosition(), Vector3(0, 2, 0));
 }
 
 TEST(Node, DestroyingParentOrphansChildren)
@@ -183,7 +183,7 @@ TEST(Node, DestroyingParentOrphansChildren)
     parent.AddChild(&a);
     parent.AddChild(&b);
     a.SetLocalPosition(1, 0, 0);
-    ExpectVec(a.GetWorldPosition(), Vector3(12, 10, 10));
+    ExpectNodeVec(a.GetWorldPosition(), Vector3(12, 10, 10));
     b.GetWorldPosition();
   }
   for (cNode* n : {&a, &b}) {
@@ -223,17 +223,17 @@ TEST(Node, MoveAndRotateAlongOwnAxes)
     if (c.axis == 1) n.MoveLocalY(10);
     if (c.axis == 2) n.MoveLocalZ(10);
     EXPECT_TRUE(n.IsTransformDirty());
-    ExpectVec(n.GetLocalPosition(), c.want);
+    ExpectNodeVec(n.GetLocalPosition(), c.want);
   }
 
   // A turn about the node's own X after a yaw.
   cNode n;
   n.SetLocalRotationEuler(0, 90, 0);
   n.RotateLocalX(90);
-  ExpectQuat(n.GetLocalRotation(), Euler(0, 90, 0) * Euler(90, 0, 0));
+  ExpectNodeQuat(n.GetLocalRotation(), Euler(0, 90, 0) * Euler(90, 0, 0));
   n.RotateLocalY(30);
   n.RotateLocalZ(-20);
-  ExpectQuat(n.GetLocalRotation(), Euler(0, 90, 0) * Euler(90, 0, 0) * Euler(0, 30, 0) * Euler(0, 0, -20));
+  ExpectNodeQuat(n.GetLocalRotation(), Euler(0, 90, 0) * Euler(90, 0, 0) * Euler(0, 30, 0) * Euler(0, 0, -20));
 }
 
 TEST(Node, LookAtGivesWorldRotation)
@@ -259,13 +259,13 @@ TEST(Node, LookAtGivesWorldRotation)
     Vector3 d = c.target - before;
     Quaternion want;
     want.LookAt(d.x, d.y, d.z, c.roll);
-    ExpectQuat(child.GetWorldRotation(), want);
-    ExpectVec(child.GetWorldPosition(), before);
+    ExpectNodeQuat(child.GetWorldRotation(), want);
+    ExpectNodeVec(child.GetWorldPosition(), before);
     // Its forward axis points at the target.
     Vector3 f(0, 0, 1);
     f.RotateByQuaternion(child.GetWorldRotation());
     d.Normalize();
-    ExpectVec(f, d, 1e-3f);
+    ExpectNodeVec(f, d, 1e-3f);
   }
   // Looking at its own position gives the rotation of a zero direction.
   cNode n;
@@ -327,12 +327,12 @@ TEST(Node, ApplyTransformToChildrenKeepsWorldPlaces)
   parent.SetLocalPosition(0, 0, 0);
   parent.SetLocalRotation(1, 0, 0, 0);
   parent.SetLocalScale(1, 1, 1);
-  ExpectVec(a.GetWorldPosition(), wa);
-  ExpectVec(b.GetWorldPosition(), wb);
-  ExpectQuat(a.GetWorldRotation(), ra);
-  ExpectVec(b.GetWorldScale(), sb);
+  ExpectNodeVec(a.GetWorldPosition(), wa);
+  ExpectNodeVec(b.GetWorldPosition(), wb);
+  ExpectNodeQuat(a.GetWorldRotation(), ra);
+  ExpectNodeVec(b.GetWorldScale(), sb);
   // The grandchild is carried by its own parent.
-  ExpectVec(grand.GetWorldPosition(), wg, 1e-3f);
+  ExpectNodeVec(grand.GetWorldPosition(), wg, 1e-3f);
 }
 
 TEST(Node, LoopsOfParentsEnd)

@@ -18,7 +18,7 @@ namespace {
 
 using tyn_test::LastError;
 
-class Owner : public TYN::cMeshOwner {};
+class ObjOwner : public TYN::cMeshOwner {};
 
 class ObjReaderTest : public ::testing::Test {
  protected:
@@ -60,11 +60,11 @@ class ObjReaderTest : public ::testing::Test {
   }
 
   tyn_test::GLRecorder recording_{tyn_test::GLRecorder::kRecordOnly};
-  Owner owner_;
+  ObjOwner owner_;
   cMesh mesh_{&owner_};
 };
 
-using Floats = std::vector<float>;
+using ObjFloats = std::vector<float>;
 
 const char kSquareAndTriangle[] =
     "# a square and a triangle\r\n"
@@ -91,12 +91,12 @@ TEST_F(ObjReaderTest, ReadsASmallFileValueByValue)
   ASSERT_EQ(5u, mesh_.GetVertexCount());
   // The square as a fan around its first vertex, then the triangle.
   EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 0, 2, 4}), Indices());
-  EXPECT_EQ(Floats({0, 1, -3}), Values("position", 3));  // z negated
-  EXPECT_EQ(Floats({0, 1, -3}), Values("position", 4));
-  EXPECT_EQ(Floats({0.25f, 0.25f}), Values("uv", 0));  // v flipped
-  EXPECT_EQ(Floats({0, 0}), Values("uv", 3));
-  EXPECT_EQ(Floats({1, 1}), Values("uv", 4));
-  for (uint32_t v = 0; v < 5; ++v) EXPECT_EQ(Floats({0, 0, -1}), Values("normal", v));  // unit
+  EXPECT_EQ(ObjFloats({0, 1, -3}), Values("position", 3));  // z negated
+  EXPECT_EQ(ObjFloats({0, 1, -3}), Values("position", 4));
+  EXPECT_EQ(ObjFloats({0.25f, 0.25f}), Values("uv", 0));  // v flipped
+  EXPECT_EQ(ObjFloats({0, 0}), Values("uv", 3));
+  EXPECT_EQ(ObjFloats({1, 1}), Values("uv", 4));
+  for (uint32_t v = 0; v < 5; ++v) EXPECT_EQ(ObjFloats({0, 0, -1}), Values("normal", v));  // unit
   EXPECT_EQ(1u, mesh_.GetChunkCount());
   EXPECT_FLOAT_EQ(-3, mesh_.GetBounds().minz);
   EXPECT_FLOAT_EQ(1, mesh_.GetImportScale());
@@ -120,11 +120,11 @@ TEST_F(ObjReaderTest, AHeightScalesEveryCoordinate)
 {
   // y from -1 to 4: a height of 10 doubles the model.
   Load("v 1 2 3\nv 0 -1 0\nv 0 4 0\nf 1 2 3\n", 10);
-  EXPECT_EQ(Floats({2, 4, -6}), Values("position", 0));
+  EXPECT_EQ(ObjFloats({2, 4, -6}), Values("position", 0));
   EXPECT_FLOAT_EQ(2, mesh_.GetImportScale());
   // A flat model is not scaled.
   Load("v 1 0 3\nv 0 0 0\nv 5 0 0\nf 1 2 3\n", 10);
-  EXPECT_EQ(Floats({1, 0, -3}), Values("position", 0));
+  EXPECT_EQ(ObjFloats({1, 0, -3}), Values("position", 0));
 }
 
 TEST_F(ObjReaderTest, TokenFormsAndFaceSizes)
@@ -141,10 +141,10 @@ TEST_F(ObjReaderTest, TokenFormsAndFaceSizes)
       "f 1//1 2//2 3/1\n");
   EXPECT_EQ("", LastError());
   EXPECT_EQ((std::vector<std::string>{"position", "normal", "uv", "uv1"}), AttributeNames());
-  EXPECT_EQ(Floats({0, 1, 0}), Values("normal", 0));
-  EXPECT_EQ(Floats({0.6f, 0, -0.8f}), Values("normal", 1));
-  EXPECT_EQ(Floats({1, 1, 0}), Values("position", 2));
-  EXPECT_EQ(Floats({0.3f, 0.6f}), Values("uv1", 2));
+  EXPECT_EQ(ObjFloats({0, 1, 0}), Values("normal", 0));
+  EXPECT_EQ(ObjFloats({0.6f, 0, -0.8f}), Values("normal", 1));
+  EXPECT_EQ(ObjFloats({1, 1, 0}), Values("position", 2));
+  EXPECT_EQ(ObjFloats({0.3f, 0.6f}), Values("uv1", 2));
 
   // Three texture values are one pair; a face may use values written after
   // it.

@@ -14,7 +14,7 @@ namespace {
 
 using Emitter = c3DParticles;
 
-void ExpectVec(const Vector3& expected, const Vector3& v)
+void ExpectParticleVec(const Vector3& expected, const Vector3& v)
 {
   EXPECT_NEAR(expected.x, v.x, 1e-4f);
   EXPECT_NEAR(expected.y, v.y, 1e-4f);
@@ -88,8 +88,8 @@ TEST(Particles3DTest, ParticlesAgeMoveAndTakeTheirKeyframes)
   EXPECT_FLOAT_EQ(2, p.m_fSize);
   // Velocity (0, 0, 3); at age 1 the force of ages 0.5 to 1.5 acts for the
   // whole second.
-  ExpectVec(Vector3(0, -2, 3), p.m_Velocity);
-  ExpectVec(Vector3(1, 1, 6), p.m_Position);
+  ExpectParticleVec(Vector3(0, -2, 3), p.m_Velocity);
+  ExpectParticleVec(Vector3(1, 1, 6), p.m_Position);
 
   // Without interpolation the colour holds until the next keyframe's age.
   e.m_iFlags &= ~Emitter::kInterpolate;
@@ -105,7 +105,7 @@ TEST(Particles3DTest, ParticlesAgeMoveAndTakeTheirKeyframes)
   e.Update(1);
   EXPECT_FALSE(p.m_bAlive);
   EXPECT_TRUE(e.AnyAlive());
-  ExpectVec(before + p.m_Velocity, p.m_Position);
+  ExpectParticleVec(before + p.m_Velocity, p.m_Position);
   e.Update(1);
   EXPECT_FALSE(e.AnyAlive());
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Bytes(const cString& s) { return std::string(s.GetStr(), s.GetLength()); }
+std::string StringBytes(const cString& s) { return std::string(s.GetStr(), s.GetLength()); }
 
 // Code points of a UTF-8 text, decoded independently of the string module.
 std::vector<int> CodePoints(const std::string& utf8)
@@ -51,20 +51,20 @@ TEST(String, AssignmentConvertsIllFormedTextFromWindows1252)
   for (const Conversion& c : cases) {
     SCOPED_TRACE(c.in);
     cString s(c.in);
-    EXPECT_EQ(Bytes(s), c.out);
+    EXPECT_EQ(StringBytes(s), c.out);
     EXPECT_EQ(s.GetLength(), strlen(c.out));
     EXPECT_EQ(s.GetNumChars(), c.chars);
 
     // Every text-taking entry makes the same choice.
     cString a("-");
     a.Append(c.in);
-    EXPECT_EQ(Bytes(a), std::string("-") + c.out);
+    EXPECT_EQ(StringBytes(a), std::string("-") + c.out);
     cString p("-");
     p.Prepend(c.in);
-    EXPECT_EQ(Bytes(p), std::string(c.out) + "-");
+    EXPECT_EQ(StringBytes(p), std::string(c.out) + "-");
     cString n;
     n.SetStrN(c.in, (unsigned int)strlen(c.in));
-    EXPECT_EQ(Bytes(n), c.out);
+    EXPECT_EQ(StringBytes(n), c.out);
     EXPECT_EQ(n.GetNumChars(), c.chars);
   }
 }
@@ -211,7 +211,7 @@ TEST(String, CapacityGrowsByHalfAndShrinksByHalves)
 
   cString ill("ab\xE9", 10);  // ill-formed: sized as an assignment instead
   EXPECT_EQ(ill.GetCapacity(), 6u);
-  EXPECT_EQ(Bytes(ill), "ab\xC3\xA9");
+  EXPECT_EQ(StringBytes(ill), "ab\xC3\xA9");
 }
 
 TEST(String, EmptyNullAndClearedStrings)
@@ -255,7 +255,7 @@ TEST(String, CopiesOwnTheirBuffers)
   c = a;
   a.SetStr("other");
   for (const cString* s : {&b, &c}) {
-    EXPECT_EQ(Bytes(*s), "h\xC3\xA9llo w\xC3\xB6rld, a long text");
+    EXPECT_EQ(StringBytes(*s), "h\xC3\xA9llo w\xC3\xB6rld, a long text");
     EXPECT_EQ(s->GetNumChars(), 24u);
     EXPECT_EQ(s->CharAt(10), 'd');
     EXPECT_EQ(s->CharAt(7), 0xF6);
@@ -269,11 +269,11 @@ TEST(String, AppendAndPrependToItself)
 {
   cString s("ab\xE2\x82\xAC");
   s.Append(s);
-  EXPECT_EQ(Bytes(s), "ab\xE2\x82\xAC");
+  EXPECT_EQ(StringBytes(s), "ab\xE2\x82\xAC");
   s.Append(s.GetStr());
-  EXPECT_EQ(Bytes(s), "ab\xE2\x82\xAC");
+  EXPECT_EQ(StringBytes(s), "ab\xE2\x82\xAC");
   s.Prepend(s);
-  EXPECT_EQ(Bytes(s),
+  EXPECT_EQ(StringBytes(s),
             "ab\xE2\x82\xAC"
             "ab\xE2\x82\xAC");
   EXPECT_EQ(s.GetNumChars(), 6u);
@@ -283,13 +283,13 @@ TEST(String, TextFromInsideTheOwnBufferIsCopiedFirst)
 {
   cString s("prefix/and a longer tail that forces a new buffer");
   s.SetStr(s.GetStr() + 7);
-  EXPECT_EQ(Bytes(s), "and a longer tail that forces a new buffer");
+  EXPECT_EQ(StringBytes(s), "and a longer tail that forces a new buffer");
   s.Append(s.GetStr() + 4);
-  EXPECT_EQ(Bytes(s), "and a longer tail that forces a new buffera longer tail that forces a new buffer");
+  EXPECT_EQ(StringBytes(s), "and a longer tail that forces a new buffera longer tail that forces a new buffer");
   s.SetStrN(s.GetStr() + 4, 6);
-  EXPECT_EQ(Bytes(s), "a long");
+  EXPECT_EQ(StringBytes(s), "a long");
   s.Format("%s+%s", s.GetStr(), s.GetStr());
-  EXPECT_EQ(Bytes(s), "a long+a long");
+  EXPECT_EQ(StringBytes(s), "a long+a long");
 }
 
 TEST(String, AppendVariants)
@@ -300,7 +300,7 @@ TEST(String, AppendVariants)
   s.AppendChar(0);
   EXPECT_EQ(s.GetCapacity(), 0u);
   s.AppendUnicode(233);
-  EXPECT_EQ(Bytes(s), "\xC3\xA9");
+  EXPECT_EQ(StringBytes(s), "\xC3\xA9");
   s.AppendUnicode(0);
   s.AppendUnicode(0x110000);
   s.AppendUnicode(-1);
@@ -308,7 +308,7 @@ TEST(String, AppendVariants)
   s.AppendUInt(4294967295u);
   s.AppendChar('!');
   s.AppendUtf8("\xE2\x82\xAC");
-  EXPECT_EQ(Bytes(s), "\xC3\xA9-54294967295!\xE2\x82\xAC");
+  EXPECT_EQ(StringBytes(s), "\xC3\xA9-54294967295!\xE2\x82\xAC");
   EXPECT_EQ(s.GetNumChars(), 15u);
 
   cString n("x");
@@ -316,12 +316,12 @@ TEST(String, AppendVariants)
       "\xE2\x82\xAC"
       "abc",
       2);  // the sequence crosses the n-th byte
-  EXPECT_EQ(Bytes(n), "x\xC3\xA2\xE2\x80\x9A");
+  EXPECT_EQ(StringBytes(n), "x\xC3\xA2\xE2\x80\x9A");
   n.AppendN(
       "\xE2\x82\xAC"
       "abc",
       4);
-  EXPECT_EQ(Bytes(n),
+  EXPECT_EQ(StringBytes(n),
             "x\xC3\xA2\xE2\x80\x9A\xE2\x82\xAC"
             "a");
   EXPECT_EQ(n.GetNumChars(), 5u);
@@ -385,10 +385,10 @@ TEST(String, FormatResults)
 {
   cString s("old");
   s.Format("%d-%s-%.2f", 42, "x\xC3\xA9", 1.5);
-  EXPECT_EQ(Bytes(s), "42-x\xC3\xA9-1.50");
+  EXPECT_EQ(StringBytes(s), "42-x\xC3\xA9-1.50");
   EXPECT_EQ(s.GetNumChars(), 10u);
   s.Format("%d\xE9", 5);  // an ill-formed format is converted
-  EXPECT_EQ(Bytes(s), "5\xC3\xA9");
+  EXPECT_EQ(StringBytes(s), "5\xC3\xA9");
   s.Format("%s", "");
   EXPECT_EQ(s.GetLength(), 0u);
   s.Format(nullptr);

@@ -18,7 +18,7 @@ namespace {
 
 using tyn_test::SpaceAudioTest;
 
-constexpr float kLevel = 0.5f;  // the test sounds' level at full volume
+constexpr float kCombatLevel = 0.5f;  // the test sounds' level at full volume
 
 class CombatSounds : public SpaceAudioTest {
  protected:
@@ -33,7 +33,7 @@ class CombatSounds : public SpaceAudioTest {
     TYN::SetObjectCollisionMode(billboard, 0);
     g_Universe.dustBillboard = billboard;
     for (GameSound sound : {kSoundLaser, kSoundExplode1, kSoundExplode2, kSoundExplode3, kSoundImpact})
-      MakeSound(sound, kLevel);
+      MakeSound(sound, kCombatLevel);
   }
   void TearDown() override
   {
@@ -112,7 +112,7 @@ TEST_F(CombatSounds, AnAIsLaserSoundsAtItsShooterAndAtThePlayerItHits)
     FlyShots();
     EXPECT_LT(Entity(player).shield, 100);
     EXPECT_EQ(standin::GetSourceVoiceCount(), voices + c.voices);
-    ExpectLevel(kLevel * c.volume / 100);
+    ExpectLevel(kCombatLevel * c.volume / 100);
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(CombatSounds, AnExplosionCarriesTenTimesAsFar)
   EXPECT_FALSE(Entity(ship).alive);
   EXPECT_EQ(standin::GetSourceVoiceCount(), voices + 1);
   // 505 x 0.1 rounded up.
-  ExpectLevel(kLevel * 49 / 100);
+  ExpectLevel(kCombatLevel * 49 / 100);
 }
 
 TEST_F(CombatSounds, ACollisionSoundsAtItsSlidePoint)
@@ -152,7 +152,7 @@ TEST_F(CombatSounds, ACollisionSoundsAtItsSlidePoint)
   Collisions::Resolve();
   EXPECT_NEAR(Entity(mover).position.z.Value(), 28.5f, 1e-3f);
   EXPECT_EQ(standin::GetSourceVoiceCount(), voices + 1);
-  ExpectLevel(kLevel * 71 / 100);
+  ExpectLevel(kCombatLevel * 71 / 100);
 }
 
 }  // namespace

@@ -131,15 +131,15 @@ TEST_F(Radars, TheNearestDistanceCountsObjectsBeyondTheRange)
 }
 
 // Contacts drawn in a started engine's window, one screen pixel a unit.
-constexpr int kWidth = 200, kHeight = 100;
+constexpr int kRadarWidth = 200, kRadarHeight = 100;
 
-class RadarDrawing : public SpaceFixture<tyn_test::StartedEngineTest<kWidth, kHeight>> {
+class RadarDrawing : public SpaceFixture<tyn_test::StartedEngineTest<kRadarWidth, kRadarHeight>> {
  protected:
   void SetUp() override
   {
     SpaceFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    TYN::SetVirtualResolution(kWidth, kHeight);
+    TYN::SetVirtualResolution(kRadarWidth, kRadarHeight);
     TYN::SetClearColor(0, 0, 0);
     TYN::ClearScreen();
   }
@@ -148,8 +148,8 @@ class RadarDrawing : public SpaceFixture<tyn_test::StartedEngineTest<kWidth, kHe
   static std::vector<int> Pixel(int x, int y)
   {
     unsigned char* data = nullptr;
-    cRenderer::ReadScreenPixels(&data, 0, 0, kWidth, kHeight);
-    const unsigned char* p = data + (size_t(kHeight - 1 - y) * kWidth + x) * 4;
+    cRenderer::ReadScreenPixels(&data, 0, 0, kRadarWidth, kRadarHeight);
+    const unsigned char* p = data + (size_t(kRadarHeight - 1 - y) * kRadarWidth + x) * 4;
     std::vector<int> rgb(p, p + 3);
     delete[] data;
     return rgb;

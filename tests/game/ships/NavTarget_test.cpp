@@ -13,7 +13,7 @@ namespace {
 
 using tyn_test::SpaceAudioTest;
 
-constexpr float kBeepLevel = 0.5f * 0.8f;  // the beep's level at volume 80
+constexpr float kNavBeepLevel = 0.5f * 0.8f;  // the beep's level at volume 80
 
 class NavTargets : public SpaceAudioTest {
  protected:
@@ -30,7 +30,7 @@ class NavTargets : public SpaceAudioTest {
   {
     const float level = Mix(10)[0];
     TYN::StopSound(0);
-    return int(std::lround(level / kBeepLevel));
+    return int(std::lround(level / kNavBeepLevel));
   }
 
   static NavTarget& Target(int32_t index) { return Entity(index).target; }

@@ -21,7 +21,7 @@ using tyn_test::AssetSpaceTest;
 constexpr int32_t kEarth = 3, kJupiter = 10, kSaturn = 16;
 // The navigation points of the build: Sol, Mercury, Venus, Earth, Mars,
 // Jupiter, Saturn.
-constexpr int32_t kEarthPoint = 3, kSaturnPoint = 6;
+constexpr int32_t kEarthNavPoint = 3, kSaturnPoint = 6;
 
 class PlanetGenerationTest : public AssetSpaceTest {
  protected:
@@ -175,7 +175,7 @@ TEST_F(PlanetGenerationTest, BandsTileTheSphereFromPoleToPole)
 
 TEST_F(PlanetGenerationTest, EarthIsMadeStageByStage)
 {
-  Begin(kEarthPoint);
+  Begin(kEarthNavPoint);
   SolarBody& earth = g_Universe.bodies[kEarth];
   // Step 0: the base colour on every group.
   Planets().Step();
@@ -237,7 +237,7 @@ TEST_F(PlanetGenerationTest, EarthIsMadeStageByStage)
   // Done: the image on the object, the point loaded, the generator idle.
   EXPECT_EQ(Planets().navIndex, -1);
   EXPECT_EQ(Planets().step, 0);
-  EXPECT_EQ(g_Universe.navPoints[kEarthPoint].state, 3);
+  EXPECT_EQ(g_Universe.navPoints[kEarthNavPoint].state, 3);
   ASSERT_NE(earth.image, 0u);
   ASSERT_NE(TYN::GetImagePtr(earth.image), nullptr);
   EXPECT_EQ(TYN::GetImagePtr(earth.image)->GetWidth(), 1024);
@@ -276,7 +276,7 @@ TEST_F(PlanetGenerationTest, APlanetAfterAnotherIsTexturedInItsStorage)
   // planet after the first refill the grids and the image memblock of the
   // one before, with no new large block.
   for (int planet = 0; planet < 2; ++planet) {
-    Begin(kEarthPoint);
+    Begin(kEarthNavPoint);
     while (Planets().step < 4 || !Planets().job.started) Planets().Step();
     const TextureGenerator& t = Planets().job.texture;
     tyn_test::WatchAllocations(planet == 1);
@@ -296,13 +296,13 @@ TEST_F(PlanetGenerationTest, APointThatGoesAwayReleasesTheGenerator)
     const char* what;
     void (*leave)();
   } cases[] = {
-      {"unloaded", [] { g_Universe.navPoints[kEarthPoint].Unload(kEarthPoint); }},
-      {"to be removed", [] { g_Universe.navPoints[kEarthPoint].state = 4; }},
-      {"removed", [] { g_Universe.navPoints.resize(kEarthPoint); }},
+      {"unloaded", [] { g_Universe.navPoints[kEarthNavPoint].Unload(kEarthNavPoint); }},
+      {"to be removed", [] { g_Universe.navPoints[kEarthNavPoint].state = 4; }},
+      {"removed", [] { g_Universe.navPoints.resize(kEarthNavPoint); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Begin(kEarthPoint);
+    Begin(kEarthNavPoint);
     for (int n = 0; n < 300 && Planets().step < 4; ++n) Planets().Step();
     ASSERT_EQ(Planets().step, 4);
     const std::vector<NavPoint> kept = g_Universe.navPoints;
@@ -311,8 +311,8 @@ TEST_F(PlanetGenerationTest, APointThatGoesAwayReleasesTheGenerator)
     EXPECT_EQ(Planets().navIndex, -1);
     EXPECT_EQ(Planets().step, 0);
     EXPECT_FALSE(Planets().job.started);
-    if (size_t(kEarthPoint) < g_Universe.navPoints.size())
-      EXPECT_NE(g_Universe.navPoints[kEarthPoint].state, 3);
+    if (size_t(kEarthNavPoint) < g_Universe.navPoints.size())
+      EXPECT_NE(g_Universe.navPoints[kEarthNavPoint].state, 3);
     g_Universe.navPoints = kept;
   }
   ExpectNoReports();

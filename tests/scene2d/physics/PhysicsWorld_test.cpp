@@ -10,20 +10,20 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kWorldPi = 3.14159265358979f;
 // Polygons carry a skin of 0.01 and contacts settle 0.005 into each other,
 // so a polygon resting on a polygon keeps their cores 0.015 apart, and a
 // circle on a polygon keeps 0.005 beyond its radius.
 constexpr float kPolygonGap = 0.015f;
 constexpr float kCircleGap = 0.005f;
 // A regular 12-gon of circumradius 0.5 lying on a flat side.
-const float kTwelveInradius = 0.5f * std::cos(kPi / 12);
+const float kTwelveInradius = 0.5f * std::cos(kWorldPi / 12);
 
 std::vector<b2Vec2> Twelve(float radius)
 {
   std::vector<b2Vec2> points;
   for (int i = 0; i < 12; ++i) {
-    const float a = (15.0f + 30.0f * i) * kPi / 180.0f;  // a side at the bottom
+    const float a = (15.0f + 30.0f * i) * kWorldPi / 180.0f;  // a side at the bottom
     points.push_back(radius * b2Vec2(std::cos(a), std::sin(a)));
   }
   return points;

@@ -27,7 +27,7 @@ using tyn_test::RGB;
 
 typedef std::vector<std::pair<float, float>> Points;
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kSpriteDt = 1.0f / 60;
 const float kRoot5 = std::sqrt(5.0f), kRoot20 = std::sqrt(20.0f);
 
 Points Vertices(const b2Shape* shape)
@@ -353,7 +353,7 @@ TEST_F(SpritePhysics, TheBodyFollowsTheSettersAndTheSpriteItsBody)
 
   // The sprite takes the body's angle as it is, beyond a full turn too.
   body->SetTransform(b2Vec2(10, 20), 7.0f);
-  sprite->Update(kDt);
+  sprite->Update(kSpriteDt);
   EXPECT_NEAR(sprite->GetXByOffset(), 50, 1e-3);
   EXPECT_NEAR(sprite->GetYByOffset(), 100, 1e-3);
   EXPECT_FLOAT_EQ(sprite->GetAngleRad(), 7.0f);
@@ -368,7 +368,7 @@ TEST_F(SpritePhysics, MovingABodyTakesTheWorldContactCursorPastItsContacts)
   box->SetPosition(105, 55);
   box->SetShape(1, 0);
   box->CreatePhysicsBody(2);
-  TYN::StepPhysics(kDt);
+  TYN::StepPhysics(kSpriteDt);
   b2Contact* contact = TYN::GetPhysicsWorld()->GetContactList();
   ASSERT_NE(contact, nullptr);
   ASSERT_EQ(contact->GetNext(), nullptr);
@@ -395,15 +395,15 @@ TEST_F(SpritePhysics, AnOutlineSpriteFallsAndRestsOnTheBottomWall)
   int done = 0;
   for (const Check& c : checks) {
     for (; done < c.steps; ++done) {
-      TYN::StepPhysics(kDt);
-      sprite->Update(kDt);
+      TYN::StepPhysics(kSpriteDt);
+      sprite->Update(kSpriteDt);
     }
     EXPECT_NEAR(sprite->GetXByOffset(), 160, 1e-3) << c.steps;
     EXPECT_NEAR(sprite->GetYByOffset(), c.y, 2e-3) << c.steps;
   }
   for (; done < 330; ++done) {
-    TYN::StepPhysics(kDt);
-    sprite->Update(kDt);
+    TYN::StepPhysics(kSpriteDt);
+    sprite->Update(kSpriteDt);
   }
   // The flat bottom (pixel row 31, 15 units below the centre) lies on the
   // bottom wall's face at y = 240, the two skins 0.015 physics units apart.

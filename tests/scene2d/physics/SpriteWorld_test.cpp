@@ -19,15 +19,15 @@ namespace {
 using tyn_test::kBlack;
 using tyn_test::kGreen;
 
-constexpr int kWidth = 640, kHeight = 400;
+constexpr int kWorldWidth = 640, kWorldHeight = 400;
 
-class SpriteWorld : public tyn_test::StartedEngineTest<kWidth, kHeight> {
+class SpriteWorld : public tyn_test::StartedEngineTest<kWorldWidth, kWorldHeight> {
  protected:
   void SetUp() override
   {
     StartedEngineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    TYN::SetVirtualResolution(kWidth, kHeight);
+    TYN::SetVirtualResolution(kWorldWidth, kWorldHeight);
     ASSERT_EQ(TYN::GetAspectCorrection(), 1.0f);
     TYN::SetClearColor(0, 0, 0);
   }
@@ -75,10 +75,10 @@ TEST_F(SpriteWorld, AnOutlineSpriteFallsOntoTheBottomWallAndIsDrawnThere)
 
   TYN::ClearScreen();
   TYN::Render();
-  const int top = kHeight - 32;
-  EXPECT_EQ(tyn_test::ReadPixel(306, top + 29, kHeight), kGreen);
-  EXPECT_EQ(tyn_test::ReadPixel(332, top + 3, kHeight), kBlack);
-  EXPECT_EQ(tyn_test::ReadPixel(320, top - 10, kHeight), kBlack);
+  const int top = kWorldHeight - 32;
+  EXPECT_EQ(tyn_test::ReadPixel(306, top + 29, kWorldHeight), kGreen);
+  EXPECT_EQ(tyn_test::ReadPixel(332, top + 3, kWorldHeight), kBlack);
+  EXPECT_EQ(tyn_test::ReadPixel(320, top - 10, kWorldHeight), kBlack);
 }
 
 }  // namespace

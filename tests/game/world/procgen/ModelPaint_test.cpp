@@ -20,15 +20,15 @@ using tyn_test::TakeReports;
 
 constexpr uint32_t kMesh = 5;
 
-struct Colour {
+struct PaintColour {
   int red, green, blue, alpha;
-  bool operator==(const Colour& o) const
+  bool operator==(const PaintColour& o) const
   {
     return red == o.red && green == o.green && blue == o.blue && alpha == o.alpha;
   }
 };
 
-void PrintTo(const Colour& c, std::ostream* os)
+void PrintTo(const PaintColour& c, std::ostream* os)
 {
   *os << "(" << c.red << ", " << c.green << ", " << c.blue << ", " << c.alpha << ")";
 }
@@ -49,7 +49,7 @@ class ModelPaint : public tyn_test::AssetsTest {
     return data;
   }
 
-  static Colour ColourOf(uint32_t vertex)
+  static PaintColour ColourOf(uint32_t vertex)
   {
     return {TYN::GetMeshMemblockVertexRed(kMesh, vertex), TYN::GetMeshMemblockVertexGreen(kMesh, vertex),
             TYN::GetMeshMemblockVertexBlue(kMesh, vertex), TYN::GetMeshMemblockVertexAlpha(kMesh, vertex)};
@@ -95,7 +95,7 @@ TEST_F(ModelPaint, ASpotFallsOffWithTheDistanceOfEachGroup)
     data.radiusFactor = c.radiusFactor;
     data.PaintSpot(c.centre, c.red, 0, 0, c.size);
     EXPECT_EQ(Reds(6), c.reds) << c.what;
-    EXPECT_EQ(ColourOf(1), (Colour{c.reds[1], 0, 0, 0})) << c.what;
+    EXPECT_EQ(ColourOf(1), (PaintColour{c.reds[1], 0, 0, 0})) << c.what;
     TYN::DeleteMemblock(kMesh);
   }
   EXPECT_TRUE(TakeReports().empty());
@@ -119,11 +119,11 @@ TEST_F(ModelPaint, AddingAndBlendingKeepUnderTheCeiling)
   const struct {
     const char* what;
     bool blend;
-    Colour before;
+    PaintColour before;
     int red, green, blue;
     float weight;
     int ceiling;
-    Colour after;
+    PaintColour after;
   } cases[] = {
       // Products rounded up (1.5 to 2, -2.5 to -2), held to the ceiling,
       // the alpha kept.
@@ -146,7 +146,7 @@ TEST_F(ModelPaint, AddingAndBlendingKeepUnderTheCeiling)
     }
     EXPECT_EQ(ColourOf(0), c.after) << c.what;
     EXPECT_EQ(ColourOf(2), c.after) << c.what;
-    EXPECT_EQ(ColourOf(1), (Colour{0, 0, 0, 0})) << c.what;
+    EXPECT_EQ(ColourOf(1), (PaintColour{0, 0, 0, 0})) << c.what;
     TYN::DeleteMemblock(kMesh);
   }
 }
@@ -179,7 +179,7 @@ TEST_F(ModelPaint, AFarVertexIsNeitherInASpotNorTheNearest)
   // at full strength on black adds or blends to red; the other group keeps
   // its colour and alpha.
   const std::vector<Vector3> positions = {{0, 0, 0}, {1e30f, 0, 0}};
-  const Colour kept = {10, 20, 30, 7};
+  const PaintColour kept = {10, 20, 30, 7};
   for (int32_t mode : {1, 2}) {
     for (int32_t centre : {0, 1}) {
       ModelData data = Over(positions);
@@ -187,7 +187,7 @@ TEST_F(ModelPaint, AFarVertexIsNeitherInASpotNorTheNearest)
       data.paintMode = mode;
       data.SetGroupColour(1 - centre, int32_t(kMesh), kept.red, kept.green, kept.blue, kept.alpha);
       data.PaintSpot(centre, 255, 0, 0, 1e30f);
-      EXPECT_EQ(ColourOf(uint32_t(centre)), (Colour{255, 0, 0, 0}))
+      EXPECT_EQ(ColourOf(uint32_t(centre)), (PaintColour{255, 0, 0, 0}))
           << "mode " << mode << ", centre " << centre;
       EXPECT_EQ(ColourOf(uint32_t(1 - centre)), kept) << "mode " << mode << ", centre " << centre;
       TYN::DeleteMemblock(kMesh);
