@@ -233,7 +233,8 @@ TEST(Node, MoveAndRotateAlongOwnAxes)
   ExpectNodeQuat(n.GetLocalRotation(), Euler(0, 90, 0) * Euler(90, 0, 0));
   n.RotateLocalY(30);
   n.RotateLocalZ(-20);
-  ExpectNodeQuat(n.GetLocalRotation(), Euler(0, 90, 0) * Euler(90, 0, 0) * Euler(0, 30, 0) * Euler(0, 0, -20));
+  ExpectNodeQuat(n.GetLocalRotation(),
+                 Euler(0, 90, 0) * Euler(90, 0, 0) * Euler(0, 30, 0) * Euler(0, 0, -20));
 }
 
 TEST(Node, LookAtGivesWorldRotation)

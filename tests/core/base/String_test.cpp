@@ -285,7 +285,8 @@ TEST(String, TextFromInsideTheOwnBufferIsCopiedFirst)
   s.SetStr(s.GetStr() + 7);
   EXPECT_EQ(StringBytes(s), "and a longer tail that forces a new buffer");
   s.Append(s.GetStr() + 4);
-  EXPECT_EQ(StringBytes(s), "and a longer tail that forces a new buffera longer tail that forces a new buffer");
+  EXPECT_EQ(StringBytes(s),
+            "and a longer tail that forces a new buffera longer tail that forces a new buffer");
   s.SetStrN(s.GetStr() + 4, 6);
   EXPECT_EQ(StringBytes(s), "a long");
   s.Format("%s+%s", s.GetStr(), s.GetStr());
