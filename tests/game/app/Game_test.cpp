@@ -42,9 +42,10 @@ using namespace shipped_keys;
 
 using play_test::Player;
 
-// The game draws its 1024 x 768 virtual screen into a window of a quarter
-// of that area, which the software renderer fills four times as fast.
-class GamePlay : public play_test::GameStartTest<512, 384> {
+// The game draws its 1024 x 768 virtual screen into a window of 1/64 of
+// that area, which the software renderer fills quickly: nothing here looks
+// at the frame's pixels.
+class GamePlay : public play_test::GameStartTest<128, 96> {
  protected:
   // The program's start, with the settings and profiles that the build puts
   // beside it; the warning screen's frames make it the costly part, so a

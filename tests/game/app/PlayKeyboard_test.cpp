@@ -29,8 +29,8 @@ using namespace play_test;
 
 // The game window's client size: the game draws its 1024 x 768 virtual
 // screen into it, at a fill the software renderer keeps quick under Wine.
-// (The stations' signs are drawn at 256 x 256 into an image the window's
-// size: a smaller window loses them.)
+// Nothing compared depends on it: the stations' signs are drawn into an
+// image at least their own 256 x 256.
 constexpr int kWindowWidth = 128, kWindowHeight = 96;
 
 // What the game holds after a frame: its state, the entities, and where the
