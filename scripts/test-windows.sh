@@ -4,6 +4,10 @@
 # and a smoke run of Orvane.exe under Wine: on the display when one is set,
 # else on a 1280 x 800 Xvfb screen. Arguments go to ctest.
 # Installing is left to scripts/install-deps.sh.
+# The test command sets ORVANE_BUILD_AFTER (a file whose coming the build
+# waits for), ORVANE_BUILT (a file made once the build has ended, well or
+# not) and ORVANE_HOST_PACK (the resource pack of the host's build, taken
+# instead of a build of its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -102,6 +106,15 @@ run_on_screen()
   # debugger.
   export WINEDLLOVERRIDES="mscoree,mshtml=;xaudio2_7,xaudio2_8,xaudio2_9=;winedbg.exe="
   export LIBGL_ALWAYS_SOFTWARE=1
+  # Mesa's software renderer draws in the calling thread (scripts/test.sh).
+  export LP_NUM_THREADS=0
+  # Under Wine, Mesa allocates from the Linux C library with its default
+  # settings, which give the top of the heap back whenever a frame frees its
+  # large blocks and take it again the next frame, a page fault at a time:
+  # that cost five times the drawing. The thresholds are set as the
+  # stand-in sets them in the Linux programs' heap (crt_heap.cpp), only
+  # larger, so that no frame's blocks come and go from the system.
+  export GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_threshold=33554432
   # Run wine on each test program, and keep one server up for all of them.
   # shellcheck disable=SC2064 # the server's path is fixed now
   trap "'$wineserver' -k >/dev/null 2>&1 || true" EXIT
@@ -128,19 +141,32 @@ if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   echo "Windows step skipped: mingw-w64 (g++-mingw-w64-x86-64-posix) is not installed."
   exit 0
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=ON \
+built() {
+  if [ -n "${ORVANE_BUILT:-}" ]; then touch "$ORVANE_BUILT"; fi
+  ORVANE_BUILT=""
+}
+trap built EXIT
+if [ -n "${ORVANE_BUILD_AFTER:-}" ]; then
+  while [ ! -e "$ORVANE_BUILD_AFTER" ]; do sleep 2; done
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=ON -DORVANE_BENCH=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh;$(wine_program)"
 cmake --build "$build"
 
 # The resource pack: a cross build runs no program of its own, so a build
-# for this machine, of the content and the pack builder only, writes it, and
-# it goes beside Orvane.exe, and beside the test programs, which start the
-# game on it.
-cmake -S . -B "$root/build/windows-pack" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build/windows-pack" --target orvane_pack_file
-cp "$root/build/windows-pack/rp.pck" "$build/rp.pck"
-cp "$root/build/windows-pack/rp.pck" "$build/tests/rp.pck"
+# for this machine, of the content and the pack builder only, writes it
+# (unless the host's build has one), and it goes beside Orvane.exe, and
+# beside the test programs, which start the game on it.
+pack=${ORVANE_HOST_PACK:-}
+if [ -z "$pack" ] || [ ! -s "$pack" ]; then
+  cmake -S . -B "$root/build/windows-pack" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF >/dev/null
+  cmake --build "$root/build/windows-pack" --target orvane_pack_file
+  pack=$root/build/windows-pack/rp.pck
+fi
+cp "$pack" "$build/rp.pck"
+cp "$pack" "$build/tests/rp.pck"
+built
 
 wine=$(wine_program)
 if [ -z "$wine" ] || [ -z "$(wineserver_program)" ]; then

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the formatting, then builds and runs every
-# test in these steps, side by side where the cores allow:
+# test in these steps:
 #   tests  the suite, built with the system compiler           build/tests
-#          (then every test program once more, its tests shuffled)
+#          (then every test once more, its program's tests shuffled)
 #   asan   the suite under AddressSanitizer and UBSan (clang)  build/asan
 #   fuzz   every fuzz target for a short fixed time, from the asan build
 #   tsan   the thread tests under ThreadSanitizer (clang)      build/tsan
 #   windows  the Windows programs (mingw-w64), tested under Wine  build/windows
-# Tests that open a window run on Mesa's software OpenGL, under one Xvfb
-# server (a 1280 x 800, 24-bit screen) when no display is set. Each step
-# writes build/logs/<step>.log; the summary at the end names the steps that
-# failed and shows the end of their logs. Arguments go to the suite's ctest.
+# The steps' builds take their turns, one at a time with every core, in the
+# order tests, windows, asan, tsan; each step's tests run as soon as its build
+# is done, beside the builds that follow. Tests that open a window run on
+# Mesa's software OpenGL, under one Xvfb server (a 1280 x 800, 24-bit screen)
+# when no display is set. Each step writes build/logs/<step>.log; the summary
+# at the end names the steps that failed and shows the end of their logs.
+# Arguments go to the suite's ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,12 +22,16 @@ scripts/check-format.sh
 cores=$(nproc)
 logs=build/logs
 mkdir -p "$logs"
-rm -f "$logs"/*.status
+rm -f "$logs"/*.status "$logs"/*.built
 export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's shader cache would be written into the user's own cache folder (it
 # takes no notice of the tests' HOME), by a thread that is still stopping
 # while LeakSanitizer looks through the threads at exit.
 export MESA_SHADER_CACHE_DISABLE=true
+# Mesa's software renderer draws in the calling thread: its worker threads'
+# meetings cost more than they give on the tests' small frames, with several
+# tests at once on every core.
+export LP_NUM_THREADS=0
 exec 5>&1 # the steps report their progress here, while their output goes to their logs
 started=$SECONDS
 
@@ -72,18 +79,44 @@ mesa_llvm() {
   done
 }
 
-step_tests() {
+# The builds take their turns in this order; a step waits for the build
+# before its own to end (well or not) before it starts its own build.
+build_order=(tests windows asan tsan)
+build_turn() { # step name, then the build command
+  local name=$1 previous=""
+  shift
+  for step in "${build_order[@]}"; do
+    [ "$step" = "$name" ] && break
+    previous=$step
+  done
+  if [ -n "$previous" ]; then
+    while [ ! -e "$logs/$previous.built" ]; do sleep 2; done
+  fi
+  local status=0
+  "$@" || status=$?
+  touch "$logs/$name.built"
+  return "$status"
+}
+
+build_tests() {
   configure build/tests
   cmake --build build/tests -j "$cores"
+}
+step_tests() {
+  build_turn tests build_tests
   ctest --test-dir build/tests --output-on-failure -j "$cores" "$@"
   scripts/run-shuffled.sh build/tests
 }
 
 # The sanitizer build serves both the suite and the fuzz targets; once it is
 # built, the fuzz runs start beside the suite.
-step_asan() {
-  configure build/asan "${clang_options[@]}" -DORVANE_SANITIZE=address,undefined -DORVANE_FUZZ=ON
+build_asan() {
+  configure build/asan "${clang_options[@]}" -DORVANE_SANITIZE=address,undefined -DORVANE_FUZZ=ON \
+    -DORVANE_BENCH=OFF
   cmake --build build/asan -j "$cores"
+}
+step_asan() {
+  build_turn asan build_asan
   run_step fuzz step_fuzz &
   local fuzz=$! status=0
   LD_PRELOAD=$(mesa_llvm) ctest --test-dir build/asan --output-on-failure -j "$cores" -LE fuzz || status=$?
@@ -95,13 +128,18 @@ step_fuzz() {
   ctest --test-dir build/asan/tests/fuzz --output-on-failure -j "$cores"
 }
 
+# The Windows step takes the suite's resource pack, which its build made.
 step_windows() {
-  scripts/test-windows.sh
+  ORVANE_HOST_PACK=$PWD/build/tests/rp.pck ORVANE_BUILD_AFTER=$logs/tests.built ORVANE_BUILT=$logs/windows.built \
+    scripts/test-windows.sh
 }
 
-step_tsan() {
-  configure build/tsan "${clang_options[@]}" -DORVANE_SANITIZE=thread
+build_tsan() {
+  configure build/tsan "${clang_options[@]}" -DORVANE_SANITIZE=thread -DORVANE_BENCH=OFF
   cmake --build build/tsan -j "$cores" --target thread_tests
+}
+step_tsan() {
+  build_turn tsan build_tsan
   ctest --test-dir build/tsan --output-on-failure -j "$cores" -L threads
 }
 

@@ -50,7 +50,7 @@ void WINAPI TestDebugOutput(LPCSTR text)
 HRESULT WINAPI TestFolderPath(HWND owner, int folder, HANDLE token, DWORD flags, LPWSTR out)
 {
   const std::string& home = TempHome();
-  if ((folder & ~CSIDL_FLAG_CREATE) != CSIDL_LOCAL_APPDATA || home.empty() || !out)
+  if ((folder & ~CSIDL_FLAG_MASK) != CSIDL_LOCAL_APPDATA || home.empty() || !out)
     return g_systemFolderPath(owner, folder, token, flags, out);
   const int length = MultiByteToWideChar(CP_UTF8, 0, home.c_str(), -1, out, MAX_PATH);
   if (length <= 0) return E_FAIL;
