@@ -658,13 +658,17 @@ TEST_F(Sound, AWavFilePlaysThroughTheAudioDevice)
       "raw:" + tyn_test::WriteTempFile("device.wav", Riff({Chunk("fmt ", FmtBody(1, 44100, 16)),
                                                            Chunk("data", Tone16(440, 0.5f, 8820))}));
   TYN::LoadSound(1, wav.c_str());
+  // The device mixes on its own thread from the moment the voice starts: the
+  // balance is set before any of the tone is mixed, on a busy machine too.
+  standin::HoldMixing(true);
   unsigned instance = TYN::PlaySound(1, 50, 0);
   TYN::SetSoundInstanceBalance(instance, -1);
-  for (int i = 0; i < 250 && TYN::GetSoundInstancePlaying(instance); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  standin::HoldMixing(false);
+  // The device plays in real time; its end is seen at a frame's input update.
+  EXPECT_TRUE(tyn_test::WaitUntil([&] {
     TYN::UpdateInput();
-  }
-  EXPECT_EQ(TYN::GetSoundInstancePlaying(instance), 0);
+    return !TYN::GetSoundInstancePlaying(instance);
+  }));
   cSoundMgr::CleanUp();
 
   std::ifstream file(output, std::ios::binary);

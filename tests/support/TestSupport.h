@@ -1,7 +1,9 @@
 // Shared helpers of the test programs.
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace tyn_test {
 
@@ -20,6 +22,20 @@ std::string LastError();
 void ResetState();
 // The foundation's part: no last error, error mode 2.
 void ResetFoundationState();
+
+// Waits for a state that another thread brings about: polls done() until it
+// answers true. False only once a minute has passed, which a hang alone
+// takes, however busy the machine.
+template <typename Done>
+bool WaitUntil(Done done)
+{
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 }  // namespace tyn_test
 

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "core/base/Thread.h"
+#include "support/TestSupport.h"
 
 namespace tyn_test {
 
@@ -61,8 +62,7 @@ class Lingering : public TYN::TYNThread {
 
 inline bool WaitFor(const std::atomic<bool>& flag)
 {
-  for (int i = 0; i < 1000 && !flag; ++i) Sleep(2);
-  return flag;
+  return WaitUntil([&] { return bool(flag); });
 }
 
 }  // namespace tyn_test

@@ -26,12 +26,14 @@
 #include "core/input/Input.h"
 #include "core/base/Error.h"
 #include "core/audio/Sound.h"
+#include "core/face/Display.h"
 #include "core/face/Text.h"
 #include "game/audio/Sound.h"
 #include "game/hud/HudPanels.h"
 #include "game/world/WorldState.h"
 #include "support/GameItems.h"
 #include "support/TestEngine.h"
+#include "support/TestSupport.h"
 #include "game/controls/InputMenu.h"
 #include "platform/windows/PlatformJoystick.h"
 #include "standin/joystick_testing.h"
@@ -40,9 +42,12 @@ namespace {
 
 using namespace play_test;
 
-// The game window's client size: the game draws its 1024 x 768 virtual
-// screen into it, at a fill the software renderer keeps quick.
-constexpr int kWindowWidth = 512, kWindowHeight = 384;
+// The game window's client size while it plays: the game draws its
+// 1024 x 768 virtual screen into it, at a fill the software renderer keeps
+// quick, as no pixel of those frames is looked at. For the screenshots it
+// takes the size of the pictures kept beside this file.
+constexpr int kWindowWidth = 128, kWindowHeight = 96;
+constexpr int kPictureWidth = 512, kPictureHeight = 384;
 // A screenshot matches its kept picture when at most this share of its
 // pixels differs from it by more than the tolerance in a channel.
 constexpr double kMostDifferent = 0.02;
@@ -67,6 +72,21 @@ class PlayThrough : public GameStartTest<kWindowWidth, kWindowHeight> {
   {
     GameStartTest::TearDown();
     standin::DetachAllVirtualJoysticks();
+  }
+
+  // The window takes the size of the kept pictures between two frames: its
+  // messages are handled, and no frame runs, until the device has the size.
+  static void TakePictureSize()
+  {
+    TYN::SetWindowSize(kPictureWidth, kPictureHeight, 0);
+    ASSERT_TRUE(tyn_test::WaitUntil([] {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+      return TYN::GetDeviceWidth() == kPictureWidth && TYN::GetDeviceHeight() == kPictureHeight;
+    }));
   }
 
   // F12 writes the frame as the n-th screenshot; it matches the picture
@@ -318,6 +338,10 @@ TEST_F(PlayThrough, FromTheWarningScreenToTheStationAFightAndARestart)
     // The shipped settings turn the smart pause off: P pauses at once, and
     // nothing moves until P resumes.
     EXPECT_FALSE(g_InputLayer.smartPause);
+    // The screenshots' size from here on, taken while nothing moves: the
+    // first frame drawn at the new size is a paused one, and no screenshot
+    // is taken of it.
+    TakePictureSize();
     PauseAndResume();
   }
   {

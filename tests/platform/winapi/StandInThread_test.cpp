@@ -3,6 +3,7 @@
 #include <process.h>
 
 #include "standin/system_testing.h"
+#include "support/TestSupport.h"
 
 #include <SDL.h>
 
@@ -66,7 +67,7 @@ TEST(StandInThread, ClosingARunningThreadsHandleLetsItFinish)
   HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, WaitForGate, &gate, 0, nullptr));
   ASSERT_TRUE(CloseHandle(thread));
   SetEvent(gate.go);
-  for (int i = 0; i < 500 && gate.passed == 0; ++i) Sleep(2);
+  EXPECT_TRUE(tyn_test::WaitUntil([&] { return gate.passed != 0; }));
   EXPECT_EQ(gate.passed, 1);
   CloseHandle(gate.go);
 }

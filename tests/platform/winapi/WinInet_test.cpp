@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -23,13 +23,6 @@ using tyn_test::HttpReply;
 using tyn_test::HttpRequest;
 using tyn_test::LoopbackServer;
 using tyn_test::TlsIdentity;
-
-typedef std::chrono::steady_clock Clock;
-
-long long MillisecondsSince(Clock::time_point start)
-{
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 // A session and a connection to 127.0.0.1 (or another host) on the port.
 class Client {
@@ -269,15 +262,23 @@ TEST(StandInWinInet, ClosingTheConnectionFromAnotherThreadEndsABlockedRead)
   Client client(server.Port());
   ASSERT_NE(client.Open("GET", "/slow"), nullptr);
   ASSERT_TRUE(HttpSendRequestA(client.request, nullptr, 0, nullptr, 0));
+  // The reader takes the first piece, then waits for the rest: the close
+  // comes once the first piece is in. A read that the close did not end
+  // would answer the body, after the server's 20 seconds.
   std::string result;
-  std::thread reader([&] { result = client.ReadBody(); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Clock::time_point closed = Clock::now();
+  std::atomic<bool> firstPiece{false};
+  std::thread reader([&] {
+    char first[10];
+    DWORD got = 0;
+    if (!InternetReadFile(client.request, first, sizeof first, &got) || got == 0) return;
+    firstPiece = true;
+    result = client.ReadBody();
+  });
+  EXPECT_TRUE(tyn_test::WaitUntil([&] { return bool(firstPiece); }));
   HINTERNET connection = client.connection;
   client.connection = nullptr;
   ASSERT_TRUE(InternetCloseHandle(connection));
   reader.join();
-  EXPECT_LT(MillisecondsSince(closed), 1000);
   EXPECT_EQ(result, "<failed " + std::to_string(ERROR_INTERNET_OPERATION_CANCELLED) + ">");
 
   // The closed handle is gone; the request lives on until it is closed.
@@ -301,10 +302,10 @@ TEST(StandInWinInet, AReceiveTimeoutEndsAWaitForASilentServer)
   ASSERT_TRUE(
       InternetSetOptionA(client.connection, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout));
   ASSERT_NE(client.Open("GET", "/silent"), nullptr);
-  Clock::time_point start = Clock::now();
+  // The server answers only after 5 seconds: a send that did not time out
+  // would succeed then.
   EXPECT_FALSE(HttpSendRequestA(client.request, nullptr, 0, nullptr, 0));
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_INTERNET_TIMEOUT);
-  EXPECT_LT(MillisecondsSince(start), 2000);
 }
 
 TEST(StandInWinInet, HttpsChecksTheCertificateAndItsHostName)

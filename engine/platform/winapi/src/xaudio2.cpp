@@ -34,6 +34,7 @@ bool IsEqual(REFIID a, REFIID b)
 
 // Test controls.
 std::atomic<bool> g_withoutDevice{false};
+std::atomic<bool> g_mixingHeld{false};
 std::atomic<int> g_failures{0};  // one bit per standin::XAudio2Call
 std::atomic<int> g_sourceVoices{0};
 
@@ -285,7 +286,7 @@ void Engine::Mix(float* out, unsigned frames)
   std::lock_guard<std::recursive_mutex> hold(lock);
   unsigned channels = master ? master->channels : kDefaultMasterChannels;
   std::fill(out, out + std::size_t(frames) * channels, 0.0f);
-  if (!running || !master) return;
+  if (!running || g_mixingHeld || !master) return;
   for (IXAudio2EngineCallback* c : callbacks) c->OnProcessingPassStart();
   for (std::size_t i = 0; i < sources.size(); ++i) sources[i]->Mix(out, frames, channels, master->rate);
   for (std::size_t i = 0; i < std::size_t(frames) * channels; ++i)
@@ -708,6 +709,8 @@ bool MixAudio(float* out, unsigned frames)
   engine->Mix(out, frames);
   return true;
 }
+
+void HoldMixing(bool held) { g_mixingHeld = held; }
 
 void FailNextXAudio2Call(XAudio2Call call) { g_failures |= 1 << int(call); }
 

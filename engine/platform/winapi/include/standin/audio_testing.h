@@ -14,6 +14,12 @@ void SetAudioWithoutDevice(bool on);
 // there is no such voice.
 bool MixAudio(float* out, unsigned frames);
 
+// While held, no XAudio2 object mixes, as if each had been stopped
+// (StopEngine): an audio device plays silence and no voice moves on. A test
+// that plays a sound and changes it before it is heard holds the mixing
+// around both.
+void HoldMixing(bool held);
+
 // The calls that can be made to fail: the next call of the kind fails once.
 enum class XAudio2Call { Create, MasteringVoice, SourceVoice, Submit, Start };
 void FailNextXAudio2Call(XAudio2Call call);
