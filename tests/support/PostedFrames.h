@@ -26,6 +26,19 @@ struct TickClock {
 inline long long TickClock::g_ticks = 0;
 inline const TYN::cClockSource kTickClock = {TickClock::Read, TickClock::Frequency, TickClock::Sleep};
 
+// A clock that never keeps a frame waiting: a sleep moves it on by the time
+// slept, and each reading by 10 microseconds, so a frame limiter's wait for
+// its period ends at once and every frame takes just the period.
+struct WaitlessClock {
+  static long long g_now;
+  static long long Read() { return g_now += 10; }
+  static long long Frequency() { return 1000000; }
+  static void Sleep(unsigned ms) { g_now += 1000LL * ms; }
+};
+inline long long WaitlessClock::g_now = 0;
+inline const TYN::cClockSource kWaitlessClock = {WaitlessClock::Read, WaitlessClock::Frequency,
+                                                 WaitlessClock::Sleep};
+
 // What one frame brings: window messages.
 struct Message {
   UINT message;

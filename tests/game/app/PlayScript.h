@@ -95,9 +95,16 @@ inline void StopStepping()
 
 // The program's start in the engine's window, with the settings and
 // profiles that the build puts beside the program (in programDir) in its
-// write folder.
+// write folder. The start's frames (the warning screen's), held to 60 a
+// second by the game's frame limiter, run on a clock that moves as the
+// limiter waits on it, each a sixtieth of a second of the game's time
+// however fast the machine draws it.
 inline void StartGame(const std::string& programDir)
 {
+  tyn_test::WaitlessClock::g_now = 0;
+  TYN::SetClockSource(&tyn_test::kWaitlessClock);
+  TYN::PlatformStartTimer();
+  TYN::ResetSwapTime();
   TYN::InitWriteFolder();
   const std::string writeFolder = TYN::g_WriteFolder.GetStr();
   for (const char* file : {"config.txt", "keyboard.txt", "xinput.txt"}) {
