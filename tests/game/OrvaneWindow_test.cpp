@@ -17,6 +17,7 @@
 #include "platform/windows/run/Entry.h"
 #include "standin/testing.h"
 #include "support/GameItems.h"
+#include "support/PostedFrames.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -49,6 +50,9 @@ void RunProgramWith(void (*input)(), bool wholeDesktop = false)
   // start shows the warning screen for some 550 frames, which on a busy
   // machine under a sanitizer take minutes.
   alarm(600);
+  // The program's frames run on a clock that its frame limiter never waits
+  // for: the same frames, drawn as fast as the machine draws them.
+  TYN::SetClockSource(&tyn_test::kWaitlessClock);
   standin::SetMessageBoxHook(CountBox);
   // The windows of tests running beside it on the same screen take the
   // focus now and then; losing it releases every key, the Escape waiting
