@@ -44,16 +44,23 @@ inline void Post(UINT message, WPARAM key)
   PostMessageW(static_cast<HWND>(TYN::PlatformGetWindow()), message, key, 0);
 }
 
-// One pass as the program's entry runs it: the queued messages through the
-// window procedure, then the application loop, one tick of the clock; the
-// loop's answer (1 ends the program).
-inline int Pass()
+// The queued messages through the window procedure, as the program's entry
+// hands them over before each pass.
+inline void DrainMessages()
 {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+}
+
+// One pass as the program's entry runs it: the queued messages, then the
+// application loop, one tick of the clock; the loop's answer (1 ends the
+// program).
+inline int Pass()
+{
+  DrainMessages();
   tyn_test::TickClock::g_ticks += 1;
   return g_App.Loop();
 }

@@ -80,11 +80,7 @@ class PlayThrough : public GameStartTest<kWindowWidth, kWindowHeight> {
   {
     TYN::SetWindowSize(kPictureWidth, kPictureHeight, 0);
     ASSERT_TRUE(tyn_test::WaitUntil([] {
-      MSG msg;
-      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-      }
+      DrainMessages();
       return TYN::GetDeviceWidth() == kPictureWidth && TYN::GetDeviceHeight() == kPictureHeight;
     }));
   }
