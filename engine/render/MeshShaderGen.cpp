@@ -390,6 +390,17 @@ cShader* cShader::GetShadowShader(int boneCount, int alphaTest)
   return skinned;
 }
 
+void cShader::DeleteShadowShaders()
+{
+  for (auto& kind : g_pShadowShaders) {
+    for (cShader*& shader : kind) {
+      delete shader;
+      shader = nullptr;
+    }
+  }
+  g_iShadowBones[0] = g_iShadowBones[1] = 0;
+}
+
 void cShader::GenerateShadowShader(cShader* shader, int boneCount, int alphaTest)
 {
   if (!shader) return;

@@ -284,6 +284,9 @@ class cShader {
   // One of the four depth-only programs of the shadow pass (plain or skinned,
   // with or without alpha test); a skinned one grows to the bone count asked.
   static cShader* GetShadowShader(int boneCount, int alphaTest);
+  // Deletes the four programs: the next request writes each anew, for its
+  // own bone count.
+  static void DeleteShadowShaders();
   // Writes and compiles a shadow-map program into the shader.
   static void GenerateShadowShader(cShader* shader, int boneCount, int alphaTest);
 

@@ -54,6 +54,8 @@ class DesktopWindow : public testing::Test {
   {
     TYN_REQUIRE_DISPLAY();
     if (!g_window) {
+      g_saved = {TYN::PlatformState().window, TYN::PlatformState().glInitialised, TYN::GetDeviceWidth(),
+                 TYN::GetDeviceHeight()};
       g_window = CreateWin(nullptr, 640, 480, cString("TYN"), 100, 60, 0);
       ASSERT_NE(g_window, nullptr);
       TYN::PlatformState().window = g_window;
@@ -62,8 +64,27 @@ class DesktopWindow : public testing::Test {
     }
     TYN::SetVirtualResolution(1024, 768);
   }
+  // The window goes, and the engine's window and display are as they were.
+  static void TearDownTestSuite()
+  {
+    if (!g_window) return;
+    DestroyWindow(g_window);
+    g_window = nullptr;
+    TYN::PlatformState().window = g_saved.window;
+    TYN::PlatformState().glInitialised = g_saved.glInitialised;
+    TYN::SetDeviceSize(g_saved.deviceWidth, g_saved.deviceHeight);
+  }
+
+ private:
+  struct Saved {
+    HWND window;
+    bool glInitialised;
+    int deviceWidth, deviceHeight;
+  };
+  static Saved g_saved;
 };
 HWND DesktopWindow::g_window = nullptr;
+DesktopWindow::Saved DesktopWindow::g_saved = {};
 
 TEST_F(DesktopWindow, BorderlessOverTheDesktopAndBack)
 {

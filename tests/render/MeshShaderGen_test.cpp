@@ -27,6 +27,9 @@ class MeshShaderTest : public ShaderGLTest {
     ShaderGLTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     TYN::ResetSceneLights();
+    // The shadow programs start unwritten, whatever bones earlier tests
+    // asked of them.
+    cShader::DeleteShadowShaders();
   }
   void TearDown() override
   {

@@ -316,21 +316,28 @@ TEST_F(CameraTest, VerticalFlip)
 
 TEST_F(CameraTest, CameraListLinksNewestFirst)
 {
-  auto a = std::make_unique<cCamera>();
-  auto b = std::make_unique<cCamera>();
-  auto c = std::make_unique<cCamera>();
   auto list = [] {
     std::vector<cCamera*> v;
     for (cCamera* p = cCamera::GetFirstCamera(); p; p = p->GetNextCamera()) v.push_back(p);
     return v;
   };
-  EXPECT_EQ(list(), std::vector<cCamera*>({c.get(), b.get(), a.get()}));
+  // Cameras made before the test (camera 1 of a started engine) come after
+  // the new ones.
+  const std::vector<cCamera*> before = list();
+  auto then = [&before](std::vector<cCamera*> newest) {
+    newest.insert(newest.end(), before.begin(), before.end());
+    return newest;
+  };
+  auto a = std::make_unique<cCamera>();
+  auto b = std::make_unique<cCamera>();
+  auto c = std::make_unique<cCamera>();
+  EXPECT_EQ(list(), then({c.get(), b.get(), a.get()}));
   b.reset();
-  EXPECT_EQ(list(), std::vector<cCamera*>({c.get(), a.get()}));
+  EXPECT_EQ(list(), then({c.get(), a.get()}));
   c.reset();
-  EXPECT_EQ(list(), std::vector<cCamera*>({a.get()}));
+  EXPECT_EQ(list(), then({a.get()}));
   a.reset();
-  EXPECT_EQ(cCamera::GetFirstCamera(), nullptr);
+  EXPECT_EQ(list(), before);
 }
 
 TEST_F(CameraTest, DefaultCamera)

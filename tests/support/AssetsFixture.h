@@ -37,6 +37,9 @@ class AssetsTest : public ::testing::Test {
     ASSERT_TRUE(StartGL());
     TYN::SetErrorMode(1);
     folders.reset(new TempFolders());
+    // The registry hands out IDs the engine's tables leave free: it starts
+    // on empty tables whatever an earlier test left there.
+    DeleteEngineItems();
     g_Assets = Assets();
     g_FontPacks = FontPackList();
     g_Game = Game();
@@ -48,15 +51,20 @@ class AssetsTest : public ::testing::Test {
   {
     CaptureReports(false);
     TYN::CloseAllFiles();
+    DeleteEngineItems();
+    folders.reset();
+    g_Assets = Assets();
+    g_FontPacks = FontPackList();
+    g_Game = Game();
+  }
+
+  static void DeleteEngineItems()
+  {
     while (cMemblock* m = TYN::g_Memblocks.GetFirst()) TYN::DeleteMemblock(m->m_iID);
     while (TYN::cObject3D* object = TYN::g_Objects3D.GetFirst()) TYN::DeleteObject(object->GetID());
     while (cSprite* sprite = TYN::g_Sprites.GetFirst()) TYN::DeleteSprite(sprite->GetID());
     for (unsigned int id = 1; id <= 8; ++id) TYN::DeletePointLight(id);
     DeleteImagesAndShaders();
-    folders.reset();
-    g_Assets = Assets();
-    g_FontPacks = FontPackList();
-    g_Game = Game();
   }
 
   std::unique_ptr<TempFolders> folders;

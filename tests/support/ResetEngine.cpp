@@ -1,5 +1,6 @@
 // The state reset of the engine's test programs.
 #include "core/display/Display.h"
+#include "scene2d/Physics2D.h"
 #include "scene3d/Camera.h"
 #include "support/TestSupport.h"
 
@@ -7,6 +8,8 @@ void tyn_test::ResetState()
 {
   ResetFoundationState();
   TYN::ResetDisplayMapping();
+  // A step made by hand belongs to the frame it was made in.
+  TYN::ClearPhysicsStepMade();
   // Camera 1 is there once the engine has started: it starts over as the
   // start made it.
   if (TYN::cCamera* camera = TYN::g_Cameras.RemoveItem(1)) {

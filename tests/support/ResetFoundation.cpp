@@ -2,3 +2,5 @@
 #include "support/TestSupport.h"
 
 void tyn_test::ResetState() { ResetFoundationState(); }
+
+void tyn_test::PrepareProgram() {}

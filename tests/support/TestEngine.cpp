@@ -9,15 +9,20 @@
 #include <dlfcn.h>
 #endif
 
+#include "core/display/Display.h"
 #include "core/run/Engine.h"
 #include "core/base/String.h"
+#include "platform/seam/Window.h"
 #include "platform/windows/run/Entry.h"
 #include "render/Renderer.h"
 #include "support/TestWindow.h"
 #ifdef _WIN32
 #include "support/WindowsHooks.h"
 namespace hooks = tyn_test;
+// The program's import table entry, which every call goes through.
+extern "C" decltype(&wglCreateContext) __imp_wglCreateContext;
 #else
+#include "standin/gl_testing.h"
 #include "standin/testing.h"
 namespace hooks = standin;
 #endif
@@ -33,6 +38,38 @@ int CatchBox(HWND, const char* text, const char*, UINT)
 }
 
 }  // namespace
+
+#ifdef _WIN32
+namespace {
+decltype(&wglCreateContext) g_systemCreateContext = nullptr;
+bool g_keepObjects = false;
+HGLRC g_keeper = nullptr;  // never current, never deleted
+
+HGLRC WINAPI CreateContextInTheGroup(HDC dc)
+{
+  const HGLRC context = g_systemCreateContext(dc);
+  if (!context || !g_keepObjects) return context;
+  if (!g_keeper) g_keeper = g_systemCreateContext(dc);
+  if (g_keeper) wglShareLists(g_keeper, context);
+  return context;
+}
+}  // namespace
+
+void KeepObjectsAcrossContexts(bool keep)
+{
+  if (!g_systemCreateContext)
+    g_systemCreateContext = RedirectImport(&__imp_wglCreateContext, &CreateContextInTheGroup);
+  g_keepObjects = keep;
+}
+#endif
+
+void PrepareProgram()
+{
+  // Built-in shaders, images and buffers outlive a started engine's clean-up,
+  // which deletes its context: they keep naming objects that still exist
+  // when a later test starts the engine, or draws, again.
+  hooks::KeepObjectsAcrossContexts(true);
+}
 
 bool StartGL()
 {
@@ -100,7 +137,17 @@ bool StartEngine(int width, int height)
   return true;
 }
 
-void StopEngine() { TYN::CleanUp(); }
+void StopEngine()
+{
+  HWND window = static_cast<HWND>(TYN::PlatformGetWindow());
+  TYN::CleanUp();
+  // The engine's window goes with it (no later test meets its messages), and
+  // the display has no window any more: cameras made from now on take the
+  // aspect of a program that never had one, as the first test did.
+  if (window) DestroyWindow(window);
+  TYN::PlatformSetWindow(nullptr);
+  TYN::SetDeviceSize(0, 0);
+}
 
 void CatchMessageBoxes(bool catching) { hooks::SetMessageBoxHook(catching ? CatchBox : nullptr); }
 

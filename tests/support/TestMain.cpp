@@ -79,6 +79,7 @@ int main(int argc, char** argv)
 
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new StateReset);
+  tyn_test::PrepareProgram();
   int result = RUN_ALL_TESTS();
 
   std::error_code ignored;

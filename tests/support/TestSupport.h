@@ -22,6 +22,9 @@ std::string LastError();
 void ResetState();
 // The foundation's part: no last error, error mode 2.
 void ResetFoundationState();
+// Sets up what lasts for the whole program, once, before the first test: an
+// engine's program keeps its GL objects in one group across contexts.
+void PrepareProgram();
 
 // Waits for a state that another thread brings about: polls done() until it
 // answers true. False only once a minute has passed, which a hang alone

@@ -20,6 +20,19 @@ inline HWND MakeTestWindow(const wchar_t* className, const wchar_t* title, DWORD
                          GetModuleHandleW(nullptr), nullptr);
 }
 
+// Destroys a window the test made when it goes out of scope, so that no
+// later test meets its messages.
+struct OwnedWindow {
+  HWND handle;
+  explicit OwnedWindow(HWND window) : handle(window) {}
+  ~OwnedWindow()
+  {
+    if (handle) DestroyWindow(handle);
+  }
+  OwnedWindow(const OwnedWindow&) = delete;
+  OwnedWindow& operator=(const OwnedWindow&) = delete;
+};
+
 // True when the program runs under Wine, for what Wine does not offer.
 inline bool UnderWine()
 {

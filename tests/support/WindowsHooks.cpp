@@ -61,27 +61,14 @@ HRESULT WINAPI TestFolderPath(HWND owner, int folder, HANDLE token, DWORD flags,
   return S_OK;
 }
 
-// Points an import table entry at another function and returns the one it
-// held.
-template <typename Function>
-Function Redirect(Function* entry, Function replacement)
-{
-  DWORD protection = 0;
-  VirtualProtect(entry, sizeof *entry, PAGE_READWRITE, &protection);
-  Function original = *entry;
-  *entry = replacement;
-  VirtualProtect(entry, sizeof *entry, protection, &protection);
-  return original;
-}
-
 }  // namespace
 
 void RedirectSystemCalls()
 {
   if (g_systemDebugOutput) return;
-  Redirect(&__imp_MessageBoxA, &TestMessageBox);
-  g_systemDebugOutput = Redirect(&__imp_OutputDebugStringA, &TestDebugOutput);
-  g_systemFolderPath = Redirect(&__imp_SHGetFolderPathW, &TestFolderPath);
+  RedirectImport(&__imp_MessageBoxA, &TestMessageBox);
+  g_systemDebugOutput = RedirectImport(&__imp_OutputDebugStringA, &TestDebugOutput);
+  g_systemFolderPath = RedirectImport(&__imp_SHGetFolderPathW, &TestFolderPath);
 }
 
 void SetMessageBoxHook(MessageBoxHook hook) { g_boxHook.store(hook); }

@@ -19,4 +19,22 @@ void RedirectSystemCalls();
 void SetMessageBoxHook(MessageBoxHook hook);
 void SetDebugOutputHook(DebugOutputHook hook);
 
+// Points an import table entry of the program at another function and
+// returns the one it held.
+template <typename Function>
+Function RedirectImport(Function* entry, Function replacement)
+{
+  DWORD protection = 0;
+  VirtualProtect(entry, sizeof *entry, PAGE_READWRITE, &protection);
+  Function original = *entry;
+  *entry = replacement;
+  VirtualProtect(entry, sizeof *entry, protection, &protection);
+  return original;
+}
+
+// While on, every GL context made from then on shares its objects with the
+// others, in a group that a context of the support's own keeps until the
+// program ends (part of the engine's test support).
+void KeepObjectsAcrossContexts(bool keep);
+
 }  // namespace tyn_test

@@ -2,6 +2,7 @@
 // and the world.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "core/display/WindowMode.h"
@@ -10,6 +11,7 @@
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"
 #include "game/world/SolarSystem.h"
+#include "render/face/Images.h"
 
 namespace {
 
@@ -32,6 +34,16 @@ class DebugOverlay : public testing::Test {
   }
 
   static std::string Printed() { return TYN::GetPrintBuffer().GetStr(); }
+
+  // The first line: the megabytes of all the images there are, to three
+  // decimals. None is this test's own: they are what the program made
+  // before it (0.000 in a program of its own).
+  static std::string ImageMemoryLine()
+  {
+    char text[32];
+    std::snprintf(text, sizeof text, "Image Mem: %.3f\n", TYN::GetImageMemoryUsage());
+    return text;
+  }
 
  private:
   Assets m_kept;
@@ -58,19 +70,18 @@ TEST_F(DebugOverlay, PrintsTheCountsIdsAndCameraPosition)
   g_Game.cameraWorldPos.z.low = 999;
 
   g_Assets.DrawDebugInfo();
-  EXPECT_EQ(Printed(),
-            "Image Mem: 0.000\n"
-            "Image: 12  - Id: 40\n"
-            "Object: 7  - Id: 1003\n"
-            "Sprite: 250 - Id: 251\n"
-            "Memblock: 0 - Id: 1\n"
-            "Light: 2\n"
-            "Ai: 3\n"
-            "Bubble: 4\n"
-            "Sector: 5\n"
-            "X: 1.235\n"
-            "Y: -0.025\n"
-            "Z: 0.000\n");
+  EXPECT_EQ(Printed(), ImageMemoryLine() +
+                           "Image: 12  - Id: 40\n"
+                           "Object: 7  - Id: 1003\n"
+                           "Sprite: 250 - Id: 251\n"
+                           "Memblock: 0 - Id: 1\n"
+                           "Light: 2\n"
+                           "Ai: 3\n"
+                           "Bubble: 4\n"
+                           "Sector: 5\n"
+                           "X: 1.235\n"
+                           "Y: -0.025\n"
+                           "Z: 0.000\n");
 
   // The fresh game: its counters at their start.
   g_Game = Game();
@@ -78,19 +89,18 @@ TEST_F(DebugOverlay, PrintsTheCountsIdsAndCameraPosition)
   g_Assets = Assets();
   TYN::GetPrintBuffer().Clear();
   g_Assets.DrawDebugInfo();
-  EXPECT_EQ(Printed(),
-            "Image Mem: 0.000\n"
-            "Image: 0  - Id: 1\n"
-            "Object: 0  - Id: 1\n"
-            "Sprite: 0 - Id: 1\n"
-            "Memblock: 0 - Id: 1\n"
-            "Light: 0\n"
-            "Ai: 0\n"
-            "Bubble: 0\n"
-            "Sector: 0\n"
-            "X: 0.000\n"
-            "Y: 0.000\n"
-            "Z: 0.000\n");
+  EXPECT_EQ(Printed(), ImageMemoryLine() +
+                           "Image: 0  - Id: 1\n"
+                           "Object: 0  - Id: 1\n"
+                           "Sprite: 0 - Id: 1\n"
+                           "Memblock: 0 - Id: 1\n"
+                           "Light: 0\n"
+                           "Ai: 0\n"
+                           "Bubble: 0\n"
+                           "Sector: 0\n"
+                           "X: 0.000\n"
+                           "Y: 0.000\n"
+                           "Z: 0.000\n");
 }
 
 }  // namespace

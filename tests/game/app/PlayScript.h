@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -136,6 +138,9 @@ class GameStartTest : public tyn_test::StartedEngineTest<Width, Height> {
     tyn_test::CaptureReports(true);
     tyn_test::TakeReports();
     ResetProgramObjects();
+    // The C runtime's generator as a process starts it (the game never
+    // seeds it), whatever an earlier start in the program drew from it.
+    std::srand(1);
   }
 
   void TearDown() override

@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "support/SanitizerAllocator.h"
@@ -24,25 +25,40 @@ constexpr bool kOwnAllocator = true;  // the sanitizer's allocator serves every 
 constexpr bool kOwnAllocator = false;
 #endif
 
-TEST(CRuntimeHeap, AFreedLargeBlockIsNotHeldByTheHeap)
+// The sizes' checks; prints what fails and answers whether all held.
+bool LargeBlocksAreGivenBack()
 {
-  if (kOwnAllocator) GTEST_SKIP() << "the C library's heap is not in use";
   // A 16 MB block freed first: the Linux library's own rule would then
   // serve every smaller large block from the heap.
   constexpr size_t kMB = size_t(1) << 20;
   const size_t sizes[] = {16 * kMB, 2 * kMB, 16 * kMB, size_t(1.5 * double(kMB))};
+  bool held = true;
+  auto check = [&held](bool ok, size_t size, const char* what) {
+    if (!ok) std::fprintf(stderr, "%zu bytes: %s\n", size, what);
+    held = held && ok;
+  };
   for (const size_t size : sizes) {
     const size_t mappedBefore = mallinfo2().hblkhd;
     void* block = std::malloc(size);
     void* after = std::malloc(64);  // a block behind it, as a program makes them
-    ASSERT_NE(block, nullptr);
-    EXPECT_GE(mallinfo2().hblkhd, mappedBefore + size) << size << " bytes: not pages of its own";
+    if (!block || !after) return false;
+    check(mallinfo2().hblkhd >= mappedBefore + size, size, "not pages of its own");
     const size_t heldBefore = mallinfo2().fordblks;
     std::free(block);
-    EXPECT_LT(mallinfo2().fordblks, heldBefore + size) << size << " bytes: held after it was freed";
-    EXPECT_LE(mallinfo2().hblkhd, mappedBefore) << size;
+    check(mallinfo2().fordblks < heldBefore + size, size, "held after it was freed");
+    check(mallinfo2().hblkhd <= mappedBefore, size, "still mapped");
     std::free(after);
   }
+  return held;
+}
+
+TEST(CRuntimeHeap, AFreedLargeBlockIsNotHeldByTheHeap)
+{
+  if (kOwnAllocator) GTEST_SKIP() << "the C library's heap is not in use";
+  // In a heap of the program's start: free space that earlier tests left
+  // inside it would serve a large block as any other.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(LargeBlocksAreGivenBack() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 #endif
 

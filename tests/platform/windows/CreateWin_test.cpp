@@ -64,6 +64,7 @@ TEST_P(CreateWinTest, ClientAreaAndPlaceOnTheDesktop)
   HWND window =
       CreateWin(GetModuleHandleW(nullptr), r.width, r.height, cString("ignored"), r.x, r.y, r.fullscreen);
   ASSERT_NE(window, nullptr);
+  const tyn_test::OwnedWindow owned(window);
   // The system keeps a framed window no smaller than its tracking minimum.
   int minW = 0, minH = 0;
   if (!r.fullscreen) {
@@ -104,6 +105,7 @@ TEST(WindowTopmost, FollowsMaximisingAndActivation)
   TYN_REQUIRE_DISPLAY();
   HWND window = CreateWin(GetModuleHandleW(nullptr), 400, 300, cString("TYN"), -1, -1, 0);
   ASSERT_NE(window, nullptr);
+  const tyn_test::OwnedWindow owned(window);
   struct {
     UINT message;
     WPARAM wParam;

@@ -156,9 +156,7 @@ class EntryLoop : public ::testing::TestWithParam<LoopCase> {
   void SetUp() override
   {
     // No display: the stand-in cannot open windows.
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "none", 1);
+    standin::HideDisplay(true);
     g_run = RunLog();
     g_run.c = &GetParam();
     g_run.capturing = GetParam().capturingPasses;
@@ -176,6 +174,7 @@ class EntryLoop : public ::testing::TestWithParam<LoopCase> {
   void TearDown() override
   {
     ResetEntryCalls();
+    standin::HideDisplay(false);
     standin::SetMessageBoxHook(nullptr);
     standin::ClearMessageQueue();
   }
@@ -206,7 +205,8 @@ TEST_P(EntryLoop, RunsTheHooksInOrder)
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, UINT(WM_USER + 2));
   }
-  EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  const bool more = PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+  EXPECT_FALSE(more) << "message 0x" << std::hex << msg.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(WinMain, EntryLoop, ::testing::ValuesIn(kCases),

@@ -27,12 +27,16 @@ class MusicPlayer : public ::testing::Test {
   {
     savedErrorMode = TYN::GetErrorMode();
     TYN::SetErrorMode(1);
+    // Without a window unless a test gives one: an engine started and
+    // cleaned up earlier leaves its window named.
+    savedWindow = TYN::PlatformState().window;
+    TYN::PlatformState().window = nullptr;
     tyn_test::CaptureReports(true);
   }
   void TearDown() override
   {
     cMusicMgr::m_pCurrentlyPlaying = nullptr;
-    TYN::PlatformState().window = nullptr;
+    TYN::PlatformState().window = savedWindow;
     tyn_test::CaptureReports(false);
     TYN::SetErrorMode(savedErrorMode);
   }
@@ -48,6 +52,7 @@ class MusicPlayer : public ::testing::Test {
 
   cMusicMgr player;
   int savedErrorMode = 2;
+  HWND savedWindow = nullptr;
 };
 
 TEST_F(MusicPlayer, PlayKeepsItsRangeAndReportsWhatCannotPlay)

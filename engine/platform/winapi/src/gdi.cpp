@@ -58,6 +58,26 @@ std::map<Uint32, std::unique_ptr<DeviceContext>> g_dcs;
 std::set<RenderingContext*> g_contexts;
 RenderingContext* g_current = nullptr;
 
+// While on (a test control), every context is made in one share group, which
+// a context of the stand-in's own keeps, on a hidden window of its own: the
+// objects outlast the deletion of every context the program made.
+bool g_keepObjects = false;
+SDL_Window* g_keeperWindow = nullptr;
+SDL_GLContext g_keeper = nullptr;
+
+// With the keeper current, so that the context SDL makes next shares its
+// objects; false when there is no keeper to share with.
+bool MakeKeeperCurrent()
+{
+  if (!g_keepObjects) return false;
+  if (!g_keeper) {
+    g_keeperWindow = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (g_keeperWindow) g_keeper = SDL_GL_CreateContext(g_keeperWindow);
+    if (!g_keeper) return false;
+  }
+  return SDL_GL_MakeCurrent(g_keeperWindow, g_keeper) == 0;
+}
+
 DeviceContext* FromHandle(HDC dc)
 {
   for (auto& entry : g_dcs)
@@ -357,13 +377,16 @@ HGLRC WINAPI wglCreateContext(HDC hdc)
   // put back.
   SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
   SDL_GLContext previous = SDL_GL_GetCurrentContext();
+  const bool sharing = MakeKeeperCurrent();
+  if (sharing) SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
   SDL_GLContext sdl = SDL_GL_CreateContext(window);
+  if (sharing) SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  if (previous) SDL_GL_MakeCurrent(previousWindow, previous);
+  else SDL_GL_MakeCurrent(window, nullptr);
   if (!sdl) {
     SetLastError(ERROR_INVALID_PIXEL_FORMAT);
     return nullptr;
   }
-  if (previous) SDL_GL_MakeCurrent(previousWindow, previous);
-  else SDL_GL_MakeCurrent(window, nullptr);
   auto* rc = new RenderingContext();
   rc->sdl = sdl;
   rc->dc = dc;
@@ -422,6 +445,8 @@ PROC WINAPI wglGetProcAddress(LPCSTR name)
   }
   return nullptr;
 }
+
+void standin::KeepObjectsAcrossContexts(bool keep) { g_keepObjects = keep; }
 
 void standin::SetGrantedSamples(HWND window, int samples)
 {

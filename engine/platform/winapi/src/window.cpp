@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "module_internal.h"
+#include "standin/testing.h"
 #include "window_internal.h"
 
 namespace {
@@ -199,10 +200,12 @@ namespace {
 bool g_videoTried = false;
 bool g_videoStarted = false;
 pthread_t g_videoThread;
+bool g_displayHidden = false;  // a test control
 }  // namespace
 
 bool EnsureVideo()
 {
+  if (g_displayHidden) return false;
   if (!g_videoTried) {
     g_videoTried = true;
     // Closing the last window is a WM_CLOSE for the program to handle, not a quit.
@@ -683,3 +686,5 @@ HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name)
   SetLastError(kErrorResourceNotFound);
   return nullptr;
 }
+
+void standin::HideDisplay(bool hidden) { winapi::g_displayHidden = hidden; }

@@ -9,4 +9,10 @@ namespace standin {
 // and wglChoosePixelFormatARB answer accordingly.
 void SetGrantedSamples(HWND window, int samples);
 
+// While on, every context made from then on shares its objects (textures,
+// buffers, programs) with the others, and they last until the program ends,
+// as for a program that keeps a context of its own for them and gives each
+// new one to wglShareLists.
+void KeepObjectsAcrossContexts(bool keep);
+
 }  // namespace standin

@@ -31,6 +31,10 @@ bool IsTouchInputOpen(HTOUCHINPUT touchInput);
 // that keeps the focus; messages posted by the program still arrive.
 void IgnoreDisplayFocus(bool ignore);
 
+// While hidden, the program runs as on a machine without a display: no
+// window can be made, and the display sends nothing.
+void HideDisplay(bool hidden);
+
 // Throws away every posted message and a pending quit.
 void ClearMessageQueue();
 
