@@ -111,10 +111,12 @@ TEST_F(Memblock, DeletingFreesTheIDAndIsSilentForAnUnknownOne)
 
 TEST_F(Memblock, AMemblockMadeAtTheSizeOfALargeOneDeletedTakesItsStorage)
 {
-  // Of a megabyte or more, one of each of the three sizes deleted last: the
-  // storage of one deleted serves the next made at its size, zeroed,
-  // without an allocation of that size.
+  // Of a megabyte up to a 2048 x 2048 image memblock (the sky's), one of
+  // each of the three sizes deleted last: the storage of one deleted serves
+  // the next made at its size, zeroed, without an allocation of that size.
+  // A larger one is not kept, nor does it push a kept one out.
   constexpr unsigned kMB = 1 << 20, kPlanet = 4 * kMB + 12, kSky = 16 * kMB + 12, kPanel = kMB + 12;
+  constexpr unsigned kLarge = 100000000;
   const struct {
     std::vector<unsigned> deleted;
     unsigned made;
@@ -127,6 +129,10 @@ TEST_F(Memblock, AMemblockMadeAtTheSizeOfALargeOneDeletedTakesItsStorage)
       {{kPlanet, kSky, kPanel}, kPlanet, true},
       {{kPlanet, kSky, kPanel, 2 * kMB}, kPlanet, false},
       {{kPlanet, kSky, kPlanet, kPanel}, kPlanet, true},
+      {{kSky}, kSky, true},
+      {{kSky + 4}, kSky + 4, false},
+      {{kLarge}, kLarge, false},
+      {{kPlanet, kSky, kPanel, kLarge}, kPlanet, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.deleted) + " then " + std::to_string(c.made));
@@ -143,6 +149,32 @@ TEST_F(Memblock, AMemblockMadeAtTheSizeOfALargeOneDeletedTakesItsStorage)
     const unsigned char* data = TYN::GetMemblockData(2);
     EXPECT_TRUE(std::all_of(data, data + c.made, [](unsigned char b) { return b == 0; }));
     TYN::DeleteMemblock(2);
+  }
+  EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(Memblock, DeletingALargeOneGivesItsStorageBackUnlessItIsKept)
+{
+  constexpr unsigned kMB = 1 << 20, kSky = 2048 * 2048 * 4 + 12;
+  const struct {
+    unsigned size;
+    bool kept;
+  } cases[] = {
+      {kMB - 4, false}, {kMB, true}, {kSky, true}, {kSky + 4, false}, {100000000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    // The second memblock of its size: a kept storage of the first is taken
+    // over and goes back to the kept ones, pushing none of them out.
+    for (int i = 0; i < 2; ++i) {
+      if (i) TYN::DeleteMemblock(3);
+      TYN::CreateMemblock(3, c.size);
+    }
+    tyn_test::WatchAllocations(true);
+    TYN::DeleteMemblock(3);
+    tyn_test::WatchAllocations(false);
+    EXPECT_EQ(tyn_test::LargestRelease() >= c.size, !c.kept);
+    EXPECT_EQ(TYN::GetMemblockExists(3), 0);
   }
   EXPECT_TRUE(TakeReports().empty());
 }

@@ -80,6 +80,13 @@ const Stream& TwoChunks()
   return s;
 }
 
+// A damaged stream kept as an input of the OGG reader's fuzz target.
+Bytes FuzzRegression(const char* name)
+{
+  std::ifstream in(std::string(TYN_TEST_DIR "/../fuzz/regressions/ogg/") + name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 struct Range {
   unsigned begin, end;  // frames of the stream
 };
@@ -446,6 +453,36 @@ TEST_F(Music, LoopTimesWithoutEndAreRefused)
   delete music;
 }
 
+// A loop time outside the stream is held at its nearer end, as a play's
+// start is; an end at or past the stream's end is its end (0).
+TEST_F(Music, LoopTimesAreHeldInsideTheStream)
+{
+  const struct {
+    float start, end;
+    float heldStart, heldEnd;
+  } cases[] = {
+      {0.5f, 1.0f, 0.5f, 1.0f}, {1e9f, 0.5f, 1.5f, 0.5f}, {-2, 0, 0, 0},      {0.25f, 1e9f, 0.25f, 0},
+      {0.25f, 1.5f, 0.25f, 0},  {0.25f, -1, 0.25f, 0},    {1.5f, 0, 1.5f, 0}, {-1e9f, -1e9f, 0, 0},
+  };
+  cMusicOGG* music = Open(Long());  // 1.5 s
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " to " + std::to_string(c.end));
+    music->SetLoopTimes(c.start, c.end);
+    EXPECT_EQ(music->m_fLoopStart, c.heldStart);
+    EXPECT_EQ(music->m_fLoopEnd, c.heldEnd);
+  }
+  // A loop start past the end: the passes after the first begin at the
+  // stream's end, which is where the position goes, not past it.
+  music->SetLoopTimes(1e9f, 0.5f);
+  music->Play(1);
+  Frames(1);
+  EXPECT_EQ(music->GetPosition(), 1.5f);
+  EXPECT_GE(music->GetPlays(), 1);
+  music->Stop();
+  EXPECT_EQ(music->GetPosition(), 0.0f);
+  EXPECT_TRUE(TakeReports().empty());
+}
+
 // Where a play starts from: the decoder's time, held inside the stream as the
 // loop times are. A damaged stream once told a time below 0 or not a number;
 // the decoder's error value (OV_EINVAL) is -131.
@@ -499,8 +536,7 @@ TEST_F(Music, AStreamThatMisstatesItsEndIsWarnedAboutAndPlaysOn)
 // plays its passes and stops.
 TEST_F(Music, ADamagedStreamSeeksAndLoopsInsideTheDecoder)
 {
-  std::ifstream in(TYN_TEST_DIR "/../fuzz/regressions/ogg/granule_position_below_zero.ogg", std::ios::binary);
-  Stream damaged{2, Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), {}};
+  Stream damaged{2, FuzzRegression("granule_position_below_zero.ogg"), {}};
   ASSERT_EQ(damaged.file.size(), 11644u);
   damaged.pcm = tyn_test::DecodeOgg(damaged.file);
   struct Case {
@@ -534,6 +570,37 @@ TEST_F(Music, ADamagedStreamSeeksAndLoopsInsideTheDecoder)
   }
 }
 
+// A stream of 384 frames whose every seek by time or sample fails: the
+// decoder then has no sample position, and its time was read from before
+// its list of streams (Valgrind and AddressSanitizer show such a read). A
+// failed seek sets the stream back to its first byte, and the position is
+// the music's own: a play again, a stop, a seek and the passes of a loop
+// all begin at the start.
+TEST_F(Music, AStreamWhoseSeeksFailGoesBackToItsStart)
+{
+  const Bytes file = FuzzRegression("damaged_stream_failed_seek.ogg");
+  ASSERT_EQ(file.size(), 4857u);
+  cMusicOGG* music = cMusicOGG::OpenData(file.data(), unsigned(file.size()));
+  ASSERT_NE(music, nullptr);
+  ASSERT_EQ(music->m_iTotalSamples, 384);
+  music->Play(0);
+  music->Play(0);
+  EXPECT_EQ(music->GetPosition(), 0.0f);
+  FramesFor(384);
+  EXPECT_FALSE(music->IsPlaying());
+  music->Seek(0.005f);
+  EXPECT_EQ(music->GetPosition(), 0.0f);
+  music->SetLoopTimes(0.004f, 0);
+  music->Play(3);
+  std::vector<float> out = FramesFor(3 * 384);
+  EXPECT_LE(HeardFrames(out), 3u * 384u);
+  EXPECT_FALSE(music->IsPlaying());
+  EXPECT_EQ(music->GetPlays(), 3);
+  EXPECT_EQ(music->GetPosition(), 0.0f);
+  EXPECT_TRUE(TakeReports().empty());
+  delete music;
+}
+
 TEST_F(Music, AFailedSubmissionStopsTheMusic)
 {
   cMusicOGG* music = Open(Long());
@@ -543,6 +610,13 @@ TEST_F(Music, AFailedSubmissionStopsTheMusic)
   EXPECT_EQ(TakeReports(), std::vector<std::string>{"Failed to submit music source voice"});
   EXPECT_FALSE(music->IsPlaying());
   EXPECT_EQ(HeardFrames(Frames(2)), 0u);
+  // A chunk was decoded and never heard; a stop rewinds the music as it
+  // rewinds a playing one, and the next play begins at the first sample.
+  music->Stop();
+  EXPECT_EQ(music->GetPosition(), 0.0f);
+  music->Play(0);
+  EXPECT_TRUE(SameFrames(Frames(2), Expected(Long(), {{0, 2 * kFrameSamples}})));
+  EXPECT_TRUE(TakeReports().empty());
 }
 
 TEST_F(Music, WithoutXAudio2AMusicOpensButNeverQueues)
@@ -558,6 +632,10 @@ TEST_F(Music, WithoutXAudio2AMusicOpensButNeverQueues)
   cMusicOGG::UpdateAll();
   EXPECT_FALSE(music->IsPlaying());
   EXPECT_EQ(music->PlatformGetQueuedBuffers(), 0);
+  // It has decoded its first chunk; a stop takes it back to its start.
+  EXPECT_EQ(ov_pcm_tell(music->m_pDecoder), cMusicOGG::kChunkBytes / 4);
+  music->Stop();
+  EXPECT_EQ(ov_pcm_tell(music->m_pDecoder), 0);
   EXPECT_TRUE(TakeReports().empty());
 }
 

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(_WIN32) || defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "support/SanitizerAllocator.h"
 
 #ifdef TYN_SANITIZER_ALLOCATOR
@@ -16,19 +20,40 @@ namespace {
 
 std::atomic<bool> g_watching{false};
 std::atomic<size_t> g_largest{0};
+std::atomic<size_t> g_largestRelease{0};
 
-void Note(size_t size)
+void Note(std::atomic<size_t>& largestSoFar, size_t size)
 {
   if (!g_watching) return;
-  size_t largest = g_largest;
-  while (size > largest && !g_largest.compare_exchange_weak(largest, size)) {
+  size_t largest = largestSoFar;
+  while (size > largest && !largestSoFar.compare_exchange_weak(largest, size)) {
   }
 }
 
+void Note(size_t size) { Note(g_largest, size); }
+
 #ifdef TYN_SANITIZER_ALLOCATOR
 void MallocHook(const volatile void*, size_t size) { Note(size); }
-void FreeHook(const volatile void*) {}
+// Called before the block is freed, while its size can still be asked.
+void FreeHook(const volatile void* memory)
+{
+  if (g_watching && memory) Note(g_largestRelease, __sanitizer_get_allocated_size(const_cast<void*>(memory)));
+}
 #else
+// Notes the block's usable size, at least the size it was asked for, and
+// frees it.
+void Release(void* memory) noexcept
+{
+  if (g_watching && memory) {
+#if defined(_WIN32)
+    Note(g_largestRelease, _msize(memory));
+#elif defined(__GLIBC__)
+    Note(g_largestRelease, malloc_usable_size(memory));
+#endif
+  }
+  std::free(memory);
+}
+
 void* Allocate(size_t size)
 {
   Note(size);
@@ -45,11 +70,12 @@ void tyn_test::WatchAllocations(bool on)
   static const bool kInstalled = __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook) != 0;
   (void)kInstalled;
 #endif
-  if (on) g_largest = 0;
+  if (on) g_largest = g_largestRelease = 0;
   g_watching = on;
 }
 
 size_t tyn_test::LargestAllocation() { return g_largest; }
+size_t tyn_test::LargestRelease() { return g_largestRelease; }
 
 #ifndef TYN_SANITIZER_ALLOCATOR
 void* operator new(size_t size) { return Allocate(size); }
@@ -70,8 +96,8 @@ void* operator new[](size_t size, const std::nothrow_t&) noexcept
     return nullptr;
   }
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept { Release(memory); }
+void operator delete[](void* memory) noexcept { Release(memory); }
+void operator delete(void* memory, size_t) noexcept { Release(memory); }
+void operator delete[](void* memory, size_t) noexcept { Release(memory); }
 #endif

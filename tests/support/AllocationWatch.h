@@ -1,7 +1,8 @@
 // The largest memory block that operator new, new[] or malloc handed out,
-// on any thread, while watched: a program that calls these gets the
-// replacement operators that count them, or under a sanitizer the hooks of
-// its allocator.
+// and the largest that operator delete or delete[] gave back, on any thread,
+// while watched: a program that calls these gets the replacement operators
+// that count them, or under a sanitizer the hooks of its allocator (which
+// count malloc and free as well).
 #pragma once
 
 #include <cstddef>
@@ -11,5 +12,6 @@ namespace tyn_test {
 // Starts watching (the largest so far back to 0) or stops.
 void WatchAllocations(bool on);
 size_t LargestAllocation();
+size_t LargestRelease();
 
 }  // namespace tyn_test

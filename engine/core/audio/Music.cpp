@@ -16,15 +16,6 @@ namespace {
 
 TYN::cCriticalSection g_listLock(cMusicOGG::kSpinCount);
 
-// The time seek refuses a stream that reports no samples: such a stream is
-// only set back to its start. True when it was.
-bool SeekWithoutSamples(OggVorbis_File* decoder, std::int64_t total)
-{
-  if (total > 0) return false;
-  ov_raw_seek(decoder, 0);
-  return true;
-}
-
 // Bytes of one frame of 16-bit PCM as the chunk arithmetic counts them.
 int FrameBytes(int channels) { return channels == 2 ? 4 : 2; }
 
@@ -235,12 +226,12 @@ void cMusicOGG::Play(int loop)
 {
   TYN::cCriticalSectionHold hold(m_Lock);
   if (!m_pDecoder) return;
-  StopLocked();
+  if (m_iFlags & kPlaying) StopLocked();
   m_iLoop = loop < 0 ? 0 : loop;
   m_iPlays = 0;
   m_bFinished = 0;
   m_iFlags = kPlaying;
-  m_fPosition = PositionAt(ov_time_tell(m_pDecoder), GetDuration());
+  m_fPosition = DecoderPosition();
   m_dLastTime = TYN::PlatformGetRawTime();
   StartVoice();
 }
@@ -275,10 +266,10 @@ void cMusicOGG::Stop()
 
 void cMusicOGG::StopLocked()
 {
-  if (!(m_iFlags & kPlaying)) return;
-  m_iFlags &= ~(kPlaying | kPaused | kPassEnded);
+  if (!(m_iFlags & (kPlaying | kStoppedItself))) return;
+  m_iFlags &= ~(kPlaying | kPaused | kPassEnded | kStoppedItself);
   PlatformStopVoice();
-  SeekTime(m_pDecoder, m_iTotalSamples, 0);
+  SeekSample(m_pDecoder, m_iTotalSamples, 0);
   m_fPosition = 0;
   m_bFinished = 0;
 }
@@ -298,22 +289,23 @@ void cMusicOGG::SetLoopTimes(float start, float end)
     return;
   }
   TYN::cCriticalSectionHold hold(m_Lock);
-  m_fLoopStart = start;
-  m_fLoopEnd = end;
+  // Held inside the stream as a play's start is; an end at or past the
+  // stream's is its end.
+  const float duration = GetDuration();
+  m_fLoopStart = PositionAt(start, duration);
+  m_fLoopEnd = end < duration ? PositionAt(end, duration) : 0;
 }
 
 void cMusicOGG::Seek(float seconds)
 {
   TYN::cCriticalSectionHold hold(m_Lock);
   if (!m_pDecoder) return;
-  // By the sample, which reaches the very end of the stream as well.
-  double sample = seconds > 0 ? double(seconds) * m_iSampleRate : 0;
-  std::int64_t target = sample < double(m_iTotalSamples) ? std::int64_t(sample) : m_iTotalSamples;
+  std::int64_t target = SampleAt(seconds);
   bool playing = (m_iFlags & kPlaying) != 0;
   if (playing) PlatformStopVoice();
-  SeekSample(m_pDecoder, m_iTotalSamples, target);
+  bool there = SeekSample(m_pDecoder, m_iTotalSamples, target);
   m_iFlags &= ~kPassEnded;
-  m_fPosition = float(double(target) / m_iSampleRate);
+  m_fPosition = there ? float(double(target) / m_iSampleRate) : 0;
   if (playing && !(m_iFlags & kPaused)) StartVoice();
 }
 
@@ -333,6 +325,22 @@ float cMusicOGG::GetPosition()
 {
   TYN::cCriticalSectionHold hold(m_Lock);
   return m_fPosition;
+}
+
+// By the sample, which reaches the very end of the stream as well.
+std::int64_t cMusicOGG::SampleAt(float seconds) const
+{
+  double sample = seconds > 0 ? double(seconds) * m_iSampleRate : 0;
+  return sample < double(m_iTotalSamples) ? std::int64_t(sample) : m_iTotalSamples;
+}
+
+float cMusicOGG::DecoderPosition() const
+{
+  // The decoder's time would be read through its sample position, which is
+  // negative after a failed seek, and then read outside its stream list.
+  ogg_int64_t sample = ov_pcm_tell(m_pDecoder);
+  if (sample < 0) return m_fPosition;
+  return PositionAt(double(sample) / m_iSampleRate, GetDuration());
 }
 
 float cMusicOGG::PositionAt(double seconds, float duration)
@@ -396,15 +404,18 @@ void cMusicOGG::DeleteAll()
 // them is below the samples skipped (one below 0, say), libvorbis drops the
 // difference from the start of a buffer it has not filled, and the lap then
 // lands in the memory before it. The plain seeks never write there.
-void cMusicOGG::SeekTime(OggVorbis_File* decoder, std::int64_t totalSamples, double seconds)
+// The sample seek refuses a stream that reports no samples, and a damaged
+// stream fails it; a failed seek leaves the decoder at no known place, so
+// such a stream is set back to its first byte, which needs no sample
+// positions.
+bool cMusicOGG::SeekSample(OggVorbis_File* decoder, std::int64_t totalSamples, std::int64_t sample)
 {
-  if (!SeekWithoutSamples(decoder, totalSamples)) ov_time_seek(decoder, seconds);
+  if (totalSamples > 0 && ov_pcm_seek(decoder, sample) == 0) return true;
+  ov_raw_seek(decoder, 0);
+  return false;
 }
 
-void cMusicOGG::SeekSample(OggVorbis_File* decoder, std::int64_t totalSamples, std::int64_t sample)
-{
-  if (!SeekWithoutSamples(decoder, totalSamples)) ov_pcm_seek(decoder, sample);
-}
+float cMusicOGG::PassStart() const { return (m_iFlags & kLoopSeekFailed) ? 0 : m_fLoopStart; }
 
 int cMusicOGG::PassesDecoded() const { return m_iPlays + (m_pVoice ? m_pVoice->CountMarkers() : 0); }
 
@@ -536,12 +547,11 @@ void cMusicOGG::Update()
     return;
   }
 
-  float loopStart = m_fLoopStart > 0 ? m_fLoopStart : 0;
   for (int free = cMusicOGGVoice::kBuffers - queued; free > 0; --free) {
     if (m_iFlags & kPassEnded) {
       if (m_iLoop != 1 && m_iLoop <= PassesDecoded()) break;
-      SeekTime(m_pDecoder, m_iTotalSamples, loopStart);
-      m_iFlags &= ~kPassEnded;
+      m_iFlags &= ~(kPassEnded | kLoopSeekFailed);
+      if (!SeekSample(m_pDecoder, m_iTotalSamples, SampleAt(m_fLoopStart))) m_iFlags |= kLoopSeekFailed;
     }
 
     int wanted = int(kChunkBytes);
@@ -554,7 +564,10 @@ void cMusicOGG::Update()
       // chunk beyond it, it stays in range of the sample count.
       const double endSample = double(m_fLoopEnd) * m_iSampleRate;
       const double beyond = double(m_iTotalSamples) + double(kChunkBytes);
-      std::int64_t left = std::int64_t(endSample < beyond ? endSample : beyond) - ov_pcm_tell(m_pDecoder);
+      // A decoder just set back to the start knows its sample position only
+      // from its next read.
+      const std::int64_t at = ov_pcm_tell(m_pDecoder);
+      std::int64_t left = std::int64_t(endSample < beyond ? endSample : beyond) - (at > 0 ? at : 0);
       if (left * b < std::int64_t(kChunkBytes)) {
         loopEndChunk = true;
         // Past the loop end already (after a seek), nothing is wanted.
@@ -569,19 +582,19 @@ void cMusicOGG::Update()
       // A pass that ends with nothing left to play: nothing is queued for
       // it, and it counts as heard now.
       ++m_iPlays;
-      m_fPosition = loopStart;
+      m_fPosition = PassStart();
       continue;
     }
     bool marker = false;
     if (!PlatformSubmitBuffer(&marker)) {
-      m_iFlags &= ~kPlaying;
+      m_iFlags = (m_iFlags & ~kPlaying) | kStoppedItself;
       break;
     }
     if (marker) {
       // The buffer just reused held the last chunk of a pass: that pass has
       // been heard to its end.
       ++m_iPlays;
-      m_fPosition = loopStart;
+      m_fPosition = PassStart();
     }
   }
 }

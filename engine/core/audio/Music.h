@@ -82,7 +82,9 @@ class cMusicOGG {
   enum : unsigned int {
     kPlaying = 2,
     kPaused = 4,
-    kPassEnded = 8,  // the end of the current pass has been decoded
+    kPassEnded = 8,        // the end of the current pass has been decoded
+    kStoppedItself = 16,   // a submission failed: not playing, not rewound
+    kLoopSeekFailed = 32,  // the pass after the last loop seek starts at the stream's start
   };
 
   // A music on an OGG Vorbis file or on bytes held in memory (copied), in
@@ -99,11 +101,13 @@ class cMusicOGG {
   void Play(int loop);
   void Pause();
   void Resume();
-  // Stops, rewinds to the start and clears the pause.
+  // Stops, rewinds to the start and clears the pause: a playing music, or
+  // one that has stopped by itself.
   void Stop();
   // 0 to 100.
   void SetVolume(int volume);
-  // Seconds; a loop end of 0 or less is the end of the stream.
+  // Seconds, held inside the stream as a play's start is; a loop end of 0
+  // or less, or at or past the stream's end, is the end of the stream.
   void SetLoopTimes(float start, float end);
   // Moves to the time in seconds (kept inside the stream); what is queued is
   // dropped, so the new place is heard at once.
@@ -129,15 +133,20 @@ class cMusicOGG {
   // finds the end. Answers the result of the last read: 0 at the end of the
   // stream, negative after an error, 1 when nothing was wanted.
   static int DecodeChunk(OggVorbis_File* decoder, int wanted, std::int64_t totalSamples);
-  // Move the decoder to the time in seconds or to the sample, where a play
-  // goes on exactly, without blending in the place left; a stream without
-  // samples goes back to its start.
-  static void SeekTime(OggVorbis_File* decoder, std::int64_t totalSamples, double seconds);
-  static void SeekSample(OggVorbis_File* decoder, std::int64_t totalSamples, std::int64_t sample);
-  // The decoder's time in seconds as a position in a stream of that
-  // duration: a time below 0 or not a number (a damaged stream's, or the
-  // decoder's error value) is 0, and one past the end is the end.
+  // Moves the decoder to the sample, where a play goes on exactly, without
+  // blending in the place left; true when it is there. A stream without
+  // samples, or one whose seek fails (a damaged one), goes back to its start
+  // instead.
+  static bool SeekSample(OggVorbis_File* decoder, std::int64_t totalSamples, std::int64_t sample);
+  // A time in seconds as a position in a stream of that duration: a time
+  // below 0 or not a number is 0, and one past the end is the end.
   static float PositionAt(double seconds, float duration);
+  // The sample at the time, held inside the stream.
+  std::int64_t SampleAt(float seconds) const;
+  // The decoder's sample position as a time held inside the stream; the
+  // position the music keeps while the decoder knows none (after its stream
+  // was set back to its start, until its next read).
+  float DecoderPosition() const;
   static unsigned char m_DecodeBuffer[kChunkBytes];
   static unsigned int m_iDecodedBytes;
 
@@ -162,6 +171,9 @@ class cMusicOGG {
   void PrepareBuffer(bool* marker);
   // Passes decoded and not yet known to have been heard to their end.
   int PassesDecoded() const;
+  // Where a pass after a loop starts: the loop start, or the stream's start
+  // when the seek to it failed.
+  float PassStart() const;
 
   cMusicOGG* m_pPrev = nullptr;
   cMusicOGG* m_pNext = nullptr;

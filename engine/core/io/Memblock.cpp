@@ -52,8 +52,14 @@ cMemblock* ValueAt(unsigned int id, unsigned int offset, unsigned int bytes, con
 // from a pack) then zeroes and writes memory it already has: memory new to
 // the program costs a page fault at the first write of every 4 KB, a
 // millisecond or more a megabyte on a busy machine, all of it in the call
-// that zeroes it.
+// that zeroes it. The heap gives a block this large back to the system when
+// it is freed, on Windows as in the stand-in, so only the engine can keep it.
+// Sizes above the largest image memblock made again and again, a 2048 x 2048
+// image with its 12-byte header (the sky's), are given back: a block that
+// large is made once, and kept it would stay resident for nothing.
 constexpr uint32_t kKeptFrom = 1u << 20;
+constexpr uint32_t kKeptUpTo = 2048u * 2048u * 4u + 12u;
+bool KeptSize(uint32_t size) { return size >= kKeptFrom && size <= kKeptUpTo; }
 struct KeptStorage {
   std::unique_ptr<unsigned char[]> data;
   uint32_t size = 0;
@@ -92,7 +98,7 @@ cMemblock* NewMemblock(unsigned int id, uint32_t size)
   cMemblock* memblock = new cMemblock();
   memblock->m_iID = id;
   memblock->m_iSize = size;
-  memblock->m_pData = size >= kKeptFrom ? TakeKept(size) : nullptr;
+  memblock->m_pData = KeptSize(size) ? TakeKept(size) : nullptr;
   if (!memblock->m_pData) memblock->m_pData = new unsigned char[size]();
   g_Memblocks.AddItem(memblock, id);
   return memblock;
@@ -131,7 +137,7 @@ void CreateMemblock(unsigned int id, unsigned int size)
 void DeleteMemblock(unsigned int id)
 {
   cMemblock* memblock = g_Memblocks.RemoveItem(id);
-  if (memblock && memblock->m_pData && memblock->m_iSize >= kKeptFrom) {
+  if (memblock && memblock->m_pData && KeptSize(memblock->m_iSize)) {
     Keep(memblock->m_pData, memblock->m_iSize);
     memblock->m_pData = nullptr;
   }
