@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <climits>
 #include <clocale>
 #include <cstring>
 #include <functional>
@@ -124,7 +125,9 @@ namespace standin {
 MessageBoxLines LayOutMessageBox(const char* text)
 {
   MessageBoxLines out;
-  out.limit = GetSystemMetrics(SM_CXSCREEN) * 3 / 4;
+  // A screen of unknown size sets no limit.
+  int screen = GetSystemMetrics(SM_CXSCREEN);
+  out.limit = screen > 0 ? screen * 3 / 4 : INT_MAX;
   int fixed = g_characterWidth;
   BoxFont font;
   Measure width = [&](const std::string& part) {
