@@ -62,6 +62,17 @@ class DesktopWindow : public testing::Test {
     }
     TYN::SetVirtualResolution(1024, 768);
   }
+  // The engine that the next suite starts finds no window or GL of this one.
+  static void TearDownTestSuite()
+  {
+    if (!g_window) return;
+    DestroyWindow(g_window);
+    g_window = nullptr;
+    TYN::PlatformState().window = nullptr;
+    TYN::PlatformState().glInitialised = false;
+    TYN::SetDeviceSize(0, 0);
+    TYN::ResetDisplayMapping();
+  }
 };
 HWND DesktopWindow::g_window = nullptr;
 
