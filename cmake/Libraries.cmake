@@ -4,7 +4,8 @@
 #   tyn_dep_zlib, tyn_dep_png, tyn_dep_jpeg, tyn_dep_gif, tyn_dep_freetype,
 #   tyn_dep_vorbisfile (streamed music), tyn_dep_vorbisenc (the tests' OGG
 #   encoder), tyn_dep_minizip (zip archives; <unzip.h>, <zip.h>, <ioapi.h>),
-#   tyn_dep_assimp (model files).
+#   tyn_dep_assimp (model files), and on Linux tyn_dep_x11 (the stand-in's
+#   message boxes measure their text in the X font that SDL draws it in).
 # On Linux they are Debian's packages, found on the system. Debian has a
 # mingw-w64 build of zlib alone, so the Windows build compiles the others
 # from Debian's source packages (cmake/LibrariesFromSource.cmake).
@@ -27,6 +28,7 @@ else()
   pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
   pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
   pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
   tyn_dep(zlib ZLIB::ZLIB)
   tyn_dep(png PNG::PNG)
   tyn_dep(jpeg JPEG::JPEG)
@@ -36,4 +38,5 @@ else()
   tyn_dep(vorbisenc PkgConfig::VORBISENC)
   tyn_dep(minizip PkgConfig::MINIZIP)
   tyn_dep(assimp PkgConfig::ASSIMP)
+  tyn_dep(x11 PkgConfig::X11)
 endif()

@@ -14,7 +14,7 @@ packages=(
   libssl-dev
   dpkg-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth sox libx11-dev xfonts-75dpi xfonts-100dpi
   clang-format
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine64 xdotool procps
   libutfcpp-dev libstb-dev

@@ -249,6 +249,103 @@ TEST_F(Sound, WavFilesLoadOrReportWhy)
   EXPECT_EQ(Bytes(cSoundMgr::GetFile(1)->m_pRawData, cSoundMgr::GetFile(1)->m_pRawData + 200), pcm16);
 }
 
+// Two stereo frames of known levels in each sample format, as WAV data.
+const float kLevels[] = {0.5f, -0.25f, 0.9921875f, -1.0f};
+
+TEST_F(Sound, EveryWavSampleFormatXAudio2PlaysIsMixedAtItsLevels)
+{
+  struct Case {
+    const char* name;
+    int tag, bits;
+    Bytes frames;  // kLevels, in the format
+  } cases[] = {
+      {"8-bit", 1, 8, {0xC0, 0x60, 0xFF, 0x00}},
+      {"16-bit", 1, 16, {0x00, 0x40, 0x00, 0xE0, 0x00, 0x7F, 0x00, 0x80}},
+      {"24-bit", 1, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0xE0, 0x00, 0x00, 0x7F, 0x00, 0x00, 0x80}},
+      {"32-bit",
+       1,
+       32,
+       {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0xE0, 0x00, 0x00, 0x00, 0x7F, 0x00, 0x00, 0x00, 0x80}},
+      {"32-bit float",
+       3,
+       32,
+       {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0xBE, 0x00, 0x00, 0x7E, 0x3F, 0x00, 0x00, 0x80, 0xBF}},
+  };
+  unsigned id = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path =
+        "raw:" + tyn_test::WriteTempFile(
+                     "format.wav",
+                     Riff({Chunk("fmt ", FmtBody(2, 44100, c.bits, 0, c.tag)), Chunk("data", c.frames)}));
+    TYN::LoadSound(id, path.c_str());
+    ASSERT_EQ(TakeReports(), std::vector<std::string>{});
+    unsigned instance = TYN::PlaySound(id, 100, 0);
+    ASSERT_NE(instance, 0u) << TakeReports()[0];
+    std::vector<float> out = Mix(3);
+    EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 4),
+              std::vector<float>(std::begin(kLevels), std::end(kLevels)));
+    EXPECT_EQ(std::vector<float>(out.begin() + 4, out.end()), std::vector<float>(2, 0.0f));  // played out
+    TYN::StopSoundInstance(instance);
+    ++id;
+  }
+}
+
+// Runs sox; false when it fails or is not installed.
+bool Sox(const std::string& arguments)
+{
+  return std::system(("sox " + arguments + " 2>/dev/null").c_str()) == 0;
+}
+
+TEST_F(Sound, WavFilesMadeBySoxPlayInEveryFormatXAudio2Takes)
+{
+  // Stereo 16-bit input made here; sox widens it exactly (8-bit without
+  // dither, as every level is a multiple of 256).
+  Bytes input;
+  for (float level : kLevels) Put16(input, int(level * 32768));
+  std::string raw = tyn_test::WriteTempFile("levels.raw", input);
+  struct Case {
+    const char* name;
+    const char* output;  // sox's options for the file
+    int tag, bits;
+    const char* error;  // null: plays
+  } cases[] = {
+      {"8-bit", "-t wavpcm -e unsigned-integer -b 8", 1, 8, nullptr},
+      {"24-bit", "-t wavpcm -e signed-integer -b 24", 1, 24, nullptr},
+      {"32-bit", "-t wavpcm -e signed-integer -b 32", 1, 32, nullptr},
+      {"32-bit float", "-t wav -e floating-point -b 32", 3, 32, nullptr},
+      // sox's own choice for 24 bits: XAudio2 wants the extensible header's
+      // extra bytes, which the engine does not hand on.
+      {"24-bit extensible", "-t wav -e signed-integer -b 24", 0xFFFE, 24, "Failed to create instance"},
+  };
+  unsigned id = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string wav = tyn_test::TempHome() + "/sox.wav";
+    ASSERT_TRUE(Sox("-D -t raw -r 44100 -e signed-integer -b 16 -c 2 -L " + raw + " " + c.output + " " + wav))
+        << "sox is needed (scripts/install-deps.sh)";
+    TYN::LoadSound(id, ("raw:" + wav).c_str());
+    ASSERT_EQ(TakeReports(), std::vector<std::string>{});
+    const cSoundFile* sound = cSoundMgr::GetFile(id);
+    EXPECT_EQ(sound->m_fmt.wFormatTag, c.tag);
+    EXPECT_EQ(sound->m_fmt.nChannels, 2);
+    EXPECT_EQ(sound->m_fmt.wBitsPerSample, c.bits);
+    EXPECT_EQ(sound->m_fmt.nBlockAlign, 2 * c.bits / 8);
+    EXPECT_EQ(sound->m_uDataSize, unsigned(2 * c.bits / 8 * 2));
+    unsigned instance = TYN::PlaySound(id, 100, 0);
+    if (c.error) {
+      EXPECT_EQ(instance, 0u);
+      EXPECT_EQ(TakeReports(), std::vector<std::string>{c.error});
+    } else {
+      ASSERT_NE(instance, 0u) << TakeReports()[0];
+      std::vector<float> out = Mix(2);
+      EXPECT_EQ(out, std::vector<float>(std::begin(kLevels), std::end(kLevels)));
+      TYN::StopSoundInstance(instance);
+    }
+    ++id;
+  }
+}
+
 TEST_F(Sound, CommandsReportTheirMessages)
 {
   std::string wav =
@@ -593,10 +690,12 @@ TEST_F(Sound, WithoutXAudio2TheEngineWarnsOnceAndRunsSilently)
 TEST_F(Sound, AFailedPlayLeavesNothingHalfPlaying)
 {
   MakeSound(1, 1, 8, 8000, Bytes(10, 128));
-  std::string wav24 =
+  // The engine hands an extensible format on without its extra bytes.
+  std::string extensible =
       "raw:" + tyn_test::WriteTempFile(
-                   "24.wav", Riff({Chunk("fmt ", FmtBody(1, 44100, 24)), Chunk("data", Bytes(30, 1))}));
-  TYN::LoadSound(2, wav24.c_str());
+                   "extensible.wav",
+                   Riff({Chunk("fmt ", FmtBody(1, 44100, 24, 24, 0xFFFE)), Chunk("data", Bytes(30, 1))}));
+  TYN::LoadSound(2, extensible.c_str());
   MakeSound(3, 1, 16, 44100, {});  // no frames
   struct Case {
     const char* name;

@@ -12,7 +12,9 @@ namespace {
 
 HWND MakeWindow(DWORD style, DWORD exStyle, int width, int height)
 {
-  tyn_test::MakeTestWindow(L"TYNSTYLETEST", L"style", WS_POPUP, 1, 1);  // registers the class
+  // Registers the class; its window goes at once, so that no window of this
+  // test outlives it.
+  DestroyWindow(tyn_test::MakeTestWindow(L"TYNSTYLETEST", L"style", WS_POPUP, 1, 1));
   return CreateWindowExW(exStyle, L"TYNSTYLETEST", L"style", style, 10, 20, width, height, nullptr, nullptr,
                          GetModuleHandleW(nullptr), nullptr);
 }

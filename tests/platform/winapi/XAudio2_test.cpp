@@ -2,6 +2,7 @@
 // mixer makes of volumes, matrices, rates and queued buffers, read back as
 // mixed samples.
 #include <windows.h>
+#include <ksmedia.h>
 #include <xaudio2.h>
 
 #include <gtest/gtest.h>
@@ -19,16 +20,40 @@ namespace {
 
 typedef HRESULT(WINAPI* CreateFunction)(IXAudio2**, UINT32, XAUDIO2_PROCESSOR);
 
-WAVEFORMATEX Pcm(WORD channels, WORD bits, DWORD rate)
+WAVEFORMATEX Pcm(WORD channels, WORD bits, DWORD rate, WORD tag = WAVE_FORMAT_PCM)
 {
   WAVEFORMATEX format = {};
-  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.wFormatTag = tag;
   format.nChannels = channels;
   format.wBitsPerSample = bits;
   format.nSamplesPerSec = rate;
   format.nBlockAlign = WORD(channels * bits / 8);
   format.nAvgBytesPerSec = rate * format.nBlockAlign;
   return format;
+}
+
+WAVEFORMATEX Float(WORD channels, WORD bits = 32)
+{
+  return Pcm(channels, bits, 44100, WAVE_FORMAT_IEEE_FLOAT);
+}
+
+// A plain format with room for the extensible fields, left empty.
+WAVEFORMATEXTENSIBLE Plain(const WAVEFORMATEX& format)
+{
+  WAVEFORMATEXTENSIBLE whole = {};
+  whole.Format = format;
+  return whole;
+}
+
+WAVEFORMATEXTENSIBLE Extensible(WORD channels, WORD bits, WORD validBits, const GUID& kind,
+                                WORD extraSize = 22)
+{
+  WAVEFORMATEXTENSIBLE whole = Plain(Pcm(channels, bits, 44100, WAVE_FORMAT_EXTENSIBLE));
+  whole.Format.cbSize = extraSize;
+  whole.Samples.wValidBitsPerSample = validBits;
+  whole.dwChannelMask = channels == 1 ? 0x4 : 0x3;
+  whole.SubFormat = kind;
+  return whole;
 }
 
 // 16-bit frames of the given levels, interleaved.
@@ -120,30 +145,121 @@ TEST_F(XAudio2Test, OnlyVersion29IsThereAndTheEngineTakesOneMasteringVoice)
   EXPECT_EQ(object, nullptr);
 }
 
-TEST_F(XAudio2Test, SourceVoicesTakePcmOf8Or16BitsIn1Or2ChannelsAt1000To200000Hz)
+TEST_F(XAudio2Test, SourceVoicesTakeWhatXAudio2PlaysIn1Or2ChannelsAt1000To200000Hz)
 {
   WAVEFORMATEX badAlign = Pcm(2, 16, 44100);
   badAlign.nBlockAlign = 2;
-  WAVEFORMATEX floating = Pcm(1, 32, 44100);
-  floating.wFormatTag = 3;
+  const GUID& pcm = KSDATAFORMAT_SUBTYPE_PCM;
+  const GUID& ieee = KSDATAFORMAT_SUBTYPE_IEEE_FLOAT;
+  const GUID other = {0x00000002, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
   struct Case {
-    WAVEFORMATEX format;
+    const char* name;
+    WAVEFORMATEXTENSIBLE format;
     bool accepted;
   } cases[] = {
-      {Pcm(1, 16, 44100), true},  {Pcm(2, 8, 22050), true},   {Pcm(1, 8, 1000), true},
-      {Pcm(2, 16, 200000), true}, {Pcm(1, 16, 999), false},   {Pcm(1, 16, 200001), false},
-      {Pcm(1, 24, 44100), false}, {Pcm(3, 16, 44100), false}, {Pcm(0, 16, 44100), false},
-      {badAlign, false},          {floating, false},
+      {"16-bit mono", Plain(Pcm(1, 16, 44100)), true},
+      {"8-bit stereo", Plain(Pcm(2, 8, 22050)), true},
+      {"24-bit stereo", Plain(Pcm(2, 24, 48000)), true},
+      {"32-bit mono", Plain(Pcm(1, 32, 44100)), true},
+      {"32-bit float stereo", Plain(Float(2)), true},
+      {"the lowest rate", Plain(Pcm(1, 8, 1000)), true},
+      {"the highest rate", Plain(Pcm(2, 16, 200000)), true},
+      {"below the lowest rate", Plain(Pcm(1, 16, 999)), false},
+      {"above the highest rate", Plain(Pcm(1, 16, 200001)), false},
+      {"12-bit PCM", Plain(Pcm(1, 12, 44100)), false},
+      {"64-bit float", Plain(Float(1, 64)), false},
+      {"16-bit float", Plain(Float(1, 16)), false},
+      {"an unknown tag", Plain(Pcm(1, 16, 44100, 2)), false},
+      {"three channels", Plain(Pcm(3, 16, 44100)), false},
+      {"no channels", Plain(Pcm(0, 16, 44100)), false},
+      {"a block align that is not the frame's size", Plain(badAlign), false},
+      {"extensible 24-bit PCM", Extensible(2, 24, 24, pcm), true},
+      {"extensible 20 valid bits in 24", Extensible(1, 24, 20, pcm), true},
+      {"extensible 24 valid bits in 32", Extensible(2, 32, 24, pcm), true},
+      {"extensible float", Extensible(2, 32, 32, ieee), true},
+      {"extensible with more extra bytes", Extensible(1, 16, 16, pcm, 30), true},
+      {"extensible without its extra bytes", Extensible(2, 24, 24, pcm, 0), false},
+      {"extensible with too few extra bytes", Extensible(2, 16, 16, pcm, 21), false},
+      {"extensible with more valid bits than the container", Extensible(1, 16, 24, pcm), false},
+      {"extensible of another kind", Extensible(1, 16, 16, other), false},
+      {"extensible 64-bit float", Extensible(1, 64, 64, ieee), false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     IXAudio2SourceVoice* voice = nullptr;
-    HRESULT result = xaudio2->CreateSourceVoice(&voice, &c.format, 0, 2.0f, nullptr, nullptr, nullptr);
-    SCOPED_TRACE(std::to_string(c.format.nChannels) + " channels, " +
-                 std::to_string(c.format.wBitsPerSample) + " bits, " +
-                 std::to_string(c.format.nSamplesPerSec) + " Hz");
+    HRESULT result = xaudio2->CreateSourceVoice(&voice, &c.format.Format, 0, 2.0f, nullptr, nullptr, nullptr);
     EXPECT_EQ(SUCCEEDED(result), c.accepted);
     EXPECT_EQ(voice != nullptr, c.accepted);
     if (voice) voice->DestroyVoice();
+  }
+}
+
+TEST_F(XAudio2Test, EverySampleFormatMixesToItsLevel)
+{
+  // One stereo frame, played again and again, so interpolation leaves it exact.
+  const GUID& pcm = KSDATAFORMAT_SUBTYPE_PCM;
+  struct Case {
+    const char* name;
+    WAVEFORMATEXTENSIBLE format;
+    std::vector<BYTE> frame;
+    float left, right;
+  } cases[] = {
+      {"8-bit", Plain(Pcm(2, 8, 44100)), {0xC0, 0x00}, 0.5f, -1.0f},
+      {"8-bit top", Plain(Pcm(2, 8, 44100)), {0xFF, 0x7F}, 0.9921875f, -0.0078125f},
+      {"16-bit", Plain(Pcm(2, 16, 44100)), {0x00, 0x40, 0x00, 0x80}, 0.5f, -1.0f},
+      {"16-bit top",
+       Plain(Pcm(2, 16, 44100)),
+       {0xFF, 0x7F, 0x01, 0x00},
+       0.999969482421875f,
+       0.000030517578125f},
+      {"24-bit", Plain(Pcm(2, 24, 44100)), {0x00, 0x00, 0x40, 0x00, 0x00, 0xE0}, 0.5f, -0.25f},
+      {"24-bit lowest",
+       Plain(Pcm(2, 24, 44100)),
+       {0x00, 0x00, 0x80, 0x01, 0x00, 0x00},
+       -1.0f,
+       0.00000011920928955078125f},
+      {"24-bit top",
+       Plain(Pcm(2, 24, 44100)),
+       {0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF},
+       0.99999988079071044921875f,
+       -0.00000011920928955078125f},
+      {"32-bit", Plain(Pcm(2, 32, 44100)), {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x80}, 0.5f, -1.0f},
+      {"32-bit low bits",
+       Plain(Pcm(2, 32, 44100)),
+       {0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0},
+       0.00000011920928955078125f,
+       -0.125f},
+      {"float", Plain(Float(2)), {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0xBE}, 0.5f, -0.25f},
+      {"float beyond full scale is clipped",
+       Plain(Float(2)),
+       {0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0xC0, 0xBF},
+       1.0f,
+       -1.0f},
+      {"extensible 24-bit", Extensible(2, 24, 24, pcm), {0x00, 0x00, 0x40, 0x00, 0x00, 0xE0}, 0.5f, -0.25f},
+      {"extensible 24 valid bits in 32",
+       Extensible(2, 32, 24, pcm),
+       {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0xE0},
+       0.5f,
+       -0.25f},
+      {"extensible float",
+       Extensible(2, 32, 32, KSDATAFORMAT_SUBTYPE_IEEE_FLOAT),
+       {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0xBE},
+       0.5f,
+       -0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IXAudio2SourceVoice* voice = Voice(c.format.Format);
+    ASSERT_NE(voice, nullptr);
+    std::vector<BYTE> bytes;
+    for (int i = 0; i < 64; ++i) bytes.insert(bytes.end(), c.frame.begin(), c.frame.end());
+    XAUDIO2_BUFFER buffer = Buffer(bytes);
+    ASSERT_EQ(voice->SubmitSourceBuffer(&buffer, nullptr), S_OK);
+    ASSERT_EQ(voice->Start(0, XAUDIO2_COMMIT_NOW), S_OK);
+    std::vector<float> out = Mix(32);
+    EXPECT_EQ(out[20], c.left);
+    EXPECT_EQ(out[21], c.right);
+    voice->DestroyVoice();
   }
 }
 

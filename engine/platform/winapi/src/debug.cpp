@@ -1,13 +1,17 @@
 // Debugger output and message boxes. Without a debugger the output goes to
-// standard error. A message box is shown only when a person can answer it;
-// under test, in CI or without a display its caption and text go to standard
-// error and it answers at once with its default button.
+// standard error. A message box is shown only when a person can answer it,
+// with its text broken into lines that fit the screen; under test, in CI or
+// without a display its caption and text go to standard error and it answers
+// at once with its default button.
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "standin/message_box_testing.h"
 #include "standin/testing.h"
 #include "window_internal.h"
 
@@ -60,8 +64,11 @@ int ShowSdlBox(HWND owner, const char* text, const char* caption, UINT type)
   Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
   if ((type & 0xF0) == MB_ICONERROR) flags = SDL_MESSAGEBOX_ERROR;
   if ((type & 0xF0) == MB_ICONWARNING) flags = SDL_MESSAGEBOX_WARNING;
+  std::vector<std::string> lines = standin::LayOutMessageBox(text).lines;
+  std::string shown;
+  for (std::size_t i = 0; i < lines.size(); ++i) shown += (i ? "\n" : "") + lines[i];
   winapi::Window* w = winapi::WindowFromHandle(owner);
-  SDL_MessageBoxData box = {flags, w ? w->sdl : nullptr, caption, text, count, buttons, nullptr};
+  SDL_MessageBoxData box = {flags, w ? w->sdl : nullptr, caption, shown.c_str(), count, buttons, nullptr};
   int pressed = 0;
   if (SDL_ShowMessageBox(&box, &pressed) != 0) return 0;
   return pressed > 0 ? pressed : DefaultButton(type);

@@ -1,14 +1,18 @@
 // The stand-in's XAudio2 ("XAudio2_9.dll"): the engine object, a mastering
-// voice on SDL's audio device and source voices of 8- or 16-bit PCM. Each
+// voice on SDL's audio device and source voices of PCM (8, 16, 24 or 32
+// bits) or 32-bit float samples. Each
 // engine object mixes under its own lock, on SDL's audio thread or, without a
 // device, when a test asks for samples.
 #include <windows.h>
+#include <ksmedia.h>
 #include <xaudio2.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -17,6 +21,10 @@
 #include "standin/audio_testing.h"
 
 const IID IID_IXAudio2 = {0x2b02e3cf, 0x2e0b, 0x4ec3, {0xbe, 0x45, 0x1b, 0x2a, 0x3f, 0xe7, 0x21, 0x0d}};
+const GUID KSDATAFORMAT_SUBTYPE_PCM = {
+    0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+const GUID KSDATAFORMAT_SUBTYPE_IEEE_FLOAT = {
+    0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 namespace {
 
@@ -30,6 +38,80 @@ bool IsEqual(REFIID a, REFIID b)
 {
   return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
          std::equal(a.Data4, a.Data4 + 8, b.Data4);
+}
+
+// The samples a source voice reads.
+enum class SampleKind { kUnsigned8, kSigned16, kSigned24, kSigned32, kFloat32 };
+
+// The sample kind of a format that XAudio2 plays: PCM of 8, 16, 24 or 32 bits
+// and 32-bit float, under their own tags or as an extensible format whose 22
+// extra bytes are there and name PCM or float with no more valid bits than
+// the container holds (they are read as the whole container). False for
+// every other format.
+bool ReadSampleKind(const WAVEFORMATEX& format, SampleKind* kind)
+{
+  WORD tag = format.wFormatTag;
+  if (tag == WAVE_FORMAT_EXTENSIBLE) {
+    if (format.cbSize < sizeof(WAVEFORMATEXTENSIBLE) - sizeof(WAVEFORMATEX)) return false;
+    const auto& extensible = reinterpret_cast<const WAVEFORMATEXTENSIBLE&>(format);
+    if (extensible.Samples.wValidBitsPerSample > format.wBitsPerSample) return false;
+    if (IsEqual(extensible.SubFormat, KSDATAFORMAT_SUBTYPE_PCM)) tag = WAVE_FORMAT_PCM;
+    else if (IsEqual(extensible.SubFormat, KSDATAFORMAT_SUBTYPE_IEEE_FLOAT)) tag = WAVE_FORMAT_IEEE_FLOAT;
+    else return false;
+  }
+  if (tag == WAVE_FORMAT_IEEE_FLOAT && format.wBitsPerSample == 32) {
+    *kind = SampleKind::kFloat32;
+    return true;
+  }
+  if (tag != WAVE_FORMAT_PCM) return false;
+  switch (format.wBitsPerSample) {
+    case 8:
+      *kind = SampleKind::kUnsigned8;
+      return true;
+    case 16:
+      *kind = SampleKind::kSigned16;
+      return true;
+    case 24:
+      *kind = SampleKind::kSigned24;
+      return true;
+    case 32:
+      *kind = SampleKind::kSigned32;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The little-endian value of the bytes.
+std::uint32_t Little(const BYTE* p, int bytes)
+{
+  std::uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value |= std::uint32_t(p[i]) << (8 * i);
+  return value;
+}
+
+// One sample from -1 to 1 (float samples as they are): 8-bit samples are
+// unsigned around 128, the others signed.
+float ReadSample(const BYTE* p, SampleKind kind)
+{
+  switch (kind) {
+    case SampleKind::kUnsigned8:
+      return (int(p[0]) - 128) / 128.0f;
+    case SampleKind::kSigned16:
+      return std::int16_t(Little(p, 2)) / 32768.0f;
+    case SampleKind::kSigned24:
+      // In the top three bytes, which carry the sign.
+      return float(std::int32_t(Little(p, 3) << 8) / 2147483648.0);
+    case SampleKind::kSigned32:
+      return float(std::int32_t(Little(p, 4)) / 2147483648.0);
+    case SampleKind::kFloat32: {
+      std::uint32_t bits = Little(p, 4);
+      float value;
+      std::memcpy(&value, &bits, sizeof value);
+      return value;
+    }
+  }
+  return 0;
 }
 
 // Test controls.
@@ -126,6 +208,7 @@ struct MasteringVoice final : NoEffects<IXAudio2MasteringVoice> {
 struct SourceVoice final : NoEffects<IXAudio2SourceVoice> {
   Engine* engine = nullptr;
   WAVEFORMATEX format = {};
+  SampleKind kind = SampleKind::kSigned16;
   UINT32 flags = 0;
   float maxRatio = XAUDIO2_DEFAULT_FREQ_RATIO;
   IXAudio2VoiceCallback* callback = nullptr;
@@ -359,9 +442,9 @@ HRESULT Engine::CreateSourceVoice(IXAudio2SourceVoice** voice, const WAVEFORMATE
 {
   if (!voice || !format) return E_POINTER;
   *voice = nullptr;
+  SampleKind kind = SampleKind::kSigned16;
   bool playable =
-      format->wFormatTag == WAVE_FORMAT_PCM && format->nChannels >= 1 && format->nChannels <= kMaxChannels &&
-      (format->wBitsPerSample == 8 || format->wBitsPerSample == 16) &&
+      ReadSampleKind(*format, &kind) && format->nChannels >= 1 && format->nChannels <= kMaxChannels &&
       format->nBlockAlign == format->nChannels * format->wBitsPerSample / 8 &&
       format->nSamplesPerSec >= XAUDIO2_MIN_SAMPLE_RATE && format->nSamplesPerSec <= XAUDIO2_MAX_SAMPLE_RATE;
   if (!playable || (voiceFlags & ~UINT32(XAUDIO2_VOICE_NOPITCH | XAUDIO2_VOICE_NOSRC)) ||
@@ -376,6 +459,7 @@ HRESULT Engine::CreateSourceVoice(IXAudio2SourceVoice** voice, const WAVEFORMATE
   made->engine = this;
   made->format = *format;
   made->format.cbSize = 0;
+  made->kind = kind;
   made->flags = voiceFlags;
   made->maxRatio = maxRatio;
   made->callback = callback;
@@ -445,14 +529,8 @@ void SourceVoice::SetDefaultMatrix(UINT32 outChannels)
 void SourceVoice::ReadFrame(const XAUDIO2_BUFFER& buffer, UINT32 index, float* out) const
 {
   const BYTE* p = buffer.pAudioData + std::size_t(index) * format.nBlockAlign;
-  for (UINT32 c = 0; c < format.nChannels; ++c) {
-    if (format.wBitsPerSample == 8) {
-      out[c] = (int(p[c]) - 128) / 128.0f;
-    } else {
-      auto value = std::int16_t(std::uint16_t(p[2 * c] | (p[2 * c + 1] << 8)));
-      out[c] = value / 32768.0f;
-    }
-  }
+  UINT32 bytes = format.wBitsPerSample / 8;
+  for (UINT32 c = 0; c < format.nChannels; ++c) out[c] = ReadSample(p + c * bytes, kind);
 }
 
 // The front buffer has played out: it leaves the queue, and the next one

@@ -1,0 +1,23 @@
+// Test-only calls of the stand-in's message boxes: the lines a box shows.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// The text of a message box as it is shown: broken into lines that fit the
+// screen, and the width of each line in pixels.
+struct MessageBoxLines {
+  std::vector<std::string> lines;
+  std::vector<int> widths;
+  int limit = 0;  // the widest a line may be: three quarters of the screen
+};
+
+// The lines MessageBoxA shows for the text on the current screen.
+MessageBoxLines LayOutMessageBox(const char* text);
+
+// Measures box text as this many pixels for every character instead of in
+// the box's font (0: the box's font again).
+void SetMessageBoxCharacterWidth(int pixels);
+
+}  // namespace standin
