@@ -6,8 +6,9 @@
 # Installing is left to scripts/install-deps.sh.
 # The test command sets ORVANE_BUILD_AFTER (a file whose coming the build
 # waits for), ORVANE_BUILT (a file made once the build has ended, well or
-# not) and ORVANE_HOST_PACK (the resource pack of the host's build, taken
-# instead of a build of its own).
+# not) and ORVANE_HOST_PACK (the resource pack of the host's build, which the
+# Windows build copies beside Orvane.exe instead of building a pack builder
+# for this machine and writing its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -149,23 +150,16 @@ trap built EXIT
 if [ -n "${ORVANE_BUILD_AFTER:-}" ]; then
   while [ ! -e "$ORVANE_BUILD_AFTER" ]; do sleep 2; done
 fi
+# The resource pack beside Orvane.exe, and beside the test programs, which
+# start the game on it: the build writes it with a pack builder built for
+# this machine, or copies the host build's pack when there is one.
+host_pack=""
+if [ -n "${ORVANE_HOST_PACK:-}" ] && [ -s "$ORVANE_HOST_PACK" ]; then host_pack=$ORVANE_HOST_PACK; fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_TESTS=ON -DORVANE_BENCH=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh;$(wine_program)"
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-run.sh;$(wine_program)" \
+  -DORVANE_HOST_PACK="$host_pack"
 cmake --build "$build"
-
-# The resource pack: a cross build runs no program of its own, so a build
-# for this machine, of the content and the pack builder only, writes it
-# (unless the host's build has one), and it goes beside Orvane.exe, and
-# beside the test programs, which start the game on it.
-pack=${ORVANE_HOST_PACK:-}
-if [ -z "$pack" ] || [ ! -s "$pack" ]; then
-  cmake -S . -B "$root/build/windows-pack" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF >/dev/null
-  cmake --build "$root/build/windows-pack" --target orvane_pack_file
-  pack=$root/build/windows-pack/rp.pck
-fi
-cp "$pack" "$build/rp.pck"
-cp "$pack" "$build/tests/rp.pck"
 built
 
 wine=$(wine_program)
