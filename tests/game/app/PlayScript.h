@@ -137,6 +137,9 @@ class GameStartTest : public tyn_test::StartedEngineTest<Width, Height> {
     TYN::SetErrorMode(1);
     tyn_test::CaptureReports(true);
     tyn_test::TakeReports();
+    // The frame limiter as the engine's start left it: a start's settings
+    // (a sync rate, vsync) would hold for the next start in the program.
+    m_pacing = TYN::GetPacing();
     ResetProgramObjects();
     // The C runtime's generator as a process starts it (the game never
     // seeds it), whatever an earlier start in the program drew from it.
@@ -151,6 +154,7 @@ class GameStartTest : public tyn_test::StartedEngineTest<Width, Height> {
     tyn_test::CaptureReports(false);
     DeleteGameItems();
     ResetProgramObjects();
+    TYN::GetPacing() = m_pacing;
   }
 
   static void ExpectNoReports()
@@ -158,6 +162,9 @@ class GameStartTest : public tyn_test::StartedEngineTest<Width, Height> {
     const std::vector<std::string> reports = tyn_test::TakeReports();
     EXPECT_TRUE(reports.empty()) << reports.front();
   }
+
+ private:
+  TYN::cPacing m_pacing;
 };
 
 inline SpaceObject& Player() { return g_Game.entities.objects.at(size_t(g_Game.playerIndex)); }

@@ -205,8 +205,12 @@ TEST_P(EntryLoop, RunsTheHooksInOrder)
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, UINT(WM_USER + 2));
   }
-  const bool more = PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
-  EXPECT_FALSE(more) << "message 0x" << std::hex << msg.message;
+  // Nothing else is queued. A window that other tests keep may be waiting
+  // for its paint, which is not a queued message.
+  const bool before = PeekMessageW(&msg, nullptr, 0, WM_PAINT - 1, PM_REMOVE);
+  EXPECT_FALSE(before) << "message 0x" << std::hex << msg.message;
+  const bool after = PeekMessageW(&msg, nullptr, WM_PAINT + 1, 0xFFFFFFFF, PM_REMOVE);
+  EXPECT_FALSE(after) << "message 0x" << std::hex << msg.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(WinMain, EntryLoop, ::testing::ValuesIn(kCases),
