@@ -36,9 +36,9 @@ TEST(CRuntimeRandom, EveryThreadStartsUnseededAtSeedOne)
 }
 
 // A shared library's call of rand binds to what the process's global lookup
-// finds. The sound server's client library draws twelve numbers on the main
-// thread the first time it names its runtime folder; the draws must not move
-// the program's sequence, or the solar system's orbits change with them.
+// finds. The sound server's client draws twelve numbers on the main thread
+// when it makes the user's runtime folder; the draws must not move the
+// program's sequence, or the solar system's orbits move with them.
 TEST(CRuntimeRandom, ALibrarysDrawsLeaveTheProgramsSequence)
 {
   using RandFunction = int (*)();

@@ -5,11 +5,11 @@
 //
 // They are the program's alone. Exported, they would take the place of the C
 // library's for every shared library in the process, as a program's own
-// definitions do on Linux: the libraries under the stand-in (the sound
-// server's client names its runtime folder with twelve draws on the main
-// thread, the first time a user starts a program that plays sound) would
-// step the program's sequence, and what the program draws after them would
-// differ from one start to the next.
+// definitions do on Linux: the libraries under the stand-in would step the
+// program's sequence, and what the program draws after them would differ
+// from one start to the next. The sound server's client, for one, draws
+// twelve numbers on the main thread when it makes the user's runtime folder,
+// at the first start of a program with sound in a new home folder.
 #include <cstdlib>
 
 namespace {
