@@ -1,4 +1,7 @@
-// The C runtime's random generator gives the Windows runtime's sequence.
+// The C runtime's random generator gives the Windows runtime's sequence, to
+// the program alone: the Linux libraries under the stand-in keep the C
+// library's generator.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,6 +33,20 @@ TEST(CRuntimeRandom, EveryThreadStartsUnseededAtSeedOne)
   std::vector<int> fresh;
   std::thread([&fresh] { fresh = Draw(3); }).join();
   EXPECT_EQ(fresh, (std::vector<int>{41, 18467, 6334}));
+}
+
+// A shared library's call of rand binds to what the process's global lookup
+// finds. The sound server's client draws twelve numbers on the main thread
+// when it makes the user's runtime folder; the draws must not move the
+// program's sequence, or the solar system's orbits move with them.
+TEST(CRuntimeRandom, ALibrarysDrawsLeaveTheProgramsSequence)
+{
+  using RandFunction = int (*)();
+  const auto libraryRand = reinterpret_cast<RandFunction>(dlsym(RTLD_DEFAULT, "rand"));
+  ASSERT_NE(libraryRand, nullptr);
+  std::srand(1);
+  for (int i = 0; i < 12; ++i) libraryRand();
+  EXPECT_EQ(Draw(3), (std::vector<int>{41, 18467, 6334}));
 }
 
 }  // namespace
