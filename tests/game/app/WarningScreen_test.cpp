@@ -97,6 +97,21 @@ class WarningScreen : public HudTest {
     g_FontPacks.packs.push_back(g_FontPacks.packs[0]);
     g_LineBreak = "\r";
   }
+  // The logo's image, registered as the start-up leaves it, and the sprite
+  // that the screen shows it in; the image's ID.
+  static uint32_t RegisterLogo()
+  {
+    const uint32_t tyn = uint32_t(g_Assets.NextId(kIdImage));
+    TYN::CreateRenderImage(tyn, 16, 16, 0, 0);
+    AssetEntry entry;
+    entry.name = "tyn";
+    entry.id = int32_t(tyn);
+    const int32_t registered = g_Assets.images.IndexOf("tyn");
+    if (registered >= 0) g_Assets.images.entries[size_t(registered)] = entry;
+    else g_Assets.images.Add("tyn", entry);
+    g_Logo = uint32_t(g_Assets.nextSpriteId);
+    return tyn;
+  }
   void TearDown() override
   {
     g_Recording = false;
@@ -108,15 +123,8 @@ class WarningScreen : public HudTest {
 
 TEST_F(WarningScreen, FadesInHoldsFadesOutAndLeavesNothing)
 {
-  // The logo's image, registered as the start-up leaves it.
-  const uint32_t tyn = uint32_t(g_Assets.NextId(kIdImage));
-  TYN::CreateRenderImage(tyn, 16, 16, 0, 0);
-  AssetEntry entry;
-  entry.name = "tyn";
-  entry.id = int32_t(tyn);
-  g_Assets.images.Add("tyn", entry);
+  const uint32_t tyn = RegisterLogo();
   const Assets before = g_Assets;
-  g_Logo = uint32_t(before.nextSpriteId);
   g_Game.version = 0.1f;
 
   g_Recording = true;
@@ -244,6 +252,7 @@ TEST_F(WarningScreen, TheFirstFrameHasTheSizeThatTheStartGaveTheWindow)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    RegisterLogo();
     if (c.wholeDesktop) TYN::SetWindowSize(1024, 768, 1);
     g_Recording = true;
     g_Game.ShowPhotosensitivityWarning();
