@@ -49,19 +49,29 @@ class DesktopWindow : public testing::Test {
   static HWND g_window;
 
   // One window for the program, at 640 x 480 between the tests; each test
-  // starts from a 1024 x 768 virtual area.
+  // starts from a 1024 x 768 virtual area. The platform's window is this one
+  // while a test runs, and the one before it again afterwards, so that an
+  // engine started by a later test makes its own context.
   void SetUp() override
   {
     TYN_REQUIRE_DISPLAY();
+    m_saved = TYN::PlatformState();
     if (!g_window) {
       g_window = CreateWin(nullptr, 640, 480, cString("TYN"), 100, 60, 0);
       ASSERT_NE(g_window, nullptr);
-      TYN::PlatformState().window = g_window;
-      TYN::PlatformState().glInitialised = true;
-      TYN::UpdateDeviceSize(0, 0);
     }
+    TYN::PlatformState().window = g_window;
+    TYN::PlatformState().glInitialised = true;
+    TYN::UpdateDeviceSize(0, 0);
     TYN::SetVirtualResolution(1024, 768);
   }
+  void TearDown() override
+  {
+    if (!tyn_test::HaveDisplay()) return;
+    TYN::PlatformState().window = m_saved.window;
+    TYN::PlatformState().glInitialised = m_saved.glInitialised;
+  }
+  TYN::cPlatformState m_saved;
 };
 HWND DesktopWindow::g_window = nullptr;
 
