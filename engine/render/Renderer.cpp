@@ -400,6 +400,9 @@ class cRendererDisplayListener final : public TYN::cDisplayListener {
   }
   void OnScissor(int x, int y, int width, int height) override { cRenderer::SetScissor(x, y, width, height); }
   void OnOrthoMatrix(const Matrix4& ortho) override { cShader::SetOrthoMatrix(ortho); }
+  // The frame's clear, made after the last swap into the buffer of the old
+  // size, is made again into the new one.
+  void OnWindowResized() override { cRenderer::ClearScreen(); }
 };
 
 cRendererDisplayListener g_rendererDisplayListener;

@@ -206,7 +206,10 @@ void UpdateDeviceSize(int width, int height)
   NotifyDisplay([&](cDisplayListener* l) { l->OnDeviceAspect(deviceAspect); });
   if (g_display.followDevice)
     g_display.displayAspect = (float)g_display.deviceWidth / (float)g_display.deviceHeight;
-  if (g_display.deviceWidth != oldW || g_display.deviceHeight != oldH) RecalculateDisplay();
+  if (g_display.deviceWidth == oldW && g_display.deviceHeight == oldH) return;
+  RecalculateDisplay();
+  if ((width == 0 || height == 0) && !g_display.renderToImage)
+    NotifyDisplay([](cDisplayListener* l) { l->OnWindowResized(); });
 }
 
 int GetDeviceWidth() { return g_display.deviceWidth; }

@@ -29,6 +29,9 @@ class cDisplayListener {
   virtual void OnVirtualResolution(int width, int height) {}
   // The device's width / height, after each size update.
   virtual void OnDeviceAspect(float aspect) {}
+  // The window's client area took a new size while drawing goes to it: its
+  // back buffer is new, with nothing drawn into it yet.
+  virtual void OnWindowResized() {}
   // The render target is about to change, or the target to be cleared
   // (cleared true): what was queued for the old one is drawn or dropped.
   virtual void OnTargetChange(bool cleared) {}

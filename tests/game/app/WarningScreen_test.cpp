@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../hud/HudTest.h"
+#include "core/display/Display.h"
 #include "game/hud/TextLabels.h"
 
 namespace {
@@ -30,6 +31,17 @@ std::vector<Shown> g_Frames;
 // The screen's panel and logo as the first frame shows them.
 std::vector<HudPanel> g_FirstPanels;
 hud_test::SpriteState g_FirstLogo = {};
+// The device size and the viewport that the first frame is drawn with.
+struct View {
+  int width, height;
+  float x, y, viewWidth, viewHeight;
+  bool operator==(const View& o) const
+  {
+    return width == o.width && height == o.height && x == o.x && y == o.y && viewWidth == o.viewWidth &&
+           viewHeight == o.viewHeight;
+  }
+};
+View g_FirstView = {};
 
 Shown Now()
 {
@@ -57,6 +69,8 @@ extern "C" void __wrap__ZN3TYN8RunFrameEv()
     if (g_Frames.empty()) {
       g_FirstPanels = g_HudPanels.panels;
       g_FirstLogo = hud_test::ReadSprite(int32_t(g_Logo));
+      g_FirstView = {TYN::GetDeviceWidth(), TYN::GetDeviceHeight(),  TYN::GetViewportX(),
+                     TYN::GetViewportY(),   TYN::GetViewportWidth(), TYN::GetViewportHeight()};
     }
     g_Frames.push_back(Now());
     // Drawing each of the screen's frames in software would take most of a
@@ -83,6 +97,21 @@ class WarningScreen : public HudTest {
     g_FontPacks.packs.push_back(g_FontPacks.packs[0]);
     g_LineBreak = "\r";
   }
+  // The logo's image, registered as the start-up leaves it, and the sprite
+  // that the screen shows it in; the image's ID.
+  static uint32_t RegisterLogo()
+  {
+    const uint32_t tyn = uint32_t(g_Assets.NextId(kIdImage));
+    TYN::CreateRenderImage(tyn, 16, 16, 0, 0);
+    AssetEntry entry;
+    entry.name = "tyn";
+    entry.id = int32_t(tyn);
+    const int32_t registered = g_Assets.images.IndexOf("tyn");
+    if (registered >= 0) g_Assets.images.entries[size_t(registered)] = entry;
+    else g_Assets.images.Add("tyn", entry);
+    g_Logo = uint32_t(g_Assets.nextSpriteId);
+    return tyn;
+  }
   void TearDown() override
   {
     g_Recording = false;
@@ -94,15 +123,8 @@ class WarningScreen : public HudTest {
 
 TEST_F(WarningScreen, FadesInHoldsFadesOutAndLeavesNothing)
 {
-  // The logo's image, registered as the start-up leaves it.
-  const uint32_t tyn = uint32_t(g_Assets.NextId(kIdImage));
-  TYN::CreateRenderImage(tyn, 16, 16, 0, 0);
-  AssetEntry entry;
-  entry.name = "tyn";
-  entry.id = int32_t(tyn);
-  g_Assets.images.Add("tyn", entry);
+  const uint32_t tyn = RegisterLogo();
   const Assets before = g_Assets;
-  g_Logo = uint32_t(before.nextSpriteId);
   g_Game.version = 0.1f;
 
   g_Recording = true;
@@ -211,6 +233,38 @@ TEST_F(WarningScreen, FadesInHoldsFadesOutAndLeavesNothing)
   HudPanel next(kScreenPanel);
   next.AddElement(HudElement(0, 0, 10, 10, kTextElement, 0, "x"));
   EXPECT_EQ(next.elements[0].serial, 1);
+}
+
+// The start's own size change, as the settings' Fullscreen asks for it just
+// before the screen: the screen handles no window messages, and its first
+// frame already has the new size, laid out in the middle of the whole window.
+TEST_F(WarningScreen, TheFirstFrameHasTheSizeThatTheStartGaveTheWindow)
+{
+  const struct {
+    const char* what;
+    bool wholeDesktop;
+    View first;
+  } cases[] = {
+      // 4:3 on the 960 x 720 window: no bars.
+      {"windowed", false, {960, 720, 0, 0, 960, 720}},
+      // 4:3 on the 1280 x 800 desktop: 107 pixels of bar either side.
+      {"over the whole desktop", true, {1280, 800, 107, 0, 1066, 800}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegisterLogo();
+    if (c.wholeDesktop) TYN::SetWindowSize(1024, 768, 1);
+    g_Recording = true;
+    g_Game.ShowPhotosensitivityWarning();
+    g_Recording = false;
+    g_Frames.clear();
+    TYN::SetWindowSize(kWidth, kHeight, 0);
+    EXPECT_EQ(g_FirstView, c.first) << g_FirstView.width << " x " << g_FirstView.height << ", viewport "
+                                    << g_FirstView.x << ", " << g_FirstView.y << ", " << g_FirstView.viewWidth
+                                    << " x " << g_FirstView.viewHeight;
+  }
+  EXPECT_EQ(TYN::GetDeviceWidth(), kWidth);
+  EXPECT_EQ(TYN::GetDeviceHeight(), kHeight);
 }
 
 }  // namespace

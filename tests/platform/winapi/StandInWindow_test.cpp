@@ -6,12 +6,14 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "standin/system_testing.h"
@@ -235,6 +237,8 @@ TEST_F(StandInWindow, WindowEventsBecomeWindowMessages)
       {SDL_WINDOWEVENT_SIZE_CHANGED, WM_SIZE, SIZE_RESTORED},
   };
   for (auto& c : cases) {
+    // A size report follows a change that the window was not told of yet.
+    if (c.event == SDL_WINDOWEVENT_SIZE_CHANGED) standin::ResizeFromOutside(window, 330, 210);
     SDL_Event e = {};
     e.type = SDL_WINDOWEVENT;
     e.window.event = c.event;
@@ -245,12 +249,114 @@ TEST_F(StandInWindow, WindowEventsBecomeWindowMessages)
       if (m.message == c.message && LOWORD(m.wParam) == c.wParam) found = true;
     EXPECT_TRUE(found) << c.message;
   }
-  // The size message carries the client size.
+  // The size message carries the client size, once.
+  int sizes = 0;
   for (const MSG& m : g_seen) {
     if (m.message == WM_SIZE) {
-      EXPECT_EQ(m.lParam, MAKELPARAM(320, 200));
+      EXPECT_EQ(m.lParam, MAKELPARAM(330, 210));
+      ++sizes;
     }
   }
+  EXPECT_EQ(sizes, 1);
+  standin::ResizeFromOutside(window, 320, 200);
+  Drain();
+}
+
+// Changes of place, size and showing reach the window procedure inside the
+// call that makes them, as on Windows: WM_WINDOWPOSCHANGING before (unless
+// asked not to), WM_WINDOWPOSCHANGED after (unless nothing changed), and
+// DefWindowProcW's WM_MOVE and WM_SIZE of the client area. The display's
+// own reports of those changes bring no second WM_SIZE.
+TEST_F(StandInWindow, ChangesAreToldInsideTheCallThatMakesThem)
+{
+  RECT start;
+  ASSERT_TRUE(GetWindowRect(window, &start));
+  const int frameW = start.right - start.left - 320, frameH = start.bottom - start.top - 200;
+  const LONG left = start.left, top = start.top;
+  const UINT changing = WM_WINDOWPOSCHANGING, changed = WM_WINDOWPOSCHANGED;
+  POINT corner = {0, 0};
+  ASSERT_TRUE(ScreenToClient(window, &corner));
+  const int insetX = -corner.x - left, insetY = -corner.y - top;  // client corner inside the frame
+  struct Told {
+    UINT message;
+    LPARAM lParam;  // of WM_MOVE and WM_SIZE
+  };
+  const struct Case {
+    const char* what;
+    int x, y, cx, cy;
+    UINT flags;
+    std::vector<Told> told;
+  } cases[] = {
+      {"a new size",
+       0,
+       0,
+       400 + frameW,
+       250 + frameH,
+       SWP_NOMOVE | SWP_NOZORDER,
+       {{changing, 0}, {changed, 0}, {WM_SIZE, MAKELPARAM(400, 250)}}},
+      {"a new place",
+       left + 20,
+       top + 10,
+       0,
+       0,
+       SWP_NOSIZE | SWP_NOZORDER,
+       {{changing, 0}, {changed, 0}, {WM_MOVE, MAKELPARAM(left + 20 + insetX, top + 10 + insetY)}}},
+      {"the same place and size",
+       left + 20,
+       top + 10,
+       400 + frameW,
+       250 + frameH,
+       SWP_NOZORDER,
+       {{changing, 0}}},
+      {"only the order, without the question before",
+       0,
+       0,
+       0,
+       0,
+       SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOSENDCHANGING,
+       {{changed, 0}}},
+      {"back, without the question before",
+       left,
+       top,
+       320 + frameW,
+       200 + frameH,
+       SWP_NOZORDER | SWP_NOSENDCHANGING,
+       {{changed, 0}, {WM_MOVE, MAKELPARAM(left + insetX, top + insetY)}, {WM_SIZE, MAKELPARAM(320, 200)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_seen.clear();
+    ASSERT_TRUE(SetWindowPos(window, HWND_NOTOPMOST, c.x, c.y, c.cx, c.cy, c.flags));
+    std::vector<Told> told;
+    for (const MSG& m : g_seen) {
+      if (m.message == WM_PAINT || m.message == WM_ACTIVATE) continue;
+      told.push_back({m.message, m.message == WM_MOVE || m.message == WM_SIZE ? m.lParam : 0});
+    }
+    ASSERT_EQ(told.size(), c.told.size());
+    for (size_t i = 0; i < told.size(); ++i) {
+      EXPECT_EQ(told[i].message, c.told[i].message) << i;
+      EXPECT_EQ(told[i].lParam, c.told[i].lParam) << i;
+    }
+  }
+
+  // Hidden and shown again: told, with nothing to size or move.
+  for (int command : {SW_HIDE, SW_SHOW}) {
+    g_seen.clear();
+    ShowWindow(window, command);
+    std::vector<UINT> told;
+    for (const MSG& m : g_seen)
+      if (m.message != WM_PAINT && m.message != WM_ACTIVATE) told.push_back(m.message);
+    EXPECT_EQ(told, (std::vector<UINT>{changing, changed})) << command;
+  }
+
+  // What the display reports of these changes afterwards sizes nothing again.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Drain();
+  for (const MSG& m : g_seen) EXPECT_NE(m.message, UINT(WM_SIZE));
+  RECT client;
+  ASSERT_TRUE(GetClientRect(window, &client));
+  EXPECT_EQ(client.right, 320);
+  EXPECT_EQ(client.bottom, 200);
 }
 
 TEST_F(StandInWindow, ClientAreaIsTheRequestedSizeInsideTheFrame)

@@ -414,6 +414,28 @@ BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC context)
   return TRUE;
 }
 
+namespace winapi {
+
+void FollowClientSize(Window* window)
+{
+  // Mesa sizes a window's buffers when a context is bound to its drawable and
+  // at the first drawing after each swap. Binding the current context to a
+  // drawable of its own for a moment sizes them anew at the next drawing.
+  int width = 0, height = 0;
+  ClientSize(window, &width, &height);
+  if (window->glWidth == width && window->glHeight == height) return;
+  window->glWidth = width;
+  window->glHeight = height;
+  if (!g_current || !g_current->dc || g_current->dc->window != window) return;
+  SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+  static SDL_Window* aside = nullptr;
+  if (!aside) aside = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!sdl || !aside) return;
+  if (SDL_GL_MakeCurrent(aside, g_current->sdl) == 0) SDL_GL_MakeCurrent(sdl, g_current->sdl);
+}
+
+}  // namespace winapi
+
 BOOL WINAPI wglDeleteContext(HGLRC context)
 {
   RenderingContext* rc = FromHandle(context);

@@ -146,15 +146,13 @@ void PostWheel(const SDL_MouseWheelEvent& wheel)
   Post(w, WM_MOUSEWHEEL, wParam, PointParam(x, y));
 }
 
+// The display's report of a size change; a change that the window procedure
+// was already sent, inside the call that made it, is not posted again.
 void PostSize(winapi::Window* w)
 {
-  Uint32 flags = SDL_GetWindowFlags(w->sdl);
-  int cw = 0, ch = 0;
-  winapi::ClientSize(w, &cw, &ch);
-  WPARAM kind = SIZE_RESTORED;
-  if (flags & SDL_WINDOW_MINIMIZED) kind = SIZE_MINIMIZED, cw = 0, ch = 0;
-  else if (flags & SDL_WINDOW_MAXIMIZED) kind = SIZE_MAXIMIZED;
-  Post(w, WM_SIZE, kind, MAKELPARAM(cw, ch));
+  WPARAM kind = 0;
+  LPARAM size = 0;
+  if (winapi::TellSize(w, &kind, &size)) Post(w, WM_SIZE, kind, size);
 }
 
 void PostWindowEvent(const SDL_WindowEvent& event)
@@ -167,7 +165,9 @@ void PostWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
-      if (w->sdl) PostSize(w);
+      if (!w->sdl) break;
+      winapi::FollowClientSize(w);
+      PostSize(w);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       if (g_ignoreDisplayFocus) break;
@@ -228,6 +228,22 @@ void Pump()
 }  // namespace
 
 namespace winapi {
+
+bool TellSize(Window* w, WPARAM* kind, LPARAM* size)
+{
+  Uint32 flags = SDL_GetWindowFlags(w->sdl);
+  int cw = 0, ch = 0;
+  ClientSize(w, &cw, &ch);
+  *kind = SIZE_RESTORED;
+  if (flags & SDL_WINDOW_MINIMIZED) *kind = SIZE_MINIMIZED, cw = 0, ch = 0;
+  else if (flags & SDL_WINDOW_MAXIMIZED) *kind = SIZE_MAXIMIZED;
+  *size = MAKELPARAM(cw, ch);
+  if (w->sizeTold && w->toldKind == *kind && w->toldSize == *size) return false;
+  w->sizeTold = true;
+  w->toldKind = *kind;
+  w->toldSize = *size;
+  return true;
+}
 
 void PostSdlEvent(const SDL_Event& event)
 {
@@ -363,6 +379,23 @@ LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM l
       return 1;
     case WM_NCHITTEST:
       return HTCLIENT;
+    case WM_WINDOWPOSCHANGED: {
+      // The client area's new place and size, sent on before the call that
+      // changed the window returns.
+      const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+      winapi::Window* w = winapi::WindowFromHandle(window);
+      if (!pos || !w) return 0;
+      if (!(pos->flags & winapi::kSwpNoClientMove)) {
+        POINT origin = winapi::ClientOrigin(w);
+        SendMessageW(window, WM_MOVE, 0, PointParam(origin.x, origin.y));
+      }
+      WPARAM kind = 0;
+      LPARAM size = 0;
+      if ((!(pos->flags & winapi::kSwpNoClientSize) || (pos->flags & winapi::kSwpStateChanged)) &&
+          winapi::TellSize(w, &kind, &size))
+        SendMessageW(window, WM_SIZE, kind, size);
+      return 0;
+    }
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (lParam & (LPARAM(1) << 29))) PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;

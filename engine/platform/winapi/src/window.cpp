@@ -283,6 +283,7 @@ void SetClientSize(Window* window, int width, int height)
   window->emptyWidth = width < 1;
   window->emptyHeight = height < 1;
   SDL_SetWindowSize(window->sdl, width < 1 ? 1 : width, height < 1 ? 1 : height);
+  FollowClientSize(window);
 }
 
 POINT ClientOrigin(Window* window)
@@ -530,17 +531,86 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect)
   return TRUE;
 }
 
-BOOL WINAPI ShowWindow(HWND window, int command)
+namespace {
+
+// Where a window is: its frame and client rectangles on the screen, whether
+// it shows, and whether it is minimised or maximised.
+struct Placement {
+  RECT frame = {0, 0, 0, 0};
+  RECT client = {0, 0, 0, 0};
+  bool visible = false;
+  Uint32 state = 0;
+};
+
+Placement PlacementOf(Window* w)
 {
-  Window* w = winapi::WindowFromHandle(window);
-  if (!w) return FALSE;
-  BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+  Placement p;
+  GetWindowRect(w, &p.frame);
+  POINT origin = winapi::ClientOrigin(w);
+  int cw = 0, ch = 0;
+  winapi::ClientSize(w, &cw, &ch);
+  p.client = RECT{origin.x, origin.y, origin.x + cw, origin.y + ch};
+  p.visible = (w->style & WS_VISIBLE) != 0;
+  p.state = SDL_GetWindowFlags(w->sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED);
+  return p;
+}
+
+bool SameSize(const RECT& a, const RECT& b)
+{
+  return a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
+}
+
+bool SameCorner(const RECT& a, const RECT& b) { return a.left == b.left && a.top == b.top; }
+
+// The flags that Windows adds to a change's own: what stays as it was.
+UINT FlagsOfChange(const Placement& before, const Placement& after, UINT flags)
+{
+  if (SameSize(before.frame, after.frame)) flags |= SWP_NOSIZE;
+  if (SameCorner(before.frame, after.frame)) flags |= SWP_NOMOVE;
+  if (SameSize(before.client, after.client)) flags |= winapi::kSwpNoClientSize;
+  if (SameCorner(before.client, after.client)) flags |= winapi::kSwpNoClientMove;
+  if (before.state != after.state) flags |= winapi::kSwpStateChanged;
+  return flags;
+}
+
+// Sends the window procedure a WM_WINDOWPOS message of the window rectangle.
+void SendPlacement(Window* w, UINT message, HWND insertAfter, const RECT& frame, UINT flags)
+{
+  WINDOWPOS pos = {w,
+                   insertAfter,
+                   int(frame.left),
+                   int(frame.top),
+                   int(frame.right - frame.left),
+                   int(frame.bottom - frame.top),
+                   flags};
+  SendMessageW(w, message, 0, reinterpret_cast<LPARAM>(&pos));
+}
+
+// After a change of place, size or showing, the window procedure hears of it
+// before the call that made it returns, as on Windows: WM_WINDOWPOSCHANGED,
+// which DefWindowProcW turns into WM_MOVE and WM_SIZE. A change that changed
+// nothing is not told.
+void TellChange(Window* w, HWND insertAfter, const Placement& before, UINT flags)
+{
+  const Placement after = PlacementOf(w);
+  flags = FlagsOfChange(before, after, flags);
+  if (before.visible == after.visible) flags &= ~UINT(SWP_SHOWWINDOW | SWP_HIDEWINDOW);
+  const UINT unchanged =
+      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | winapi::kSwpNoClientSize | winapi::kSwpNoClientMove;
+  const UINT told = unchanged | SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_HIDEWINDOW | winapi::kSwpStateChanged;
+  if ((flags & told) == unchanged) return;
+  SendPlacement(w, WM_WINDOWPOSCHANGED, insertAfter, after.frame, flags);
+}
+
+// ShowWindow's change of the SDL window, without its messages.
+void Show(Window* w, int command)
+{
   Uint32 flags = SDL_GetWindowFlags(w->sdl);
   switch (command) {
     case SW_HIDE:
       SDL_HideWindow(w->sdl);
       w->style &= ~WS_VISIBLE;
-      return wasVisible;
+      return;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
@@ -562,7 +632,24 @@ BOOL WINAPI ShowWindow(HWND window, int command)
   }
   w->style |= WS_VISIBLE;
   w->needsPaint = true;
-  return wasVisible;
+}
+
+}  // namespace
+
+BOOL WINAPI ShowWindow(HWND window, int command)
+{
+  Window* w = winapi::WindowFromHandle(window);
+  if (!w) return FALSE;
+  const Placement before = PlacementOf(w);
+  const UINT flags = SWP_NOZORDER | (command == SW_HIDE ? SWP_HIDEWINDOW : SWP_SHOWWINDOW);
+  const bool changesState = command != SW_HIDE && command != SW_SHOW && command != SW_SHOWNA;
+  if (changesState || before.visible != (command != SW_HIDE)) {
+    SendPlacement(w, WM_WINDOWPOSCHANGING, nullptr, before.frame, flags | SWP_NOSIZE | SWP_NOMOVE);
+    if (!winapi::WindowFromHandle(window)) return before.visible ? TRUE : FALSE;
+  }
+  Show(w, command);
+  TellChange(w, nullptr, before, flags);
+  return before.visible ? TRUE : FALSE;
 }
 
 BOOL WINAPI UpdateWindow(HWND window)
@@ -580,6 +667,21 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, in
     SetLastError(kErrorInvalidWindowHandle);
     return FALSE;
   }
+  const Placement before = PlacementOf(w);
+  // The window procedure may change the place and size asked for before they
+  // are applied.
+  WINDOWPOS pos = {window, insertAfter, x, y, cx, cy, flags};
+  if (!(flags & SWP_NOSIZE) && cx == before.frame.right - before.frame.left &&
+      cy == before.frame.bottom - before.frame.top)
+    pos.flags |= SWP_NOSIZE;
+  if (!(flags & SWP_NOMOVE) && x == before.frame.left && y == before.frame.top) pos.flags |= SWP_NOMOVE;
+  if (!(flags & SWP_NOSENDCHANGING))
+    SendMessageW(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+  if (!winapi::WindowFromHandle(window)) return FALSE;  // destroyed by its procedure
+  insertAfter = pos.hwndInsertAfter;
+  x = pos.x, y = pos.y, cx = pos.cx, cy = pos.cy;
+  flags = (flags & ~UINT(SWP_NOSIZE | SWP_NOMOVE)) | (pos.flags & (SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER));
+
   if (!(flags & SWP_NOZORDER)) {
     if (insertAfter == HWND_TOPMOST) {
       SDL_SetWindowAlwaysOnTop(w->sdl, SDL_TRUE);
@@ -598,8 +700,9 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, in
     winapi::SetClientSize(w, cx - frame.left - frame.right, cy - frame.top - frame.bottom);
   }
   if (!(flags & SWP_NOMOVE)) SDL_SetWindowPosition(w->sdl, x + frame.left, y + frame.top);
-  if (flags & SWP_SHOWWINDOW) ShowWindow(w, SW_SHOWNA);
-  if (flags & SWP_HIDEWINDOW) ShowWindow(w, SW_HIDE);
+  if (flags & SWP_SHOWWINDOW) Show(w, SW_SHOWNA);
+  if (flags & SWP_HIDEWINDOW) Show(w, SW_HIDE);
+  TellChange(w, insertAfter, before, flags);
   return TRUE;
 }
 
@@ -687,4 +790,13 @@ HCURSOR WINAPI LoadCursorW(HINSTANCE instance, LPCWSTR name)
   return nullptr;
 }
 
-void standin::HideDisplay(bool hidden) { winapi::g_displayHidden = hidden; }
+namespace standin {
+
+void HideDisplay(bool hidden) { winapi::g_displayHidden = hidden; }
+
+void ResizeFromOutside(HWND window, int width, int height)
+{
+  if (Window* w = winapi::WindowFromHandle(window)) SDL_SetWindowSize(w->sdl, width, height);
+}
+
+}  // namespace standin

@@ -31,7 +31,26 @@ struct Window : HWND__ {
   bool needsPaint = false;  // an invalid client area makes PeekMessageW yield WM_PAINT
   bool touchRegistered = false;
   ULONG touchFlags = 0;
+  // The last WM_SIZE the window procedure was sent or posted: the display's
+  // later report of a change already told is not posted again.
+  bool sizeTold = false;
+  // The client size that the GL buffers were last made to follow.
+  int glWidth = -1, glHeight = -1;
+  WPARAM toldKind = 0;
+  LPARAM toldSize = 0;
 };
+
+// Flags of a WINDOWPOS that only the system sets: the client area kept its
+// size, kept its place on the screen, or the window was minimised, maximised
+// or restored.
+constexpr UINT kSwpNoClientSize = 0x0800;
+constexpr UINT kSwpNoClientMove = 0x1000;
+constexpr UINT kSwpStateChanged = 0x8000;
+
+// The WM_SIZE that tells the window's state now (wParam SIZE_RESTORED,
+// SIZE_MINIMIZED or SIZE_MAXIMIZED, lParam the client size), noted as told;
+// false when it is the one the window procedure was told last.
+bool TellSize(Window* window, WPARAM* kind, LPARAM* size);
 
 // Starts SDL's video once (false when there is no display to open windows on).
 // SDL events are then read only by PeekMessageW on the thread that started it:
@@ -67,6 +86,10 @@ POINT ClientOrigin(Window* window);
 void ClientSize(Window* window, int* width, int* height);
 // Sizes the client area; a size below one pixel is kept as 0.
 void SetClientSize(Window* window, int width, int height);
+
+// The back buffer of a window's GL context follows the client area's size
+// from the next drawing on, as on Windows (gdi.cpp).
+void FollowClientSize(Window* window);
 
 // Converts between the wide strings of the Windows calls and UTF-8.
 std::string Utf8FromWide(const wchar_t* text);

@@ -44,6 +44,10 @@ void ClearMessageQueue();
 // close button.
 void QueueKeyDown(int virtualKey);
 void QueueCloseClick();
+// The client area resized as a person or the window manager resizes it, not
+// by the program's calls: its messages come through the queue as the display
+// reports the change.
+void ResizeFromOutside(HWND window, int width, int height);
 
 // Whether the mouse cursor shows over the program's windows (the display
 // counter of ShowCursor is 0 or more).

@@ -29,6 +29,18 @@ typedef struct tagMSG {
   POINT pt;
 } MSG, *PMSG, *LPMSG;
 
+// What WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED point at: the window
+// rectangle's corner and size, and the SWP_ flags of the change.
+typedef struct tagWINDOWPOS {
+  HWND hwnd;
+  HWND hwndInsertAfter;
+  int x;
+  int y;
+  int cx;
+  int cy;
+  UINT flags;
+} WINDOWPOS, *LPWINDOWPOS, *PWINDOWPOS;
+
 typedef struct tagTOUCHINPUT {
   LONG x;  // hundredths of a screen pixel
   LONG y;
@@ -70,6 +82,8 @@ typedef const TOUCHINPUT* PCTOUCHINPUT;
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
 #define WM_SETCURSOR 0x0020
+#define WM_WINDOWPOSCHANGING 0x0046
+#define WM_WINDOWPOSCHANGED 0x0047
 #define WM_NCHITTEST 0x0084
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
