@@ -26,6 +26,7 @@
 #include "core/input/Input.h"
 #include "core/base/Folders.h"
 #include "core/face/App.h"
+#include "core/face/Display.h"
 #include "game/ai/ShipAI.h"
 #include "game/app/Game.h"
 #include "game/objects/Geometry.h"
@@ -75,6 +76,22 @@ inline int PlayFrame(const std::vector<unsigned int>& keys = {})
   const int result = g_App.Loop();
   for (unsigned int key : keys) TYN::KeyUp(key);
   return result;
+}
+
+// App::Begin without a message box, the frame limiter off (frames cost what
+// they cost), and the warm-up's one pass ending in the playing state; false,
+// with the reason printed, otherwise.
+inline bool BeginAndWarmUp()
+{
+  g_App.Begin();
+  if (ShowedABox("at start-up")) return false;
+  TYN::SetFrameRateLimit(0, 0);
+  g_App.Loop();
+  if (g_Game.GetState() != kStatePlaying) {
+    std::fprintf(stderr, "the warm-up did not end in the playing state\n");
+    return false;
+  }
+  return true;
 }
 
 inline SpaceObject* Player()

@@ -231,14 +231,7 @@ int main(int argc, char** argv)
   if (!bench::PrepareWriteFolder("long_run")) return 1;
   standin::SetDebugOutputHook(CollectOutput);
   if (!bench::StartEngine(bench::kGameWidth, bench::kGameHeight, "Orvane")) return 1;
-  g_App.Begin();
-  if (bench::ShowedABox("at start-up")) return 1;
-  TYN::SetFrameRateLimit(0, 0);
-  g_App.Loop();
-  if (g_Game.GetState() != kStatePlaying) {
-    std::fprintf(stderr, "the warm-up did not end in the playing state\n");
-    return 1;
-  }
+  if (!bench::BeginAndWarmUp()) return 1;
   const std::vector<std::string> startReports = TakeReports();
 
   std::printf("long_run: %.1f minutes of scripted play at %d x %d\n", minutes, bench::kGameWidth,
