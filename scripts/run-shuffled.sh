@@ -39,7 +39,7 @@ run_one() { # folder, program, seed, logs
 export -f run_one
 xargs -P "$(nproc)" -L 1 bash -c 'run_one "$0" "$1" '"$seed"' '"$logs" <"$logs/programs"
 
-failed=$(awk '$1 != 0 { print $2 }' "$logs/results")
+failed=$(awk '$1 != 0 { print $2 }' "$logs/results" | tr "\n" " ")
 if [ -n "$failed" ]; then
   for name in $failed; do
     echo

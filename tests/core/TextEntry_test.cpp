@@ -19,6 +19,8 @@
 #include "render/Renderer.h"
 #include "scene2d/EditBox.h"
 #include "scene2d/Scene2DGL.h"
+#include "scene2d/Sprite.h"
+#include "scene2d/Text.h"
 #include "support/PostedFrames.h"
 #include "support/TestEngine.h"
 #include "support/TestSupport.h"
@@ -32,6 +34,23 @@ using tyn_test::Type;
 
 class TextEntryInput : public tyn_test::PostedFrameTest {
  protected:
+  // The overlay is laid out once, at the program's first engine start, for
+  // that start's display: it is laid out again for this one, as a start
+  // with the display's first mapping lays it out.
+  static void SetUpTestSuite()
+  {
+    PostedFrameTest::SetUpTestSuite();
+    if (!tyn_test::HaveDisplay()) return;
+    TYN::ResetDisplayMapping();
+    TYN::cTextEntry& entry = TYN::TextEntry();
+    for (cSprite** sprite : {&entry.dimSprite, &entry.frameSprite, &entry.boxSprite, &entry.cursorSprite}) {
+      delete *sprite;
+      *sprite = nullptr;
+    }
+    delete entry.textObject;
+    entry.textObject = nullptr;
+    TYN::CreateTextEntryOverlay();
+  }
   void SetUp() override
   {
     PostedFrameTest::SetUp();

@@ -29,6 +29,7 @@
 #include "render/GLFunctions.h"
 #include "render/Renderer.h"
 #include "support/GameItems.h"
+#include "support/TestEngine.h"
 #include "support/TestSupport.h"
 #include "support/TestWindow.h"
 
@@ -48,9 +49,17 @@ class AppHooks : public ::testing::Test {
     TYN::InitGL(window);
   }
 
-  // The engine items that the started game keeps to the end go: the
-  // runtime would destroy their tables and lose them.
-  static void TearDownTestSuite() { DeleteGameItems(); }
+  // The engine items that the started game keeps to the end go (the
+  // runtime would destroy their tables and lose them), and so do the engine
+  // and its window, with the program-wide objects as a process starts them:
+  // a later suite starts its own.
+  static void TearDownTestSuite()
+  {
+    if (!tyn_test::HaveDisplay()) return;
+    DeleteGameItems();
+    ResetProgramObjects();
+    tyn_test::StopEngine();
+  }
 
   void SetUp() override
   {

@@ -20,11 +20,24 @@ using tyn_test::Pixels;
 
 class ImageCommands : public tyn_test::ImageFileTest {
  protected:
+  // The commands' IDs are the test's own: the table starts empty, whatever
+  // an earlier test left in it.
+  void SetUp() override
+  {
+    tyn_test::ImageFileTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    EmptyTheTable();
+  }
   void TearDown() override
   {
     TYN::SetRenderToScreen();
-    for (cImage* image = TYN::g_Images.GetFirst(); image; image = TYN::g_Images.GetNext()) delete image;
+    EmptyTheTable();
     tyn_test::ImageFileTest::TearDown();
+  }
+  static void EmptyTheTable()
+  {
+    for (cImage* image = TYN::g_Images.GetFirst(); image; image = TYN::g_Images.GetNext()) delete image;
+    TYN::g_Images.ClearAll();
   }
 
   // A width x height image under the ID.

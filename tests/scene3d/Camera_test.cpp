@@ -50,12 +50,17 @@ class CameraTest : public ::testing::Test {
     TYN::SetDeviceSize(1280, 800);
     TYN::SetVirtualResolutionRaw(100, 100);
     TYN::SetCurrentCamera(nullptr);
+    // The IDs are the test's own: camera 1 of an engine started earlier in
+    // the program waits outside the table.
+    m_pKeptCamera = TYN::g_Cameras.RemoveItem(1);
   }
   void TearDown() override
   {
     for (unsigned int id : m_Ids) delete TYN::g_Cameras.RemoveItem(id);
     TYN::SetCurrentCamera(nullptr);
+    if (m_pKeptCamera) TYN::g_Cameras.AddItem(m_pKeptCamera, 1);
   }
+  cCamera* m_pKeptCamera = nullptr;
   // A camera entered in the camera table under the ID.
   TestCamera* Add(unsigned int id)
   {

@@ -409,7 +409,24 @@ GLRecorder::GLRecorder(Mode mode) : m_saved(gl), m_passOn(mode == kPassOn)
 GLRecorder::~GLRecorder()
 {
   gl = m_saved;
-  if (!m_passOn) cRenderer::ResetStateCache();
+  if (m_passOn) return;
+  // What was only recorded never reached GL: the cache starts over, and GL
+  // is given the state that the cache's start takes as known (what it
+  // leaves unknown, GL's next request sets).
+  cRenderer::ResetStateCache();
+  if (!gl.ActiveTexture || !gl.BindBuffer || !gl.UseProgram || !gl.DisableVertexAttribArray) return;
+  for (GLenum stage = 0; stage < 8; ++stage) {
+    gl.ActiveTexture(GL_TEXTURE0 + stage);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+  }
+  gl.ActiveTexture(GL_TEXTURE0);
+  gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+  gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.Disable(GL_POLYGON_OFFSET_FILL);
+  gl.DepthRange(0, 1);
+  gl.UseProgram(0);
+  for (GLuint location = 0; location < 16; ++location) gl.DisableVertexAttribArray(location);
 }
 
 const std::vector<GLCall>& GLRecorder::Calls() { return g_calls; }
