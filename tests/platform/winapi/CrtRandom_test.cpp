@@ -1,8 +1,10 @@
 // The C runtime's random generator gives the Windows runtime's sequence, to
 // the program alone: the Linux libraries under the stand-in keep the C
 // library's generator.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
 
 #include <cstdlib>
 #include <thread>
@@ -35,6 +37,7 @@ TEST(CRuntimeRandom, EveryThreadStartsUnseededAtSeedOne)
   EXPECT_EQ(fresh, (std::vector<int>{41, 18467, 6334}));
 }
 
+#ifndef _WIN32
 // A shared library's call of rand binds to what the process's global lookup
 // finds. The sound server's client draws twelve numbers on the main thread
 // when it makes the user's runtime folder; the draws must not move the
@@ -48,5 +51,6 @@ TEST(CRuntimeRandom, ALibrarysDrawsLeaveTheProgramsSequence)
   for (int i = 0; i < 12; ++i) libraryRand();
   EXPECT_EQ(Draw(3), (std::vector<int>{41, 18467, 6334}));
 }
+#endif
 
 }  // namespace
