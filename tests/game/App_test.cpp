@@ -27,6 +27,7 @@
 #include "game/objects/ScratchObject.h"
 #include "game/world/SolarSystem.h"
 #include "render/GLFunctions.h"
+#include "core/display/FrameDriverInternal.h"
 #include "render/Renderer.h"
 #include "support/GameItems.h"
 #include "support/TestEngine.h"
@@ -42,10 +43,12 @@ class AppHooks : public ::testing::Test {
   static void SetUpTestSuite()
   {
     if (!tyn_test::HaveDisplay()) return;
+    g_savedCompany = TYN::g_CompanyName.GetStr();
     TYN::SetCompanyName("Kelvane");
     HWND window = tyn_test::MakeTestWindow(L"OPENGLWINDOW", L"Orvane", WS_OVERLAPPEDWINDOW, 320, 240);
     ShowWindow(window, SW_SHOW);
     TYN::SetErrorMode(2);
+    TYN::GetPacing() = TYN::cPacing();  // as a process starts it
     TYN::InitGL(window);
   }
 
@@ -56,10 +59,18 @@ class AppHooks : public ::testing::Test {
   static void TearDownTestSuite()
   {
     if (!tyn_test::HaveDisplay()) return;
+    // Nor does a later start meet this suite's settings file and company.
+    WriteConfig(nullptr);
     DeleteGameItems();
     ResetProgramObjects();
     tyn_test::StopEngine();
+    // The engine's class name goes with the window, so that the engine's own
+    // window, made later, gets the class of its window procedure.
+    UnregisterClassW(L"OPENGLWINDOW", GetModuleHandleW(nullptr));
+    TYN::SetCompanyName(g_savedCompany.c_str());
+    TYN::InitWriteFolder();
   }
+  static std::string g_savedCompany;
 
   void SetUp() override
   {
@@ -108,6 +119,7 @@ class AppHooks : public ::testing::Test {
     return index < 0 ? "(missing)" : g_Game.settings.entries[size_t(index)].value;
   }
 };
+std::string AppHooks::g_savedCompany;
 
 TEST_F(AppHooks, BeginSetsTheGameDisplayAndAppliesTheDefaults)
 {

@@ -115,6 +115,8 @@ TEST_F(ImageCommands, CopiesStayInsideTheSourceAndNeedAnIDAndASize)
 TEST_F(ImageCommands, ScreenGrabsSortTheirCorners)
 {
   TYN::UpdateDeviceSize(320, 240);
+  // The mapping is calculated for that size even when the device had it.
+  TYN::RecalculateDisplay();
   cRenderer::BindDefaultFrameBuffer();
   cRenderer::SetScissor(0, 0, 0, 0);
   gl.ClearColor(0, 0, 1, 1);

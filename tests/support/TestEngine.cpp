@@ -10,6 +10,7 @@
 #endif
 
 #include "core/display/Display.h"
+#include "core/display/FrameDriverInternal.h"
 #include "core/run/Engine.h"
 #include "core/base/String.h"
 #include "platform/seam/Window.h"
@@ -127,6 +128,9 @@ bool StartEngine(int width, int height)
 #ifndef _WIN32
   standin::IgnoreDisplayFocus(true);
 #endif
+  // The frame limiter as a process starts it, whatever an earlier start in
+  // the program set (a sync rate, vsync, the way it waits).
+  TYN::GetPacing() = TYN::cPacing();
   HWND window = CreateWin(GetModuleHandleW(nullptr), width, height, cString("TYN"), 0, 0, 0);
   if (!window) return false;
 #ifdef _WIN32

@@ -22,6 +22,8 @@ namespace {
 constexpr DWORD kErrorInvalidWindowHandle = 1400;
 constexpr DWORD kErrorCannotFindClass = 1407;
 constexpr DWORD kErrorClassAlreadyExists = 1410;
+constexpr DWORD kErrorClassDoesNotExist = 1411;
+constexpr DWORD kErrorClassHasWindows = 1412;
 constexpr DWORD kErrorResourceNotFound = 1814;
 constexpr DWORD kErrorFileNotFound = 2;
 constexpr DWORD kErrorInvalidIconHandle = 1402;
@@ -342,6 +344,29 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* windowClass)
   c->info.lpszMenuName = nullptr;
   Classes().push_back(std::move(c));
   return ATOM(0xC000 + Classes().size());
+}
+
+BOOL WINAPI UnregisterClassW(LPCWSTR className, HINSTANCE)
+{
+  WindowClass* c = FindClass(className);
+  if (!c) {
+    SetLastError(kErrorClassDoesNotExist);
+    return FALSE;
+  }
+  for (Window* w : winapi::AllWindows()) {
+    if (w->className == c->name) {
+      SetLastError(kErrorClassHasWindows);
+      return FALSE;
+    }
+  }
+  auto& classes = Classes();
+  for (auto it = classes.begin(); it != classes.end(); ++it) {
+    if (it->get() == c) {
+      classes.erase(it);
+      break;
+    }
+  }
+  return TRUE;
 }
 
 namespace {

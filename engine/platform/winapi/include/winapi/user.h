@@ -412,6 +412,7 @@ typedef const TOUCHINPUT* PCTOUCHINPUT;
 // WS_EX_WINDOWEDGE is set with a caption, dialog or sizing frame and cleared
 // without one.
 ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* windowClass);
+BOOL WINAPI UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL WINAPI DestroyWindow(HWND window);
