@@ -112,7 +112,8 @@ TEST_F(Frames, TheReclaimStepDeletesDeadObjectsAndShrinksTheListFromItsEnd)
       const bool kept = TYN::GetObjectExists(kFirstEntityObject + uint32_t(i));
       EXPECT_EQ(Entity(int32_t(i)).objectId != 0, kept) << "record " << i;
     }
-    EXPECT_TRUE(Reports().empty());
+    const std::vector<std::string> reports = Reports();
+    EXPECT_TRUE(reports.empty()) << reports.front();
   }
 }
 

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -141,9 +139,6 @@ class GameStartTest : public tyn_test::StartedEngineTest<Width, Height> {
     // (a sync rate, vsync) would hold for the next start in the program.
     m_pacing = TYN::GetPacing();
     ResetProgramObjects();
-    // The C runtime's generator as a process starts it (the game never
-    // seeds it), whatever an earlier start in the program drew from it.
-    std::srand(1);
   }
 
   void TearDown() override

@@ -24,6 +24,7 @@
 #include "PlayScript.h"
 #include "core/run/FrameDriver.h"
 #include "core/input/Input.h"
+#include "core/input/Joystick.h"
 #include "core/base/Error.h"
 #include "core/audio/Sound.h"
 #include "core/face/Display.h"
@@ -72,6 +73,10 @@ class PlayThrough : public GameStartTest<kWindowWidth, kWindowHeight> {
   {
     GameStartTest::TearDown();
     standin::DetachAllVirtualJoysticks();
+    // The engine keeps a pad it found in its slot for good: the next start
+    // in the program finds none, as a process without the pad.
+    TYN::WaitForJoystickThread();
+    for (TYN::cJoystickSlot& slot : TYN::g_pJoystick) delete slot.exchange(nullptr);
   }
 
   // The window takes the size of the kept pictures between two frames: its
