@@ -58,15 +58,6 @@ class AssetsTest : public ::testing::Test {
     g_Game = Game();
   }
 
-  static void DeleteEngineItems()
-  {
-    while (cMemblock* m = TYN::g_Memblocks.GetFirst()) TYN::DeleteMemblock(m->m_iID);
-    while (TYN::cObject3D* object = TYN::g_Objects3D.GetFirst()) TYN::DeleteObject(object->GetID());
-    while (cSprite* sprite = TYN::g_Sprites.GetFirst()) TYN::DeleteSprite(sprite->GetID());
-    for (unsigned int id = 1; id <= 8; ++id) TYN::DeletePointLight(id);
-    DeleteImagesAndShaders();
-  }
-
   std::unique_ptr<TempFolders> folders;
 };
 

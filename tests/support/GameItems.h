@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/face/Memblocks.h"
+#include "core/io/Memblock.h"
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"
 #include "game/assets/FontPacks.h"
@@ -40,6 +41,17 @@ inline void DeleteImagesAndShaders()
   cShader::ClearActive();
   for (cShader* shader = TYN::g_Shaders.GetFirst(); shader; shader = TYN::g_Shaders.GetNext()) delete shader;
   TYN::g_Shaders.ClearAll();
+}
+
+// Every item of the engine's tables, and its point lights, deleted: a test
+// that starts on them finds them empty, whatever an earlier test left there.
+inline void DeleteEngineItems()
+{
+  while (cMemblock* m = TYN::g_Memblocks.GetFirst()) TYN::DeleteMemblock(m->m_iID);
+  while (TYN::cObject3D* object = TYN::g_Objects3D.GetFirst()) TYN::DeleteObject(object->GetID());
+  while (cSprite* sprite = TYN::g_Sprites.GetFirst()) TYN::DeleteSprite(sprite->GetID());
+  for (unsigned int id = 1; id <= 8; ++id) TYN::DeletePointLight(id);
+  DeleteImagesAndShaders();
 }
 
 // The program-wide objects as a process starts with them; a second start in

@@ -87,11 +87,7 @@ class SpaceFixture : public Base {
     ResetProgramObjects();
     // The registry hands out the IDs that the engine's tables leave free: it
     // starts on empty tables, whatever an earlier test left in them.
-    if (HaveDisplay() && !this->IsSkipped() && !this->HasFatalFailure()) {
-      while (TYN::cObject3D* object = TYN::g_Objects3D.GetFirst()) TYN::DeleteObject(object->GetID());
-      for (unsigned int id = 1; id <= 8; ++id) TYN::DeletePointLight(id);
-      DeleteImagesAndShaders();
-    }
+    if (HaveDisplay() && !this->IsSkipped() && !this->HasFatalFailure()) DeleteEngineItems();
     if (!kStandIns) {
       MakeObject(kScratchObjectId, Vector3());
       g_ScratchObject.objectId = kScratchObjectId;

@@ -62,20 +62,24 @@ RenderingContext* g_current = nullptr;
 // a context of the stand-in's own keeps, on a hidden window of its own: the
 // objects outlast the deletion of every context the program made.
 bool g_keepObjects = false;
-SDL_Window* g_keeperWindow = nullptr;
 SDL_GLContext g_keeper = nullptr;
+
+// A hidden 1 x 1 window of the stand-in's own, that contexts are bound to
+// for a moment; null when none can be made.
+SDL_Window* AsideWindow()
+{
+  static SDL_Window* aside = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  return aside;
+}
 
 // With the keeper current, so that the context SDL makes next shares its
 // objects; false when there is no keeper to share with.
 bool MakeKeeperCurrent()
 {
   if (!g_keepObjects) return false;
-  if (!g_keeper) {
-    g_keeperWindow = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (g_keeperWindow) g_keeper = SDL_GL_CreateContext(g_keeperWindow);
-    if (!g_keeper) return false;
-  }
-  return SDL_GL_MakeCurrent(g_keeperWindow, g_keeper) == 0;
+  if (!AsideWindow()) return false;
+  if (!g_keeper) g_keeper = SDL_GL_CreateContext(AsideWindow());
+  return g_keeper && SDL_GL_MakeCurrent(AsideWindow(), g_keeper) == 0;
 }
 
 DeviceContext* FromHandle(HDC dc)
@@ -428,10 +432,8 @@ void FollowClientSize(Window* window)
   window->glHeight = height;
   if (!g_current || !g_current->dc || g_current->dc->window != window) return;
   SDL_Window* sdl = SDL_GL_GetCurrentWindow();
-  static SDL_Window* aside = nullptr;
-  if (!aside) aside = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!sdl || !aside) return;
-  if (SDL_GL_MakeCurrent(aside, g_current->sdl) == 0) SDL_GL_MakeCurrent(sdl, g_current->sdl);
+  if (!sdl || !AsideWindow()) return;
+  if (SDL_GL_MakeCurrent(AsideWindow(), g_current->sdl) == 0) SDL_GL_MakeCurrent(sdl, g_current->sdl);
 }
 
 }  // namespace winapi
