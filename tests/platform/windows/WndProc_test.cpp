@@ -156,8 +156,10 @@ TEST(WndProcWindow, CloseQuitsWithoutDestroying)
 {
   standin::ClearMessageQueue();
   EXPECT_EQ(WndProc(nullptr, WM_CLOSE, 0, 0), 0);
+  // Windows hands the quit out after every other message, and a window that
+  // another test left may still get its activation: ask for the quit alone.
   MSG msg;
-  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.message, UINT(WM_QUIT));
   EXPECT_EQ(msg.wParam, 0u);
 }
