@@ -200,6 +200,14 @@ for name in "${failed[@]}"; do
   echo "=== $name: the end of $logs/$name.log"
   tail -n 80 "$logs/$name.log" 2>/dev/null || true
 done
+# The first failures' own lines last, where a short excerpt of the output
+# (a CI page's end) still shows them.
+for name in "${failed[@]}"; do
+  echo
+  echo "=== $name: its first failures"
+  grep -E -A3 ": Failure$|: error: |Exception thrown|terminate called|Segmentation fault|\*\*\*Exception" \
+    "$logs/$name.log" 2>/dev/null | head -n 16 || true
+done
 echo
 echo "Wall time: $((SECONDS - started)) s on $cores cores"
 echo "total: $passed_tests passed, $failed_tests failed"
