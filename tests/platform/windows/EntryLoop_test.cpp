@@ -155,8 +155,11 @@ class EntryLoop : public ::testing::TestWithParam<LoopCase> {
  protected:
   void SetUp() override
   {
-    // No display: the stand-in cannot open windows.
+    // No display: the stand-in cannot open windows. The focus that the
+    // display moves between the windows of earlier tests is not this
+    // program's doing, and queues nothing here.
     standin::HideDisplay(true);
+    m_ignoredFocus = standin::IgnoreDisplayFocus(true);
     g_run = RunLog();
     g_run.c = &GetParam();
     g_run.capturing = GetParam().capturingPasses;
@@ -174,10 +177,13 @@ class EntryLoop : public ::testing::TestWithParam<LoopCase> {
   void TearDown() override
   {
     ResetEntryCalls();
+    standin::IgnoreDisplayFocus(m_ignoredFocus);
     standin::HideDisplay(false);
     standin::SetMessageBoxHook(nullptr);
     standin::ClearMessageQueue();
   }
+
+  bool m_ignoredFocus = false;
 };
 
 TEST_P(EntryLoop, RunsTheHooksInOrder)

@@ -459,7 +459,12 @@ BOOL WINAPI ScreenToClient(HWND window, LPPOINT point)
 
 namespace standin {
 
-void IgnoreDisplayFocus(bool ignore) { g_ignoreDisplayFocus = ignore; }
+bool IgnoreDisplayFocus(bool ignore)
+{
+  const bool before = g_ignoreDisplayFocus;
+  g_ignoreDisplayFocus = ignore;
+  return before;
+}
 
 void ClearMessageQueue()
 {

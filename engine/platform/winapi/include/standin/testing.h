@@ -28,8 +28,9 @@ HTOUCHINPUT CreateTouchInput(const TOUCHINPUT* inputs, UINT count);
 bool IsTouchInputOpen(HTOUCHINPUT touchInput);
 
 // While on, the display's focus changes post no WM_ACTIVATE, as for a program
-// that keeps the focus; messages posted by the program still arrive.
-void IgnoreDisplayFocus(bool ignore);
+// that keeps the focus; messages posted by the program still arrive. Answers
+// the setting before.
+bool IgnoreDisplayFocus(bool ignore);
 
 // While hidden, the program runs as on a machine without a display: no
 // window can be made, and the display sends nothing.
