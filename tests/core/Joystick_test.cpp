@@ -20,6 +20,7 @@
 #include "platform/windows/PlatformJoystick.h"
 #include "standin/joystick_testing.h"
 #include "standin/testing.h"
+#include "support/Joysticks.h"
 
 namespace {
 
@@ -71,8 +72,7 @@ class Joysticks : public testing::Test {
   }
   void TearDown() override
   {
-    TYN::WaitForJoystickDetection();
-    for (TYN::cJoystickSlot& slot : TYN::g_pJoystick) delete slot.exchange(nullptr);
+    tyn_test::EmptyJoystickSlots();
     standin::DetachAllVirtualJoysticks();
     standin::FailJoystickCalls(0);
     standin::SetJoystickPollHook(nullptr);

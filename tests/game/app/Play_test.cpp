@@ -33,6 +33,7 @@
 #include "game/hud/HudPanels.h"
 #include "game/world/WorldState.h"
 #include "support/GameItems.h"
+#include "support/Joysticks.h"
 #include "support/TestEngine.h"
 #include "support/TestSupport.h"
 #include "game/controls/InputMenu.h"
@@ -73,10 +74,8 @@ class PlayThrough : public GameStartTest<kWindowWidth, kWindowHeight> {
   {
     GameStartTest::TearDown();
     standin::DetachAllVirtualJoysticks();
-    // The engine keeps a pad it found in its slot for good: the next start
-    // in the program finds none, as a process without the pad.
-    TYN::WaitForJoystickThread();
-    for (TYN::cJoystickSlot& slot : TYN::g_pJoystick) delete slot.exchange(nullptr);
+    // The next start in the program finds no pad, as a process without it.
+    tyn_test::EmptyJoystickSlots();
   }
 
   // The window takes the size of the kept pictures between two frames: its

@@ -23,6 +23,7 @@
 #include "platform/windows/PlatformJoystick.h"
 #include "scene3d/face/Objects.h"
 #include "standin/joystick_testing.h"
+#include "support/Joysticks.h"
 #include "support/PostedFrames.h"
 #include "support/TempFolders.h"
 
@@ -104,8 +105,7 @@ class Poll : public tyn_test::PostedFrameTest {
   {
     if (layer.laserSound) TYN::StopSoundInstance(layer.laserSound);
     Dispatch({{WM_LBUTTONUP, 0}, {WM_RBUTTONUP, 0}});
-    TYN::WaitForJoystickDetection();
-    for (TYN::cJoystickSlot& slot : TYN::g_pJoystick) delete slot.exchange(nullptr);
+    tyn_test::EmptyJoystickSlots();
     standin::DetachAllVirtualJoysticks();
     TYN::DeleteObject(kShipObject);
     TYN::DeleteObject(kScratch);

@@ -16,6 +16,7 @@
 #include "game/input/Profiles.h"
 #include "platform/windows/PlatformJoystick.h"
 #include "standin/joystick_testing.h"
+#include "support/Joysticks.h"
 
 namespace {
 
@@ -50,8 +51,7 @@ class Profiles : public FolderTest {
   }
   void TearDown() override
   {
-    TYN::WaitForJoystickDetection();
-    for (TYN::cJoystickSlot& slot : TYN::g_pJoystick) delete slot.exchange(nullptr);
+    tyn_test::EmptyJoystickSlots();
     standin::DetachAllVirtualJoysticks();
     layer = InputLayer();
     g_Game = Game();
