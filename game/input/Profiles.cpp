@@ -44,6 +44,20 @@ void ForEachField(const std::string& text, Field field)
   }
 }
 
+// Warns that no key or button is bound, as the file (the settings or a
+// profile, as named) was not found, or else for the reason given.
+void WarnUnbound(const std::string& named, const std::string& file, const char* reason)
+{
+  std::string warning = named + " \"" + file + "\" ";
+  if (TYN::GetFileExists(file.c_str()) != 1) {
+    warning +=
+        std::string("was not found in ") + TYN::g_WriteFolder.GetStr() + " or " + TYN::g_ReadFolder.GetStr();
+  } else {
+    warning += reason;
+  }
+  TYN::ReportWarning(cString((warning + ", so no key or button is bound").c_str()));
+}
+
 bool IsLineOf(const std::string& lowerKey, const std::string& word)
 {
   return lowerKey == word || StrStartsWith(lowerKey, word + ":");
@@ -69,9 +83,8 @@ void InputLayer::SelectProfile()
   SettingsFile& settings = g_Game.settings;
   int found = settings.Find("Profile");
   if (found < 0) {
-    TYN::ReportWarning(
-        cString("No binding profile is loaded: the settings file \"config.txt\" has no "
-                "\"Profile\" line, so no key or button is bound"));
+    WarnUnbound("No binding profile is loaded: the settings file", settings.FileName(),
+                "has no \"Profile\" line");
     return;
   }
   std::string name = settings.entries[size_t(found)].value;
@@ -87,15 +100,7 @@ void InputLayer::SelectProfile()
   for (const Binding& b : bindings) {
     if (b.action != 0 && b.device >= kDeviceControllerAxis && b.device <= kDeviceMouseWheel) return;
   }
-  const std::string file = SettingsFile(name).FileName();
-  std::string warning = "The binding profile \"" + file + "\" ";
-  if (TYN::GetFileExists(file.c_str()) != 1) {
-    warning +=
-        std::string("was not found in ") + TYN::g_WriteFolder.GetStr() + " or " + TYN::g_ReadFolder.GetStr();
-  } else {
-    warning += "holds no binding the game can use";
-  }
-  TYN::ReportWarning(cString((warning + ", so no key or button is bound").c_str()));
+  WarnUnbound("The binding profile", SettingsFile(name).FileName(), "holds no binding the game can use");
 }
 
 void InputLayer::LoadProfile(std::string profileName)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/display/WindowMode.h"
 #include "scene2d/PrintText.h"
@@ -11,7 +13,8 @@
 #include "game/app/Game.h"
 #include "game/assets/Assets.h"
 #include "game/world/SolarSystem.h"
-#include "render/face/Images.h"
+#include "render/Image.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -35,14 +38,14 @@ class DebugOverlay : public testing::Test {
 
   static std::string Printed() { return TYN::GetPrintBuffer().GetStr(); }
 
-  // The first line: the megabytes of all the images there are, to three
-  // decimals. None is this test's own: they are what the program made
-  // before it (0.000 in a program of its own).
-  static std::string ImageMemoryLine()
+  // What follows the first line, which tells the megabytes of all the images
+  // there are (TheFirstLineIsTheMegabytesOfTheImages): none of them is this
+  // test's own, they are what the program made before it.
+  static std::string AfterTheImageMemory()
   {
-    char text[32];
-    std::snprintf(text, sizeof text, "Image Mem: %.3f\n", TYN::GetImageMemoryUsage());
-    return text;
+    const std::string printed = Printed();
+    EXPECT_EQ(printed.rfind("Image Mem: ", 0), 0u) << printed;
+    return printed.substr(printed.find('\n') + 1);
   }
 
  private:
@@ -70,18 +73,18 @@ TEST_F(DebugOverlay, PrintsTheCountsIdsAndCameraPosition)
   g_Game.cameraWorldPos.z.low = 999;
 
   g_Assets.DrawDebugInfo();
-  EXPECT_EQ(Printed(), ImageMemoryLine() +
-                           "Image: 12  - Id: 40\n"
-                           "Object: 7  - Id: 1003\n"
-                           "Sprite: 250 - Id: 251\n"
-                           "Memblock: 0 - Id: 1\n"
-                           "Light: 2\n"
-                           "Ai: 3\n"
-                           "Bubble: 4\n"
-                           "Sector: 5\n"
-                           "X: 1.235\n"
-                           "Y: -0.025\n"
-                           "Z: 0.000\n");
+  EXPECT_EQ(AfterTheImageMemory(),
+            "Image: 12  - Id: 40\n"
+            "Object: 7  - Id: 1003\n"
+            "Sprite: 250 - Id: 251\n"
+            "Memblock: 0 - Id: 1\n"
+            "Light: 2\n"
+            "Ai: 3\n"
+            "Bubble: 4\n"
+            "Sector: 5\n"
+            "X: 1.235\n"
+            "Y: -0.025\n"
+            "Z: 0.000\n");
 
   // The fresh game: its counters at their start.
   g_Game = Game();
@@ -89,18 +92,64 @@ TEST_F(DebugOverlay, PrintsTheCountsIdsAndCameraPosition)
   g_Assets = Assets();
   TYN::GetPrintBuffer().Clear();
   g_Assets.DrawDebugInfo();
-  EXPECT_EQ(Printed(), ImageMemoryLine() +
-                           "Image: 0  - Id: 1\n"
-                           "Object: 0  - Id: 1\n"
-                           "Sprite: 0 - Id: 1\n"
-                           "Memblock: 0 - Id: 1\n"
-                           "Light: 0\n"
-                           "Ai: 0\n"
-                           "Bubble: 0\n"
-                           "Sector: 0\n"
-                           "X: 0.000\n"
-                           "Y: 0.000\n"
-                           "Z: 0.000\n");
+  EXPECT_EQ(AfterTheImageMemory(),
+            "Image: 0  - Id: 1\n"
+            "Object: 0  - Id: 1\n"
+            "Sprite: 0 - Id: 1\n"
+            "Memblock: 0 - Id: 1\n"
+            "Light: 0\n"
+            "Ai: 0\n"
+            "Bubble: 0\n"
+            "Sector: 0\n"
+            "X: 0.000\n"
+            "Y: 0.000\n"
+            "Z: 0.000\n");
+}
+
+// The overlay's first line in a new process of the program, whose only
+// images are the test's own: a 512 x 512 RGBA image takes 1 MiB, a 64 x 64
+// alpha image 4 KiB.
+std::string ImageMemoryLinesOfANewProgram()
+{
+  if (!tyn_test::StartGL()) return "no GL context\n";
+  std::string lines;
+  auto firstLine = [&lines] {
+    TYN::GetPrintBuffer().Clear();
+    g_Assets.DrawDebugInfo();
+    const std::string printed = TYN::GetPrintBuffer().GetStr();
+    lines += printed.substr(0, printed.find('\n') + 1);
+  };
+  firstLine();
+  std::vector<unsigned char> pixels(512 * 512 * 4);
+  cImage* rgba = new cImage();
+  rgba->LoadFromData(512, 512, pixels.data(), cImage::FORMAT_RGBA);
+  firstLine();
+  cImage* alpha = new cImage();
+  alpha->LoadFromData(64, 64, pixels.data(), cImage::FORMAT_ALPHA);
+  firstLine();
+  delete alpha;
+  delete rgba;
+  firstLine();
+  TYN::GetPrintBuffer().Clear();
+  return lines;
+}
+
+TEST_F(DebugOverlay, TheFirstLineIsTheMegabytesOfTheImages)
+{
+  TYN_REQUIRE_DISPLAY();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string lines = ImageMemoryLinesOfANewProgram();
+        std::fputs(lines.c_str(), stderr);
+        std::exit(lines == "Image Mem: 0.000\n"
+                           "Image Mem: 1.000\n"
+                           "Image Mem: 1.004\n"
+                           "Image Mem: 0.000\n"
+                      ? 0
+                      : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -135,8 +135,11 @@ TEST_F(StartInput, EachBadInputGivesItsMessageAndPlaysOnOrEnds)
   const char* const kShippedProfile = nullptr;  // the build's "keyboard.txt"
   const Case cases[] = {
       {"no settings file: the defaults, and no profile is named", Steps::kSettings, nullptr, kShippedProfile,
-       0, 0, false, "",
-       "No binding profile is loaded: the settings file \"config.txt\" has no \"Profile\" line", 0, 50},
+       0, 0, false, "", "No binding profile is loaded: the settings file \"config.txt\" was not found in ", 0,
+       50},
+      {"a settings file without a profile line", Steps::kSettings, "Volume = 50\n", kShippedProfile, 0, 0,
+       false, "", "No binding profile is loaded: the settings file \"config.txt\" has no \"Profile\" line", 0,
+       50},
       {"a settings file of binary bytes", Steps::kSettings, "\x89PNG\r\n\x1a\n\x01\x02\rIHDR\xff\xfe=\x01\n",
        kShippedProfile, 0, 0, false, "", "No binding profile is loaded", 0, 50},
       {"a volume that is not a number is silence", Steps::kSettings, "Profile = auto\nVolume = loud\n",
