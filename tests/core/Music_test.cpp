@@ -570,6 +570,55 @@ TEST_F(Music, ADamagedStreamSeeksAndLoopsInsideTheDecoder)
   }
 }
 
+// On the same stream, vorbisfile's seek to sample 0 reports success and lands
+// 0.898 s in. Each way back to the start plays the stream from its first
+// sample, as a fresh open does: a stop and a play, a seek to 0 while playing,
+// and the next pass of a loop from 0.
+TEST_F(Music, ARewindToTheStartPlaysTheStreamsFirstSamples)
+{
+  Stream damaged{2, FuzzRegression("granule_position_below_zero.ogg"), {}};
+  damaged.pcm = tyn_test::DecodeOgg(damaged.file);
+  ASSERT_EQ(damaged.Frames(), 65216u);  // of the 66150 that its end claims
+  const unsigned first = 2 * kFrameSamples;
+  struct Case {
+    const char* name;
+    const Stream& stream;
+    const char* rewind;  // "stop", "seek" or "loop"
+  } cases[] = {
+      {"a stop and a play", damaged, "stop"},
+      {"a seek to 0", damaged, "seek"},
+      {"a loop's next pass", damaged, "loop"},
+      {"a stop and a play of a whole stream", Long(), "stop"},
+      {"a seek to 0 in a whole stream", Long(), "seek"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string how = c.rewind;
+    const unsigned frames = c.stream.Frames();
+    cMusicOGG* music = Open(c.stream);
+    ASSERT_NE(music, nullptr);
+    music->Play(how == "loop" ? 2 : 0);
+    if (how == "loop") {
+      std::vector<float> out = FramesFor(2 * frames);
+      EXPECT_TRUE(SameFrames(out, Expected(c.stream, {{0, frames}, {0, frames}})));
+      EXPECT_EQ(HeardFrames(out), 2 * frames);
+    } else {
+      EXPECT_TRUE(SameFrames(Frames(10), Expected(c.stream, {{0, 10 * kFrameSamples}})));
+      if (how == "stop") {
+        music->Stop();
+        EXPECT_EQ(music->GetPosition(), 0.0f);
+        music->Play(0);
+      } else {
+        music->Seek(0);
+      }
+      EXPECT_EQ(music->GetPosition(), 0.0f);
+      EXPECT_TRUE(SameFrames(Frames(2), Expected(c.stream, {{0, first}})));
+    }
+    EXPECT_TRUE(TakeReports().empty());
+    delete music;
+  }
+}
+
 // A stream of 384 frames whose every seek by time or sample fails: the
 // decoder then has no sample position, and its time was read from before
 // its list of streams (Valgrind and AddressSanitizer show such a read). A

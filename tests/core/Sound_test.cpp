@@ -5,12 +5,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +69,22 @@ Bytes FmtBody(int channels, int rate, int bits, int extra = 0, int tag = 1)
   Put16(out, channels * bits / 8);
   Put16(out, bits);
   for (int i = 0; i < extra; ++i) out.push_back(0);
+  return out;
+}
+
+// The body of an extensible fmt chunk: the plain fields under the tag 0xFFFE,
+// then cbSize, the valid bits, the channel mask and the sub-format's GUID,
+// whose first two bytes are the plain format's tag; `base` is its last byte.
+Bytes ExtensibleBody(int channels, int bits, int subTag, int cbSize = 22, int base = 0x71)
+{
+  Bytes out = FmtBody(channels, 44100, bits, 0, 0xFFFE);
+  Put16(out, cbSize);
+  Put16(out, bits);
+  Put32(out, channels == 2 ? 3 : 4);
+  Put16(out, subTag);
+  const unsigned char rest[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B};
+  out.insert(out.end(), std::begin(rest), std::end(rest));
+  out.push_back((unsigned char)base);
   return out;
 }
 
@@ -221,6 +239,15 @@ TEST_F(Sound, WavFilesLoadOrReportWhy)
       {"a 14-byte fmt chunk", Riff({Chunk("fmt ", Bytes(14, 1)), data}), " - sub chunk size too small"},
       {"a fmt chunk cut by the file's end", shortFmt, " - sub chunk size too small"},
       {"data before fmt", Riff({data, fmt}), " - Could not find 'data' header"},
+      {"an extensible format of ADPCM samples", Riff({Chunk("fmt ", ExtensibleBody(1, 4, 2)), data}),
+       " - Unsupported sub format of an extensible format, expected PCM or IEEE float"},
+      {"an extensible format whose GUID is not of a plain format",
+       Riff({Chunk("fmt ", ExtensibleBody(1, 16, 1, 22, 0x72)), data}),
+       " - Unsupported sub format of an extensible format, expected PCM or IEEE float"},
+      {"an extensible format without its extension",
+       Riff({Chunk("fmt ", FmtBody(1, 44100, 16, 0, 0xFFFE)), data}), " - sub chunk size too small"},
+      {"an extensible format whose cbSize leaves the extension out",
+       Riff({Chunk("fmt ", ExtensibleBody(1, 16, 1, 0)), data}), " - sub chunk size too small"},
       {"no data", Riff({fmt, list}), " - Could not find 'data' header"},
   };
   unsigned id = 1;
@@ -297,13 +324,46 @@ bool Sox(const std::string& arguments)
   return std::system(("sox " + arguments + " 2>/dev/null").c_str()) == 0;
 }
 
+// Has sox write 16-bit frames of the levels (multiples of 1/32768) in the
+// channels as a WAV file of its options, which is loaded under the ID and
+// must have the tag and bits; the sound, or null after a failure. The
+// extensible form keeps its extension: every bit valid, and the speakers of
+// stereo or 5.1.
+const cSoundFile* LoadFromSox(unsigned id, const std::vector<float>& levels, int channels,
+                              const char* options, int tag, int bits)
+{
+  Bytes input;
+  for (float level : levels) Put16(input, int(level * 32768));
+  std::string raw = tyn_test::WriteTempFile("levels.raw", input);
+  std::string wav = tyn_test::TempHome() + "/sox.wav";
+  if (!Sox("-D -t raw -r 44100 -e signed-integer -b 16 -c " + std::to_string(channels) + " -L " + raw + " " +
+           options + " " + wav)) {
+    ADD_FAILURE() << "sox is needed (scripts/install-deps.sh)";
+    return nullptr;
+  }
+  TYN::LoadSound(id, ("raw:" + wav).c_str());
+  EXPECT_EQ(TakeReports(), std::vector<std::string>{});
+  const cSoundFile* sound = cSoundMgr::GetFile(id);
+  if (!sound) return nullptr;
+  const cWaveFormat& format = sound->m_fmt;
+  bool extensible = tag == 0xFFFE;
+  EXPECT_EQ(format.wFormatTag, tag);
+  EXPECT_EQ(format.nChannels, channels);
+  EXPECT_EQ(format.wBitsPerSample, bits);
+  EXPECT_EQ(format.nBlockAlign, channels * bits / 8);
+  EXPECT_EQ(sound->m_uDataSize, levels.size() * bits / 8);
+  EXPECT_EQ(format.cbSize, extensible ? 22 : 0);
+  EXPECT_EQ(format.wValidBitsPerSample, extensible ? bits : 0);
+  EXPECT_EQ(format.dwChannelMask, !extensible ? 0u : (channels == 2 ? 0x3u : 0x3Fu));
+  EXPECT_EQ(format.subFormat[0], extensible ? 1 : 0);  // PCM
+  return sound;
+}
+
 TEST_F(Sound, WavFilesMadeBySoxPlayInEveryFormatXAudio2Takes)
 {
   // Stereo 16-bit input made here; sox widens it exactly (8-bit without
   // dither, as every level is a multiple of 256).
-  Bytes input;
-  for (float level : kLevels) Put16(input, int(level * 32768));
-  std::string raw = tyn_test::WriteTempFile("levels.raw", input);
+  const std::vector<float> levels(std::begin(kLevels), std::end(kLevels));
   struct Case {
     const char* name;
     const char* output;  // sox's options for the file
@@ -314,24 +374,15 @@ TEST_F(Sound, WavFilesMadeBySoxPlayInEveryFormatXAudio2Takes)
       {"24-bit", "-t wavpcm -e signed-integer -b 24", 1, 24, nullptr},
       {"32-bit", "-t wavpcm -e signed-integer -b 32", 1, 32, nullptr},
       {"32-bit float", "-t wav -e floating-point -b 32", 3, 32, nullptr},
-      // sox's own choice for 24 bits: XAudio2 wants the extensible header's
-      // extra bytes, which the engine does not hand on.
-      {"24-bit extensible", "-t wav -e signed-integer -b 24", 0xFFFE, 24, "Failed to create instance"},
+      // sox's own choice for 24 and 32 bits: the extensible form, handed on
+      // to XAudio2 with its extension.
+      {"24-bit extensible", "-t wav -e signed-integer -b 24", 0xFFFE, 24, nullptr},
+      {"32-bit extensible", "-t wav -e signed-integer -b 32", 0xFFFE, 32, nullptr},
   };
   unsigned id = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string wav = tyn_test::TempHome() + "/sox.wav";
-    ASSERT_TRUE(Sox("-D -t raw -r 44100 -e signed-integer -b 16 -c 2 -L " + raw + " " + c.output + " " + wav))
-        << "sox is needed (scripts/install-deps.sh)";
-    TYN::LoadSound(id, ("raw:" + wav).c_str());
-    ASSERT_EQ(TakeReports(), std::vector<std::string>{});
-    const cSoundFile* sound = cSoundMgr::GetFile(id);
-    EXPECT_EQ(sound->m_fmt.wFormatTag, c.tag);
-    EXPECT_EQ(sound->m_fmt.nChannels, 2);
-    EXPECT_EQ(sound->m_fmt.wBitsPerSample, c.bits);
-    EXPECT_EQ(sound->m_fmt.nBlockAlign, 2 * c.bits / 8);
-    EXPECT_EQ(sound->m_uDataSize, unsigned(2 * c.bits / 8 * 2));
+    ASSERT_NE(LoadFromSox(id, levels, 2, c.output, c.tag, c.bits), nullptr);
     unsigned instance = TYN::PlaySound(id, 100, 0);
     if (c.error) {
       EXPECT_EQ(instance, 0u);
@@ -340,6 +391,119 @@ TEST_F(Sound, WavFilesMadeBySoxPlayInEveryFormatXAudio2Takes)
       ASSERT_NE(instance, 0u) << TakeReports()[0];
       std::vector<float> out = Mix(2);
       EXPECT_EQ(out, std::vector<float>(std::begin(kLevels), std::end(kLevels)));
+      TYN::StopSoundInstance(instance);
+    }
+    ++id;
+  }
+}
+
+// One frame of six channels (front left, right, centre, low frequencies, back
+// left, right) in sox's files of 16, 24 and 32 bits (the extensible form) and
+// of float samples, mixed down to stereo by XAudio2's default
+// matrix as Wine's XAudio2 gives it: the left takes 0.294545 of the front
+// left, 0.208182 of the centre, 0.090909 of the low frequencies, 0.251818 of
+// the back left and 0.154545 of the back right, and the right the same with
+// the sides swapped. The balance acts on that mix's left and right as on a
+// stereo sound's.
+const float kSixLevels[] = {0.5f, -0.25f, 0.125f, 0.75f, -0.5f, 0.25f};
+
+TEST_F(Sound, SixChannelFilesMadeBySoxMixDownAsXAudio2MixesThem)
+{
+  const std::vector<float> levels(std::begin(kSixLevels), std::end(kSixLevels));
+  struct Case {
+    const char* name;
+    const char* output;  // sox's options for the file
+    int tag, bits;
+    float balance;
+    float left, right;
+  } cases[] = {
+      {"16-bit", "-t wav -e signed-integer -b 16", 0xFFFE, 16, 0, 0.15420454f, 0.00625000f},
+      {"24-bit", "-t wav -e signed-integer -b 24", 0xFFFE, 24, 0, 0.15420454f, 0.00625000f},
+      {"32-bit", "-t wav -e signed-integer -b 32", 0xFFFE, 32, 0, 0.15420454f, 0.00625000f},
+      // sox writes float samples in the plain form, whatever the channels.
+      {"32-bit float", "-t wav -e floating-point -b 32", 3, 32, 0, 0.15420454f, 0.00625000f},
+      {"16-bit, balance right", "-t wav -e signed-integer -b 16", 0xFFFE, 16, 1, 0, 0.16045455f},
+      {"16-bit, balance half left", "-t wav -e signed-integer -b 16", 0xFFFE, 16, -0.5f, 0.15732954f,
+       0.00312500f},
+  };
+  unsigned id = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(LoadFromSox(id, levels, 6, c.output, c.tag, c.bits), nullptr);
+    standin::HoldMixing(true);
+    unsigned instance = TYN::PlaySound(id, 100, 0);
+    ASSERT_NE(instance, 0u) << TakeReports()[0];
+    if (c.balance != 0) TYN::SetSoundInstanceBalance(instance, c.balance);
+    standin::HoldMixing(false);
+    std::vector<float> out = Mix(2);
+    EXPECT_NEAR(out[0], c.left, 1e-6);
+    EXPECT_NEAR(out[1], c.right, 1e-6);
+    EXPECT_EQ(out[2], 0.0f);  // played out
+    EXPECT_EQ(out[3], 0.0f);
+    TYN::StopSoundInstance(instance);
+    ++id;
+  }
+}
+
+// 32-bit float samples as the mixer takes them: NaN is silence, and an
+// infinity or a level near the float's largest plays at full scale, held
+// where the device's samples end. Each spoils nothing around it: not the
+// frames before or after, not the other channel, not a pitch that blends
+// neighbouring frames.
+void PutFloat(Bytes& out, float value)
+{
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  Put32(out, bits);
+}
+
+TEST_F(Sound, FloatSamplesThatAreNotNumbersMixAsFiniteLevels)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    int channels;
+    std::vector<float> samples;
+    std::vector<float> heard;  // stereo frames at rate 1
+  } cases[] = {
+      {"NaN", 1, {0.5f, nan, 0.25f, -0.5f}, {0.5f, 0.5f, 0, 0, 0.25f, 0.25f, -0.5f, -0.5f}},
+      {"an infinity", 1, {0.5f, 0.25f, inf, -0.5f}, {0.5f, 0.5f, 0.25f, 0.25f, 1, 1, -0.5f, -0.5f}},
+      {"minus infinity", 1, {0.5f, -inf, 0.25f, -0.5f}, {0.5f, 0.5f, -1, -1, 0.25f, 0.25f, -0.5f, -0.5f}},
+      {"neighbours near the largest float",
+       1,
+       {0.5f, 3e38f, -3e38f, -0.5f},
+       {0.5f, 0.5f, 1, 1, -1, -1, -0.5f, -0.5f}},
+      {"NaN beside a number in stereo", 2, {nan, 0.25f, 0.5f, inf}, {0, 0.25f, 0.5f, 1}},
+  };
+  unsigned id = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes data;
+    for (float v : c.samples) PutFloat(data, v);
+    std::string path =
+        "raw:" +
+        tyn_test::WriteTempFile(
+            "float.wav", Riff({Chunk("fmt ", FmtBody(c.channels, 44100, 32, 0, 3)), Chunk("data", data)}));
+    TYN::LoadSound(id, path.c_str());
+    ASSERT_EQ(TakeReports(), std::vector<std::string>{});
+    // At rate 1 each frame as it is; at a third of the rate, each mixed frame
+    // blends two neighbours.
+    for (float rate : {1.0f, 1.0f / 3}) {
+      SCOPED_TRACE("rate " + std::to_string(rate));
+      standin::HoldMixing(true);
+      unsigned instance = TYN::PlaySound(id, 100, 0);
+      ASSERT_NE(instance, 0u) << TakeReports()[0];
+      TYN::SetSoundInstanceRate(instance, rate);
+      standin::HoldMixing(false);
+      std::vector<float> out = Mix(16);
+      for (float v : out) EXPECT_TRUE(std::isfinite(v)) << v;
+      if (rate == 1) {
+        EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + c.heard.size()), c.heard);
+      }
+      // The first frame is the file's, untouched by what follows.
+      EXPECT_EQ(out[0], c.heard[0]);
+      EXPECT_EQ(out[1], c.heard[1]);
       TYN::StopSoundInstance(instance);
     }
     ++id;
@@ -690,12 +854,11 @@ TEST_F(Sound, WithoutXAudio2TheEngineWarnsOnceAndRunsSilently)
 TEST_F(Sound, AFailedPlayLeavesNothingHalfPlaying)
 {
   MakeSound(1, 1, 8, 8000, Bytes(10, 128));
-  // The engine hands an extensible format on without its extra bytes.
-  std::string extensible =
+  // 12-bit samples load as the file has them, and XAudio2 plays none.
+  std::string twelveBits =
       "raw:" + tyn_test::WriteTempFile(
-                   "extensible.wav",
-                   Riff({Chunk("fmt ", FmtBody(1, 44100, 24, 24, 0xFFFE)), Chunk("data", Bytes(30, 1))}));
-  TYN::LoadSound(2, extensible.c_str());
+                   "twelve.wav", Riff({Chunk("fmt ", FmtBody(1, 44100, 12)), Chunk("data", Bytes(30, 1))}));
+  TYN::LoadSound(2, twelveBits.c_str());
   MakeSound(3, 1, 16, 44100, {});  // no frames
   struct Case {
     const char* name;

@@ -407,10 +407,14 @@ void cMusicOGG::DeleteAll()
 // The sample seek refuses a stream that reports no samples, and a damaged
 // stream fails it; a failed seek leaves the decoder at no known place, so
 // such a stream is set back to its first byte, which needs no sample
-// positions.
+// positions. The start itself is reached that way too: a stream whose first
+// page claims a granule position below 0 has the sample seek report sample 0
+// and land later in the stream, while the stream's first byte is always its
+// first sample.
 bool cMusicOGG::SeekSample(OggVorbis_File* decoder, std::int64_t totalSamples, std::int64_t sample)
 {
-  if (totalSamples > 0 && ov_pcm_seek(decoder, sample) == 0) return true;
+  if (totalSamples > 0 && (sample == 0 ? ov_raw_seek(decoder, 0) : ov_pcm_seek(decoder, sample)) == 0)
+    return true;
   ov_raw_seek(decoder, 0);
   return false;
 }

@@ -309,7 +309,8 @@ void cSoundMgr::PlatformSetInstanceBalance(unsigned int instanceID, float balanc
   // The side panned away from folds into the other.
   const float mono[2] = {left, right};
   const float stereo[4] = {left, x > 0 ? 0 : -x, x < 0 ? 0 : x, right};
-  TYN::PlatformSetSourceOutputLevels(instance->m_pVoice, channels, channels == 2 ? stereo : mono);
+  // More channels take the stereo form on the device's own mix of them.
+  TYN::PlatformSetSourceOutputLevels(instance->m_pVoice, channels, channels == 1 ? mono : stereo);
 }
 
 int cSoundMgr::PlatformGetInstanceExists(unsigned int instanceID) { return FindInstance(instanceID) ? 1 : 0; }

@@ -44,6 +44,32 @@ bool FindChunk(const unsigned char* file, std::size_t fileSize, std::size_t& at,
   return false;
 }
 
+// The GUID of an extensible format's sub-format, after its first two bytes,
+// which hold the tag of the plain format (1 PCM, 3 float).
+const unsigned char kSubFormatBase[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// The extension of an extensible format from the fmt chunk's body (of
+// `chunk` bytes, `available` of them in the file) into the format; the
+// loader's message when it is not there or names other samples than PCM or
+// float.
+const char* ReadExtension(const unsigned char* body, std::uint32_t chunk, std::size_t available,
+                          cWaveFormat* format)
+{
+  constexpr unsigned kBody = 18 + kWaveFormatExtensionBytes;
+  if (chunk < kBody || available < kBody || Read16(body + 16) < kWaveFormatExtensionBytes)
+    return " - sub chunk size too small";
+  const unsigned char* guid = body + 24;
+  std::uint16_t tag = Read16(guid);
+  if ((tag != 1 && tag != 3) || std::memcmp(guid + 2, kSubFormatBase, sizeof kSubFormatBase) != 0)
+    return " - Unsupported sub format of an extensible format, expected PCM or IEEE float";
+  format->cbSize = kWaveFormatExtensionBytes;
+  format->wValidBitsPerSample = Read16(body + 18);
+  format->dwChannelMask = Read32(body + 20);
+  std::memcpy(format->subFormat, guid, sizeof format->subFormat);
+  return nullptr;
+}
+
 }  // namespace
 
 const char* ReadWavData(const unsigned char* file, std::size_t size, cWaveFormat* format,
@@ -65,6 +91,9 @@ const char* ReadWavData(const unsigned char* file, std::size_t size, cWaveFormat
   read.nBlockAlign = Read16(file + at + 12);
   read.wBitsPerSample = Read16(file + at + 14);
   read.cbSize = 0;
+  if (read.wFormatTag == kWaveFormatExtensible) {
+    if (const char* ending = ReadExtension(file + at, chunk, size - at, &read)) return ending;
+  }
   std::uint64_t rest = std::uint64_t(chunk) + (chunk & 1);
   at += std::size_t(std::min<std::uint64_t>(rest, size - at));
 

@@ -13,7 +13,9 @@
 // otherwise the result is the ending of the loader's message, such as
 // " - Not a RIFF file". A chunk of odd size is followed by a pad byte; a data
 // chunk cut short by the end of the file holds the bytes that are there. The
-// format's fields are taken as the file has them, with no extra bytes.
+// format's fields are taken as the file has them, with no extra bytes but
+// those of the extensible form (WAVE_FORMAT_EXTENSIBLE), whose 22 must be
+// there and name PCM or IEEE float samples.
 const char* ReadWavData(const unsigned char* file, std::size_t size, cWaveFormat* format,
                         const unsigned char** pcm, unsigned int* pcmSize);
 

@@ -8,6 +8,11 @@
 
 #include <cstdint>
 
+// The extensible form's tag, whose extension names the samples' sub-format.
+constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
+// The bytes of the extension after cbSize.
+constexpr std::uint16_t kWaveFormatExtensionBytes = 22;
+
 // A wave format as WAV files hold it.
 struct cWaveFormat {
   std::uint16_t wFormatTag = 0;
@@ -17,6 +22,12 @@ struct cWaveFormat {
   std::uint16_t nBlockAlign = 0;
   std::uint16_t wBitsPerSample = 0;
   std::uint16_t cbSize = 0;
+  // The extensible form's extension (cbSize kWaveFormatExtensionBytes): the
+  // valid bits of each sample, the speakers of the channels and the
+  // sub-format's GUID as its 16 bytes lie in the file. 0 in other forms.
+  std::uint16_t wValidBitsPerSample = 0;
+  std::uint32_t dwChannelMask = 0;
+  unsigned char subFormat[16] = {};
 };
 
 namespace TYN {
@@ -56,7 +67,9 @@ void PlatformSetSourceVolume(cVoice* voice, float level);
 void PlatformSetSourceFrequencyRatio(cVoice* voice, float ratio);
 // The levels of the voice's channels in the device's left and right, output
 // major: for one channel left and right, for two left from left, left from
-// right, right from left, right from right.
+// right, right from left, right from right. For more channels, the four
+// levels of two act on the device's own mix of them into left and right:
+// the left of that mix stands for the left channel, its right for the right.
 void PlatformSetSourceOutputLevels(cVoice* voice, unsigned int channels, const float* levels);
 
 }  // namespace TYN

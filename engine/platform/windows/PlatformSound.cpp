@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <xaudio2.h>
 
+#include <cstring>
+#include <vector>
+
 #include "core/base/Error.h"
 #include "core/base/String.h"
 #include "platform/seam/Sound.h"
@@ -16,6 +19,9 @@
 struct TYN::cVoice {
   IXAudio2SourceVoice* m_pVoice2 = nullptr;
   XAudio2_7::IXAudio2SourceVoice* m_pVoice27 = nullptr;
+  // For more than two channels, XAudio2's own mix of them into the master's
+  // channels, output major, as the voice was made with it.
+  std::vector<float> m_DefaultMatrix;
 };
 
 using TYN::cVoice;
@@ -91,16 +97,22 @@ void StartVersion1()
   g_audio.xaudio27 = xaudio2;
 }
 
-WAVEFORMATEX ToWaveFormat(const cWaveFormat& format)
+// The format with its extension, for the extensible form.
+WAVEFORMATEXTENSIBLE ToWaveFormat(const cWaveFormat& format)
 {
-  WAVEFORMATEX result = {};
-  result.wFormatTag = format.wFormatTag;
-  result.nChannels = format.nChannels;
-  result.nSamplesPerSec = format.nSamplesPerSec;
-  result.nAvgBytesPerSec = format.nAvgBytesPerSec;
-  result.nBlockAlign = format.nBlockAlign;
-  result.wBitsPerSample = format.wBitsPerSample;
-  result.cbSize = 0;
+  WAVEFORMATEXTENSIBLE result = {};
+  result.Format.wFormatTag = format.wFormatTag;
+  result.Format.nChannels = format.nChannels;
+  result.Format.nSamplesPerSec = format.nSamplesPerSec;
+  result.Format.nAvgBytesPerSec = format.nAvgBytesPerSec;
+  result.Format.nBlockAlign = format.nBlockAlign;
+  result.Format.wBitsPerSample = format.wBitsPerSample;
+  if (format.wFormatTag == kWaveFormatExtensible && format.cbSize == kWaveFormatExtensionBytes) {
+    result.Format.cbSize = format.cbSize;
+    result.Samples.wValidBitsPerSample = format.wValidBitsPerSample;
+    result.dwChannelMask = format.dwChannelMask;
+    std::memcpy(&result.SubFormat, format.subFormat, sizeof result.SubFormat);
+  }
   return result;
 }
 
@@ -163,16 +175,23 @@ void PlatformStopAudio()
 cVoice* PlatformCreateSourceVoice(const cWaveFormat& format, float maxRatio)
 {
   if (!HaveXAudio2()) return nullptr;
-  WAVEFORMATEX wave = ToWaveFormat(format);
+  WAVEFORMATEXTENSIBLE wave = ToWaveFormat(format);
   auto* voice = new cVoice;
   HRESULT created = g_audio.version == 2
-                        ? g_audio.xaudio2->CreateSourceVoice(&voice->m_pVoice2, &wave, 0, maxRatio, nullptr,
-                                                             nullptr, nullptr)
-                        : g_audio.xaudio27->CreateSourceVoice(&voice->m_pVoice27, &wave, 0, maxRatio, nullptr,
-                                                              nullptr, nullptr);
+                        ? g_audio.xaudio2->CreateSourceVoice(&voice->m_pVoice2, &wave.Format, 0, maxRatio,
+                                                             nullptr, nullptr, nullptr)
+                        : g_audio.xaudio27->CreateSourceVoice(&voice->m_pVoice27, &wave.Format, 0, maxRatio,
+                                                              nullptr, nullptr, nullptr);
   if (FAILED(created) || (!voice->m_pVoice2 && !voice->m_pVoice27)) {
     delete voice;
     return nullptr;
+  }
+  if (format.nChannels > 2) {
+    voice->m_DefaultMatrix.assign(std::size_t(format.nChannels) * kMasterChannels, 0.0f);
+    float* matrix = voice->m_DefaultMatrix.data();
+    if (voice->m_pVoice2)
+      voice->m_pVoice2->GetOutputMatrix(g_audio.master2, format.nChannels, kMasterChannels, matrix);
+    else voice->m_pVoice27->GetOutputMatrix(g_audio.master27, format.nChannels, kMasterChannels, matrix);
   }
   return voice;
 }
@@ -230,6 +249,19 @@ void PlatformSetSourceFrequencyRatio(cVoice* voice, float ratio)
 
 void PlatformSetSourceOutputLevels(cVoice* voice, unsigned int channels, const float* levels)
 {
+  if (!voice) return;
+  std::vector<float> composed;
+  if (channels > 2) {
+    // Each output takes the default mix's left and right at the levels of
+    // the two channels' form.
+    const std::vector<float>& mix = voice->m_DefaultMatrix;
+    if (mix.size() != std::size_t(channels) * kMasterChannels) return;
+    composed.resize(mix.size());
+    for (unsigned int d = 0; d < kMasterChannels; ++d)
+      for (unsigned int s = 0; s < channels; ++s)
+        composed[d * channels + s] = levels[2 * d] * mix[s] + levels[2 * d + 1] * mix[channels + s];
+    levels = composed.data();
+  }
   WithLiveVoice(voice, [&](auto* source) {
     source->SetOutputMatrix(nullptr, channels, kMasterChannels, levels, XAUDIO2_COMMIT_NOW);
   });

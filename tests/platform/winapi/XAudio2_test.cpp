@@ -145,7 +145,7 @@ TEST_F(XAudio2Test, OnlyVersion29IsThereAndTheEngineTakesOneMasteringVoice)
   EXPECT_EQ(object, nullptr);
 }
 
-TEST_F(XAudio2Test, SourceVoicesTakeWhatXAudio2PlaysIn1Or2ChannelsAt1000To200000Hz)
+TEST_F(XAudio2Test, SourceVoicesTakeWhatXAudio2PlaysIn1To8ChannelsAt1000To200000Hz)
 {
   WAVEFORMATEX badAlign = Pcm(2, 16, 44100);
   badAlign.nBlockAlign = 2;
@@ -170,7 +170,11 @@ TEST_F(XAudio2Test, SourceVoicesTakeWhatXAudio2PlaysIn1Or2ChannelsAt1000To200000
       {"64-bit float", Plain(Float(1, 64)), false},
       {"16-bit float", Plain(Float(1, 16)), false},
       {"an unknown tag", Plain(Pcm(1, 16, 44100, 2)), false},
-      {"three channels", Plain(Pcm(3, 16, 44100)), false},
+      {"three channels", Plain(Pcm(3, 16, 44100)), true},
+      {"six channels of float", Plain(Float(6)), true},
+      {"eight channels", Plain(Pcm(8, 24, 44100)), true},
+      {"nine channels", Plain(Pcm(9, 16, 44100)), false},
+      {"extensible six channels", Extensible(6, 16, 16, pcm), true},
       {"no channels", Plain(Pcm(0, 16, 44100)), false},
       {"a block align that is not the frame's size", Plain(badAlign), false},
       {"extensible 24-bit PCM", Extensible(2, 24, 24, pcm), true},
@@ -230,6 +234,16 @@ TEST_F(XAudio2Test, EverySampleFormatMixesToItsLevel)
        0.00000011920928955078125f,
        -0.125f},
       {"float", Plain(Float(2)), {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0xBE}, 0.5f, -0.25f},
+      {"float NaN is silence, an infinity full scale",
+       Plain(Float(2)),
+       {0x00, 0x00, 0xC0, 0x7F, 0x00, 0x00, 0x80, 0x7F},
+       0.0f,
+       1.0f},
+      {"float minus infinity and the lowest float",
+       Plain(Float(2)),
+       {0x00, 0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF},
+       -1.0f,
+       -1.0f},
       {"float beyond full scale is clipped",
        Plain(Float(2)),
        {0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0xC0, 0xBF},
@@ -310,6 +324,81 @@ TEST_F(XAudio2Test, LevelsFollowTheSampleFormatVolumeAndOutputMatrix)
   EXPECT_EQ(voice->SetOutputMatrix(nullptr, 2, 2, levels, XAUDIO2_COMMIT_NOW), E_INVALIDARG);
   EXPECT_EQ(voice->SetOutputMatrix(nullptr, 1, 1, levels, XAUDIO2_COMMIT_NOW), E_INVALIDARG);
   voice->DestroyVoice();
+}
+
+// A source voice of more channels than the master's takes XAudio2's default
+// matrix, as Wine's XAudio2 answers it whatever the channel mask, and is
+// mixed down by it.
+TEST_F(XAudio2Test, MoreChannelsMixDownByXAudio2sDefaultMatrix)
+{
+  struct Case {
+    WORD channels;
+    UINT32 masterChannels;
+    std::vector<float> matrix;  // output major
+  } cases[] = {
+      {1, 2, {1, 1}},
+      {2, 1, {0.5f, 0.5f}},
+      {3, 2, {0.8f, 0, 0.2f, 0, 0.8f, 0.2f}},
+      {4, 2, {0.421f, 0, 0.359f, 0.22f, 0, 0.421f, 0.22f, 0.359f}},
+      {5,
+       2,
+       {0.374222219f, 0, 0.111111112f, 0.319111109f, 0.195555553f, 0, 0.374222219f, 0.111111112f,
+        0.195555553f, 0.319111109f}},
+      {6,
+       2,
+       {0.294545442f, 0, 0.208181813f, 0.0909090936f, 0.25181818f, 0.154545456f, 0, 0.294545442f,
+        0.208181813f, 0.0909090936f, 0.154545456f, 0.25181818f}},
+      {6, 1, {0.166666672f, 0.166666672f, 0.166666672f, 0.166666672f, 0.166666672f, 0.166666672f}},
+      {7,
+       2,
+       {0.247384623f, 0, 0.174461529f, 0.0769230798f, 0.174461529f, 0.226153851f, 0.100615382f, 0,
+        0.247384623f, 0.174461529f, 0.0769230798f, 0.174461529f, 0.100615382f, 0.226153851f}},
+      {8,
+       2,
+       {0.211866662f, 0, 0.150266662f, 0.0666666701f, 0.181066677f, 0.111066669f, 0.194133341f, 0.0858666673f,
+        0, 0.211866662f, 0.150266662f, 0.0666666701f, 0.111066669f, 0.181066677f, 0.0858666673f,
+        0.194133341f}},
+      {8,
+       1,
+       {0.125125006f, 0.125125006f, 0.125125006f, 0.125f, 0.125125006f, 0.125125006f, 0.125125006f,
+        0.125125006f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.channels) + " channels to " + std::to_string(c.masterChannels));
+    // A mono master needs an engine of its own; its mix is the one read.
+    IXAudio2* engine = xaudio2;
+    IXAudio2MasteringVoice* out = master;
+    if (c.masterChannels == 1) {
+      auto create = reinterpret_cast<CreateFunction>(
+          reinterpret_cast<void (*)()>(GetProcAddress(module, "XAudio2Create")));
+      ASSERT_EQ(create(&engine, 0, XAUDIO2_ANY_PROCESSOR), S_OK);
+      ASSERT_EQ(engine->CreateMasteringVoice(&out, 1, 44100, 0, nullptr, nullptr, AudioCategory_GameEffects),
+                S_OK);
+    }
+    IXAudio2SourceVoice* voice = nullptr;
+    WAVEFORMATEX format = Pcm(c.channels, 16, 44100);
+    ASSERT_EQ(engine->CreateSourceVoice(&voice, &format, 0, 2.0f, nullptr, nullptr, nullptr), S_OK);
+    std::vector<float> matrix(c.matrix.size(), -1.0f);
+    voice->GetOutputMatrix(out, c.channels, c.masterChannels, matrix.data());
+    EXPECT_EQ(matrix, c.matrix);
+    // Each channel alone at half scale is heard at half its levels.
+    for (WORD s = 0; s < c.channels; ++s) {
+      std::vector<int> frame(c.channels, 0);
+      frame[s] = 16384;
+      std::vector<BYTE> bytes = Frames16(frame);
+      XAUDIO2_BUFFER buffer = Buffer(bytes);
+      ASSERT_EQ(voice->SubmitSourceBuffer(&buffer, nullptr), S_OK);
+      ASSERT_EQ(voice->Start(0, XAUDIO2_COMMIT_NOW), S_OK);
+      std::vector<float> mixed(c.masterChannels);
+      ASSERT_TRUE(standin::MixAudio(mixed.data(), 1));
+      for (UINT32 d = 0; d < c.masterChannels; ++d) EXPECT_EQ(mixed[d], 0.5f * c.matrix[d * c.channels + s]);
+    }
+    voice->DestroyVoice();
+    if (engine != xaudio2) {
+      out->DestroyVoice();
+      engine->Release();
+    }
+  }
 }
 
 TEST_F(XAudio2Test, TheFrequencyRatioAndTheSourceRateSetHowFastABufferPlays)

@@ -1,6 +1,7 @@
 // The stand-in's XAudio2 ("XAudio2_9.dll"): the engine object, a mastering
-// voice on SDL's audio device and source voices of PCM (8, 16, 24 or 32
-// bits) or 32-bit float samples. Each
+// voice of one or two channels on SDL's audio device and source voices of 1
+// to 8 channels of PCM (8, 16, 24 or 32 bits) or 32-bit float samples, mixed
+// down to the master's channels by XAudio2's default matrix. Each
 // engine object mixes under its own lock, on SDL's audio thread or, without a
 // device, when a test asks for samples.
 #include <windows.h>
@@ -32,7 +33,53 @@ namespace {
 constexpr HRESULT kNoDevice = HRESULT(0x80070490);
 constexpr UINT32 kDefaultMasterChannels = 2;
 constexpr UINT32 kDefaultMasterRate = 44100;
-constexpr UINT32 kMaxChannels = 2;
+constexpr UINT32 kMaxChannels = 2;  // of the mastering voice
+// Of a source voice: the counts for which XAudio2 has a default matrix.
+constexpr UINT32 kMaxSourceChannels = 8;
+// Float samples keep their headroom up to the highest volume level, and are
+// held there beyond; no sum of the mix can then reach an infinity.
+constexpr float kMaxSampleLevel = XAUDIO2_MAX_VOLUME_LEVEL;
+
+// XAudio2's default matrix, [source channels - 1][source channels *
+// destination + source], for a mono and a stereo master, as Wine's XAudio2
+// (FAudio) answers GetOutputMatrix for a new source voice, whatever the
+// format's channel mask: mono goes to both sides; 3 to 8 channels are mixed
+// down with the centre and the low frequencies to both sides.
+const float kMonoMaster[kMaxSourceChannels][kMaxSourceChannels] = {
+    {1.0f},
+    {0.5f, 0.5f},
+    {0.333333343f, 0.333333343f, 0.333333343f},
+    {0.25f, 0.25f, 0.25f, 0.25f},
+    {0.200000003f, 0.200000003f, 0.200000003f, 0.200000003f, 0.200000003f},
+    {0.166666672f, 0.166666672f, 0.166666672f, 0.166666672f, 0.166666672f, 0.166666672f},
+    {0.143142849f, 0.143142849f, 0.143142849f, 0.142857149f, 0.143142849f, 0.143142849f, 0.143142849f},
+    {0.125125006f, 0.125125006f, 0.125125006f, 0.125f, 0.125125006f, 0.125125006f, 0.125125006f,
+     0.125125006f},
+};
+const float kStereoMaster[kMaxSourceChannels][2 * kMaxSourceChannels] = {
+    {1.0f, 1.0f},
+    {1.0f, 0.0f, 0.0f, 1.0f},
+    {0.800000012f, 0.0f, 0.200000003f, 0.0f, 0.800000012f, 0.200000003f},
+    {0.421000004f, 0.0f, 0.358999997f, 0.219999999f, 0.0f, 0.421000004f, 0.219999999f, 0.358999997f},
+    {0.374222219f, 0.0f, 0.111111112f, 0.319111109f, 0.195555553f, 0.0f, 0.374222219f, 0.111111112f,
+     0.195555553f, 0.319111109f},
+    {0.294545442f, 0.0f, 0.208181813f, 0.0909090936f, 0.25181818f, 0.154545456f, 0.0f, 0.294545442f,
+     0.208181813f, 0.0909090936f, 0.154545456f, 0.25181818f},
+    {0.247384623f, 0.0f, 0.174461529f, 0.0769230798f, 0.174461529f, 0.226153851f, 0.100615382f, 0.0f,
+     0.247384623f, 0.174461529f, 0.0769230798f, 0.174461529f, 0.100615382f, 0.226153851f},
+    {0.211866662f, 0.0f, 0.150266662f, 0.0666666701f, 0.181066677f, 0.111066669f, 0.194133341f, 0.0858666673f,
+     0.0f, 0.211866662f, 0.150266662f, 0.0666666701f, 0.111066669f, 0.181066677f, 0.0858666673f,
+     0.194133341f},
+};
+
+// The value held to -limit..limit, with NaN, which fails every comparison,
+// as 0.
+float Hold(float value, float limit)
+{
+  if (value > limit) return limit;
+  if (value < -limit) return -limit;
+  return value == value ? value : 0.0f;
+}
 
 bool IsEqual(REFIID a, REFIID b)
 {
@@ -90,8 +137,10 @@ std::uint32_t Little(const BYTE* p, int bytes)
   return value;
 }
 
-// One sample from -1 to 1 (float samples as they are): 8-bit samples are
-// unsigned around 128, the others signed.
+// One sample from -1 to 1 (float samples as they are, but for NaN, which is
+// silence, and levels past kMaxSampleLevel, infinities among them, which are
+// held there and so play at full scale): 8-bit samples are unsigned around
+// 128, the others signed.
 float ReadSample(const BYTE* p, SampleKind kind)
 {
   switch (kind) {
@@ -108,7 +157,7 @@ float ReadSample(const BYTE* p, SampleKind kind)
       std::uint32_t bits = Little(p, 4);
       float value;
       std::memcpy(&value, &bits, sizeof value);
-      return value;
+      return Hold(value, kMaxSampleLevel);
     }
   }
   return 0;
@@ -217,8 +266,8 @@ struct SourceVoice final : NoEffects<IXAudio2SourceVoice> {
   bool running = false;
   float volume = 1;
   float ratio = 1;
-  float channelVolumes[kMaxChannels] = {1, 1};
-  float matrix[kMaxChannels * kMaxChannels] = {};  // [source channels * destination + source]
+  float channelVolumes[kMaxSourceChannels] = {1, 1, 1, 1, 1, 1, 1, 1};
+  float matrix[kMaxSourceChannels * kMaxChannels] = {};  // [source channels * destination + source]
   std::deque<XAUDIO2_BUFFER> queue;
   UINT32 frame = 0;     // the frame of the front buffer being played
   double fraction = 0;  // the position between that frame and the next
@@ -373,7 +422,7 @@ void Engine::Mix(float* out, unsigned frames)
   for (IXAudio2EngineCallback* c : callbacks) c->OnProcessingPassStart();
   for (std::size_t i = 0; i < sources.size(); ++i) sources[i]->Mix(out, frames, channels, master->rate);
   for (std::size_t i = 0; i < std::size_t(frames) * channels; ++i)
-    out[i] = std::clamp(out[i] * master->volume, -1.0f, 1.0f);
+    out[i] = Hold(out[i] * master->volume, 1.0f);
   for (IXAudio2EngineCallback* c : callbacks) c->OnProcessingPassEnd();
 }
 
@@ -444,7 +493,7 @@ HRESULT Engine::CreateSourceVoice(IXAudio2SourceVoice** voice, const WAVEFORMATE
   *voice = nullptr;
   SampleKind kind = SampleKind::kSigned16;
   bool playable =
-      ReadSampleKind(*format, &kind) && format->nChannels >= 1 && format->nChannels <= kMaxChannels &&
+      ReadSampleKind(*format, &kind) && format->nChannels >= 1 && format->nChannels <= kMaxSourceChannels &&
       format->nBlockAlign == format->nChannels * format->wBitsPerSample / 8 &&
       format->nSamplesPerSec >= XAUDIO2_MIN_SAMPLE_RATE && format->nSamplesPerSec <= XAUDIO2_MAX_SAMPLE_RATE;
   if (!playable || (voiceFlags & ~UINT32(XAUDIO2_VOICE_NOPITCH | XAUDIO2_VOICE_NOSRC)) ||
@@ -514,16 +563,8 @@ void MasteringVoice::DestroyVoice()
 void SourceVoice::SetDefaultMatrix(UINT32 outChannels)
 {
   UINT32 in = format.nChannels;
-  std::fill(std::begin(matrix), std::end(matrix), 0.0f);
-  for (UINT32 d = 0; d < outChannels; ++d) {
-    for (UINT32 s = 0; s < in; ++s) {
-      // Mono goes to every output at full level; stereo keeps its sides on
-      // stereo output and is averaged on mono output.
-      if (in == 1) matrix[d] = 1;
-      else if (outChannels == 1) matrix[s] = 0.5f;
-      else matrix[in * d + s] = s == d ? 1.0f : 0.0f;
-    }
-  }
+  const float* levels = outChannels == 1 ? kMonoMaster[in - 1] : kStereoMaster[in - 1];
+  std::copy(levels, levels + in * outChannels, matrix);
 }
 
 void SourceVoice::ReadFrame(const XAUDIO2_BUFFER& buffer, UINT32 index, float* out) const
@@ -561,16 +602,18 @@ void SourceVoice::Mix(float* out, unsigned frames, UINT32 outChannels, UINT32 ou
       if (queue.empty()) break;
     }
     // Linear interpolation between this frame and the next, which may be the
-    // first of the next buffer.
-    float now[kMaxChannels] = {}, next[kMaxChannels] = {};
+    // first of the next buffer; on a frame itself, the frame alone.
+    float sample[kMaxSourceChannels] = {}, next[kMaxSourceChannels] = {};
     const XAUDIO2_BUFFER& front = queue.front();
-    ReadFrame(front, frame, now);
-    if (frame + 1 < Frames(front)) ReadFrame(front, frame + 1, next);
-    else if (queue.size() > 1) ReadFrame(queue[1], 0, next);
-    else std::copy(now, now + in, next);
+    ReadFrame(front, frame, sample);
     float t = float(fraction);
-    float sample[kMaxChannels];
-    for (UINT32 s = 0; s < in; ++s) sample[s] = (now[s] + (next[s] - now[s]) * t) * channelVolumes[s];
+    if (t > 0) {
+      if (frame + 1 < Frames(front)) ReadFrame(front, frame + 1, next);
+      else if (queue.size() > 1) ReadFrame(queue[1], 0, next);
+      else std::copy(sample, sample + in, next);
+      for (UINT32 s = 0; s < in; ++s) sample[s] += (next[s] - sample[s]) * t;
+    }
+    for (UINT32 s = 0; s < in; ++s) sample[s] *= channelVolumes[s];
     for (UINT32 d = 0; d < outChannels; ++d) {
       float sum = 0;
       for (UINT32 s = 0; s < in; ++s) sum += matrix[in * d + s] * sample[s];
