@@ -1,10 +1,15 @@
 // The stand-in's message boxes fit the screen: the lines their text is shown
-// in, on the tests' 1280 px screen.
+// in, laid out as for a 1280 px screen, without a change of the program's
+// locale.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <clocale>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "standin/message_box_testing.h"
@@ -19,6 +24,12 @@ struct CharacterWidth {
   ~CharacterWidth() { standin::SetMessageBoxCharacterWidth(0); }
 };
 
+// Lines laid out as for a screen of this width.
+struct ScreenWidth {
+  explicit ScreenWidth(int pixels) { standin::SetMessageBoxScreenWidth(pixels); }
+  ~ScreenWidth() { standin::SetMessageBoxScreenWidth(0); }
+};
+
 std::string WithoutSpaces(std::string text)
 {
   std::string out;
@@ -29,12 +40,15 @@ std::string WithoutSpaces(std::string text)
 
 TEST(StandInMessageBox, LongLinesBreakAtSpacesElseAfterPathSeparatorsElseAnywhere)
 {
-  ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
-  CharacterWidth twelvePerLine(80);  // 960 px: three quarters of the screen
+  ScreenWidth screen(1280);
+  const std::string path = "/usr/share/very/long/path/";
+  std::string paths = "  ";
+  for (int i = 0; i < 8; ++i) paths += path;
   struct Case {
     const char* name;
-    const char* text;
+    std::string text;
     Lines lines;
+    int characterWidth = 80;  // 960 px, three quarters of the screen, hold 12
   } cases[] = {
       {"a short line", "short", {"short"}},
       {"a line of the width exactly", "twelve chars", {"twelve chars"}},
@@ -55,10 +69,18 @@ TEST(StandInMessageBox, LongLinesBreakAtSpacesElseAfterPathSeparatorsElseAnywher
         "\xC3\xA9\xC3\xA9"}},
       {"line breaks and empty lines stay", "Error:\n\nboom", {"Error:", "", "boom"}},
       {"no text", "", {""}},
+      {"leading spaces are no break before a path's separators",
+       paths,
+       {"  "
+        "/usr/share/very/long/path//usr/share/very/long/path//usr/share/very/long/path//usr/share/very/long/"
+        "path//usr/share/",
+        "very/long/path//usr/share/very/long/path//usr/share/very/long/path//usr/share/very/long/path/"},
+       8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    standin::MessageBoxLines shown = standin::LayOutMessageBox(c.text);
+    CharacterWidth width(c.characterWidth);
+    standin::MessageBoxLines shown = standin::LayOutMessageBox(c.text.c_str());
     EXPECT_EQ(shown.limit, 960);
     EXPECT_EQ(shown.lines, c.lines);
   }
@@ -90,6 +112,7 @@ TEST(StandInMessageBox, TheMissingPackMessageFitsTheScreenInTheBoxFont)
       {"in the box's font", 0, plain, {}},
       {"a 2000 px folder in the box's font", 0, wide, {}},
   };
+  ScreenWidth screen(1280);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CharacterWidth width(c.characterWidth);
@@ -107,6 +130,62 @@ TEST(StandInMessageBox, TheMissingPackMessageFitsTheScreenInTheBoxFont)
     for (const std::string& line : shown.lines) joined += line;
     EXPECT_EQ(WithoutSpaces(joined), WithoutSpaces(text));
   }
+}
+
+TEST(StandInMessageBox, LaysOutWithoutChangingTheProgramsLocale)
+{
+  // The program in the "C" locale, its user in another.
+  const std::string savedLocale = std::setlocale(LC_ALL, nullptr);
+  const char* savedUser = std::getenv("LC_ALL");
+  const std::string user = savedUser ? savedUser : "";
+  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  ScreenWidth screen(1280);
+
+  // Another thread reads the locale all the while.
+  std::atomic<bool> done{false};
+  std::atomic<int> changes{0};
+  std::thread reader([&] {
+    while (!done) {
+      if (std::string(std::setlocale(LC_ALL, nullptr)) != "C") ++changes;
+    }
+  });
+  const struct Case {
+    const char* name;
+    int characterWidth;  // 0: the box's font
+    std::string text;
+  } cases[] = {
+      {"in the box's font", 0,
+       "The game's data file \"rp.pck\" was not found. It was looked for as /tmp/rp.pck."},
+      {"a line wider than the screen in the box's font", 0, std::string(400, 'w')},
+      {"in 8 px characters", 8, std::string(400, 'w')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CharacterWidth width(c.characterWidth);
+    standin::MessageBoxLines shown = standin::LayOutMessageBox(c.text.c_str());
+    EXPECT_FALSE(shown.lines.empty());
+    EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), "C");
+  }
+  done = true;
+  reader.join();
+  EXPECT_EQ(changes, 0);
+
+  if (savedUser) setenv("LC_ALL", user.c_str(), 1);
+  else unsetenv("LC_ALL");
+  std::setlocale(LC_ALL, savedLocale.c_str());
+}
+
+TEST(StandInMessageBox, ALineIsMeasuredWholeBeforeItsParts)
+{
+  // On a screen of unknown width, no line is broken; a long line costs one
+  // measuring, not one for each of its first parts.
+  ScreenWidth unknown(-1);
+  CharacterWidth width(8);
+  const std::string line(200000, 'x');
+  const standin::MessageBoxLines shown = standin::LayOutMessageBox((line + "\nend").c_str());
+  EXPECT_EQ(shown.lines, (Lines{line, "end"}));
+  EXPECT_EQ(shown.widths, (std::vector<int>{1600000, 24}));
 }
 
 }  // namespace

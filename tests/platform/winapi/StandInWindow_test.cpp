@@ -132,6 +132,21 @@ TEST_F(StandInWindow, KeysBecomeVirtualKeyMessages)
   }
 }
 
+TEST_F(StandInWindow, AHiddenDisplaySendsNothingUntilItShowsAgain)
+{
+  SDL_Event key = Key(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a);
+  standin::HideDisplay(true);
+  SDL_PushEvent(&key);
+  MSG msg;
+  const bool came = PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+  standin::HideDisplay(false);
+  EXPECT_FALSE(came) << msg.message;
+  std::vector<MSG> got = Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].message, UINT(WM_KEYUP));
+  EXPECT_EQ(got[0].wParam, WPARAM('A'));
+}
+
 TEST_F(StandInWindow, TextBecomesOneCharPerCodePoint)
 {
   SDL_Event e = {};
@@ -350,9 +365,30 @@ TEST_F(StandInWindow, ChangesAreToldInsideTheCallThatMakesThem)
   }
 
   // What the display reports of these changes afterwards sizes nothing again.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  standin::WaitForDisplay();
   Drain();
   for (const MSG& m : g_seen) EXPECT_NE(m.message, UINT(WM_SIZE));
+  RECT client;
+  ASSERT_TRUE(GetClientRect(window, &client));
+  EXPECT_EQ(client.right, 320);
+  EXPECT_EQ(client.bottom, 200);
+}
+
+TEST_F(StandInWindow, AnErrorOfTheDisplayIsToldAndTheProgramGoesOn)
+{
+  // X's sizes are 16 bits wide: it refuses 65536, which the program's own
+  // calls never ask for, as they hold sizes.
+  const int before = standin::DisplayErrors();
+  testing::internal::CaptureStderr();
+  standin::ResizeFromOutside(window, 65536, 200);
+  standin::WaitForDisplay();
+  Drain();
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(standin::DisplayErrors(), before + 1);
+  EXPECT_NE(told.find("X error: BadValue"), std::string::npos) << told;
+  standin::ResizeFromOutside(window, 320, 200);
+  standin::WaitForDisplay();
+  Drain();
   RECT client;
   ASSERT_TRUE(GetClientRect(window, &client));
   EXPECT_EQ(client.right, 320);

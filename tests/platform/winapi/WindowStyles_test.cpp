@@ -1,9 +1,12 @@
-// Window style words and window sizes as the system keeps them: the bits it
-// adds or clears itself, and the tracking limits of framed windows. The same
-// cases hold for the stand-in and for Windows.
+// Window style words, window sizes and window classes as the system keeps
+// them: the bits it adds or clears itself, the tracking limits of framed
+// windows, the places and sizes that window rectangles can take, and the
+// atoms of classes. The same cases hold for the stand-in and for Windows.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include "support/TestSupport.h"
 #include "support/TestWindow.h"
@@ -126,6 +129,187 @@ TEST(WinapiWindow, FramedWindowsKeepWithinTheTrackingLimits)
     EXPECT_EQ(got.cy, c.large.cy) << c.name;
     DestroyWindow(window);
   }
+}
+
+TEST(WinapiWindow, PlacesAndSizesAreHeldToWhatWindowRectanglesTake)
+{
+  TYN_REQUIRE_DISPLAY();
+  const LONG maxW = GetSystemMetrics(SM_CXMAXTRACK), maxH = GetSystemMetrics(SM_CYMAXTRACK);
+  const DWORD framed = WS_OVERLAPPEDWINDOW;
+  struct Case {
+    const char* name;
+    DWORD style;
+    int x, y, cx, cy;
+    UINT flags;
+    RECT want;  // the window rectangle, after it was made at 10, 20 and 300 x 200
+    // The frame is held at the last place, or where the screen's places end
+    // there (X's, on the stand-in) its client area is.
+    bool atTheLastPlace;
+  };
+  const Case cases[] = {
+      {"a popup 65536 wide", WS_POPUP, 0, 0, 65536, 300, SWP_NOMOVE, {10, 20, 32777, 320}, false},
+      {"a popup of the largest size",
+       WS_POPUP,
+       0,
+       0,
+       INT_MAX,
+       INT_MAX,
+       SWP_NOMOVE,
+       {10, 20, 32777, 32787},
+       false},
+      {"a popup of a size below nothing", WS_POPUP, 0, 0, -5, -5, SWP_NOMOVE, {10, 20, 10, 20}, false},
+      {"a popup at the largest x and the least y",
+       WS_POPUP,
+       INT_MAX,
+       INT_MIN,
+       0,
+       0,
+       SWP_NOSIZE,
+       {32767, -32768, 33067, -32568},
+       false},
+      {"a popup at the least x and the largest y",
+       WS_POPUP,
+       INT_MIN,
+       INT_MAX,
+       0,
+       0,
+       SWP_NOSIZE,
+       {-32768, 32767, -32468, 32967},
+       false},
+      {"a popup beyond the places",
+       WS_POPUP,
+       40000,
+       -40000,
+       0,
+       0,
+       SWP_NOSIZE,
+       {32767, -32768, 33067, -32568},
+       false},
+      {"a framed window 65536 wide", framed, 0, 0, 65536, 300, SWP_NOMOVE, {10, 20, 10 + maxW, 320}, false},
+      {"a framed window of the largest size",
+       framed,
+       0,
+       0,
+       INT_MAX,
+       INT_MAX,
+       SWP_NOMOVE,
+       {10, 20, 10 + maxW, 20 + maxH},
+       false},
+      {"a framed window at the least places",
+       framed,
+       INT_MIN,
+       INT_MIN,
+       0,
+       0,
+       SWP_NOSIZE,
+       {-32768, -32768, -32468, -32568},
+       false},
+      {"a framed window at the largest x",
+       framed,
+       INT_MAX,
+       20,
+       0,
+       0,
+       SWP_NOSIZE,
+       {32767, 20, 33067, 220},
+       true},
+      {"a framed window at the largest y",
+       framed,
+       10,
+       INT_MAX,
+       0,
+       0,
+       SWP_NOSIZE,
+       {10, 32767, 310, 32967},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tyn_test::OwnedWindow window(MakeWindow(c.style, 0, 300, 200));
+    ASSERT_NE(window.handle, nullptr);
+    EXPECT_TRUE(
+        SetWindowPos(window.handle, nullptr, c.x, c.y, c.cx, c.cy, c.flags | SWP_NOZORDER | SWP_NOACTIVATE));
+    RECT got = {0, 0, 0, 0};
+    ASSERT_TRUE(GetWindowRect(window.handle, &got));
+    POINT client = {0, 0};
+    ASSERT_TRUE(ScreenToClient(window.handle, &client));
+    if (c.atTheLastPlace) {
+      const bool xHeld = c.want.left == 32767, yHeld = c.want.top == 32767;
+      const LONG frame = xHeld ? got.left : got.top, area = xHeld ? -client.x : -client.y;
+      EXPECT_TRUE(frame == 32767 || (frame < 32767 && area == 32767)) << frame << " " << area;
+      EXPECT_EQ(xHeld ? got.right - got.left : got.bottom - got.top, 300 - (xHeld ? 0 : 100));
+      EXPECT_EQ(xHeld ? got.top : got.left, xHeld ? c.want.top : c.want.left);
+      continue;
+    }
+    EXPECT_EQ(got.left, c.want.left);
+    EXPECT_EQ(got.top, c.want.top);
+    EXPECT_EQ(got.right, c.want.right);
+    EXPECT_EQ(got.bottom, c.want.bottom);
+  }
+}
+
+TEST(WinapiWindow, ScreenPlacesWrapAroundInTheClientsCoordinates)
+{
+  TYN_REQUIRE_DISPLAY();
+  tyn_test::OwnedWindow window(MakeWindow(WS_POPUP, 0, 300, 200));  // its client area at 10, 20
+  ASSERT_NE(window.handle, nullptr);
+  const struct Case {
+    POINT screen, client;
+  } cases[] = {
+      {{INT_MAX, INT_MIN}, {2147483637, 2147483628}},
+      {{INT_MIN, INT_MAX}, {2147483638, 2147483627}},
+      {{10, 20}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    POINT p = c.screen;
+    ASSERT_TRUE(ScreenToClient(window.handle, &p));
+    EXPECT_EQ(p.x, c.client.x) << c.screen.x;
+    EXPECT_EQ(p.y, c.client.y) << c.screen.y;
+  }
+}
+
+TEST(WinapiWindow, WindowsMadeBeyondThePlacesAndSizesAreMade)
+{
+  TYN_REQUIRE_DISPLAY();
+  DestroyWindow(MakeWindow(WS_POPUP, 0, 1, 1));  // the class
+  const struct Case {
+    const char* name;
+    DWORD style;
+    int x, y, cx, cy;
+  } cases[] = {
+      {"a popup 65536 across and down", WS_POPUP, 10, 20, 65536, 65536},
+      {"a framed window at the largest places", WS_OVERLAPPEDWINDOW, INT_MAX, INT_MAX, 70000, 70000},
+      {"a bordered popup of the least size", WS_POPUP | WS_BORDER, 10, 20, INT_MIN + 1, INT_MIN + 1},
+  };
+  for (const Case& c : cases) {
+    tyn_test::OwnedWindow window(CreateWindowExW(0, L"TYNSTYLETEST", L"style", c.style, c.x, c.y, c.cx, c.cy,
+                                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+    ASSERT_NE(window.handle, nullptr) << c.name;
+    RECT got;
+    EXPECT_TRUE(GetWindowRect(window.handle, &got)) << c.name;
+  }
+}
+
+TEST(WinapiWindow, EveryRegisteredClassHasAnAtomOfItsOwn)
+{
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  auto registerClass = [&](const wchar_t* name) {
+    windowClass.lpszClassName = name;
+    return RegisterClassExW(&windowClass);
+  };
+  const ATOM a = registerClass(L"TYNATOMA"), b = registerClass(L"TYNATOMB");
+  ASSERT_NE(a, 0);
+  ASSERT_NE(b, 0);
+  EXPECT_NE(a, b);
+  ASSERT_TRUE(UnregisterClassW(L"TYNATOMA", windowClass.hInstance));
+  const ATOM c = registerClass(L"TYNATOMC");
+  ASSERT_NE(c, 0);
+  EXPECT_NE(c, b);
+  EXPECT_TRUE(UnregisterClassW(L"TYNATOMB", windowClass.hInstance));
+  EXPECT_TRUE(UnregisterClassW(L"TYNATOMC", windowClass.hInstance));
 }
 
 }  // namespace

@@ -433,7 +433,14 @@ void FollowClientSize(Window* window)
   if (!g_current || !g_current->dc || g_current->dc->window != window) return;
   SDL_Window* sdl = SDL_GL_GetCurrentWindow();
   if (!sdl || !AsideWindow()) return;
-  if (SDL_GL_MakeCurrent(AsideWindow(), g_current->sdl) == 0) SDL_GL_MakeCurrent(sdl, g_current->sdl);
+  if (SDL_GL_MakeCurrent(AsideWindow(), g_current->sdl) != 0) return;
+  if (SDL_GL_MakeCurrent(sdl, g_current->sdl) == 0) return;
+  // Left on the hidden window, the context would take every later frame:
+  // none is current now, as after a failed wglMakeCurrent.
+  std::fprintf(stderr, "SDL GL context: %s\n", SDL_GetError());
+  std::fflush(stderr);
+  SDL_GL_MakeCurrent(sdl, nullptr);
+  g_current = nullptr;
 }
 
 }  // namespace winapi

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 
@@ -220,7 +221,7 @@ void PostFinger(const SDL_TouchFingerEvent& finger)
 // video may read its events.
 void Pump()
 {
-  if (!winapi::VideoStarted() || !winapi::OnVideoThread()) return;
+  if (!winapi::VideoStarted() || !winapi::OnVideoThread() || winapi::DisplayHidden()) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) winapi::PostSdlEvent(event);
 }
@@ -451,9 +452,10 @@ BOOL WINAPI ScreenToClient(HWND window, LPPOINT point)
 {
   winapi::Window* w = winapi::WindowFromHandle(window);
   if (!w || !point) return FALSE;
+  // Windows' coordinates wrap around at the ends of their range.
   POINT origin = winapi::ClientOrigin(w);
-  point->x -= origin.x;
-  point->y -= origin.y;
+  point->x = LONG(std::uint32_t(point->x) - std::uint32_t(origin.x));
+  point->y = LONG(std::uint32_t(point->y) - std::uint32_t(origin.y));
   return TRUE;
 }
 

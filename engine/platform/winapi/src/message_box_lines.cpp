@@ -2,14 +2,24 @@
 // do: a line wider than three quarters of the screen is broken at its last
 // space that leaves a part that fits, else after its last path separator ('/'
 // or '\'), else at the last character that fits. The box is drawn by SDL in
-// the X font that it asks for; lines are measured in that font.
+// the X font that it asks for, in the user's locale; lines are measured in
+// that font and locale, in a child process, so that the program's own locale
+// never changes (other threads read and write numbers in it meanwhile).
 #include <windows.h>
 
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -23,8 +33,11 @@ constexpr const char* kBoxFont = "-*-*-medium-r-normal--*-120-*-*-*-*-*-*";
 // Without that font (no X display, or a server without it) SDL shows no box;
 // lines are then measured at this width per character.
 constexpr int kCharacterWidth = 8;
+// The longest that measuring in the box's font may take.
+constexpr std::chrono::milliseconds kMeasuringTime{5000};
 
 std::atomic<int> g_characterWidth{0};
+std::atomic<int> g_screenWidth{0};
 
 bool Continues(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -34,46 +47,6 @@ int Characters(const std::string& text)
   for (unsigned char c : text) count += Continues(c) ? 0 : 1;
   return count;
 }
-
-// The box's font for as long as it is measured in, with the locale that SDL
-// gives it (the user's).
-class BoxFont {
- public:
-  BoxFont()
-  {
-    const char* locale = std::setlocale(LC_ALL, nullptr);
-    if (locale) m_locale = locale;
-    std::setlocale(LC_ALL, "");
-    m_display = XOpenDisplay(nullptr);
-    if (!m_display) return;
-    char** missing = nullptr;
-    int missingCount = 0;
-    char* fallback = nullptr;
-    m_fonts = XCreateFontSet(m_display, kBoxFont, &missing, &missingCount, &fallback);
-    if (missing) XFreeStringList(missing);
-  }
-  ~BoxFont()
-  {
-    if (m_fonts) XFreeFontSet(m_display, m_fonts);
-    if (m_display) XCloseDisplay(m_display);
-    if (!m_locale.empty()) std::setlocale(LC_ALL, m_locale.c_str());
-  }
-  BoxFont(const BoxFont&) = delete;
-  BoxFont& operator=(const BoxFont&) = delete;
-
-  int Width(const std::string& text) const
-  {
-    if (!m_fonts) return Characters(text) * kCharacterWidth;
-    XRectangle ink, logical;
-    Xutf8TextExtents(m_fonts, text.data(), int(text.size()), &ink, &logical);
-    return logical.width;
-  }
-
- private:
-  std::string m_locale;
-  Display* m_display = nullptr;
-  XFontSet m_fonts = nullptr;
-};
 
 typedef std::function<int(const std::string&)> Measure;
 
@@ -93,14 +66,23 @@ std::size_t LongestFit(const std::string& text, std::size_t start, int limit, co
 // Breaks one line of the text (no line breaks in it) into lines that fit.
 void Break(const std::string& text, int limit, const Measure& width, standin::MessageBoxLines& out)
 {
+  // The line is measured whole first: most lines fit as they are.
+  const int whole = width(text);
+  if (whole <= limit) {
+    out.lines.push_back(text);
+    out.widths.push_back(whole);
+    return;
+  }
   std::size_t start = 0;
   while (true) {
     std::size_t fit = LongestFit(text, start, limit, width);
     std::size_t end = fit, next = fit;  // this line's end; the next line's start
     if (fit < text.size()) {
+      // The spaces that a line starts with are no break.
+      const std::size_t words = text.find_first_not_of(' ', start);
       std::size_t space = text[fit] == ' ' ? fit : text.rfind(' ', fit - 1);
       std::size_t separator = text.find_last_of("/\\", fit - 1);
-      if (space != std::string::npos && space > start) {
+      if (space != std::string::npos && words != std::string::npos && space > words) {
         end = next = space;
       } else if (separator != std::string::npos && separator >= start) {
         end = next = separator + 1;
@@ -118,33 +100,166 @@ void Break(const std::string& text, int limit, const Measure& width, standin::Me
   }
 }
 
-}  // namespace
-
-namespace standin {
-
-MessageBoxLines LayOutMessageBox(const char* text)
+standin::MessageBoxLines LayOut(const std::string& all, int limit, const Measure& width)
 {
-  MessageBoxLines out;
-  // A screen of unknown size sets no limit.
-  int screen = GetSystemMetrics(SM_CXSCREEN);
-  out.limit = screen > 0 ? screen * 3 / 4 : INT_MAX;
-  int fixed = g_characterWidth;
-  BoxFont font;
-  Measure width = [&](const std::string& part) {
-    return fixed ? Characters(part) * fixed : font.Width(part);
-  };
-  std::string all = text ? text : "";
+  standin::MessageBoxLines out;
+  out.limit = limit;
   std::size_t start = 0;
   while (true) {
     std::size_t end = all.find('\n', start);
-    Break(all.substr(start, end == std::string::npos ? std::string::npos : end - start), out.limit, width,
-          out);
+    Break(all.substr(start, end == std::string::npos ? std::string::npos : end - start), limit, width, out);
     if (end == std::string::npos) break;
     start = end + 1;
   }
   return out;
 }
 
+standin::MessageBoxLines LayOutInCharacters(const std::string& text, int limit, int pixels)
+{
+  return LayOut(text, limit, [pixels](const std::string& part) { return Characters(part) * pixels; });
+}
+
+// In the child: the box's font with the locale that SDL gives it (the
+// user's); false when there is none.
+bool LayOutInBoxFont(const std::string& text, int limit, standin::MessageBoxLines* out)
+{
+  std::setlocale(LC_ALL, "");
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  char** missing = nullptr;
+  int missingCount = 0;
+  char* fallback = nullptr;
+  XFontSet fonts = XCreateFontSet(display, kBoxFont, &missing, &missingCount, &fallback);
+  if (missing) XFreeStringList(missing);
+  if (fonts) {
+    *out = LayOut(text, limit, [fonts](const std::string& part) {
+      XRectangle ink, logical;
+      Xutf8TextExtents(fonts, part.data(), int(part.size()), &ink, &logical);
+      return int(logical.width);
+    });
+    XFreeFontSet(display, fonts);
+  }
+  XCloseDisplay(display);
+  return fonts != nullptr;
+}
+
+// The lines as the child hands them over: for each, its width and its
+// length in bytes (32 bits each, in this machine's order), then its bytes.
+std::string Encode(const standin::MessageBoxLines& lines)
+{
+  std::string out;
+  for (std::size_t i = 0; i < lines.lines.size(); ++i) {
+    const std::int32_t width = lines.widths[i];
+    const std::uint32_t length = std::uint32_t(lines.lines[i].size());
+    out.append(reinterpret_cast<const char*>(&width), sizeof width);
+    out.append(reinterpret_cast<const char*>(&length), sizeof length);
+    out += lines.lines[i];
+  }
+  return out;
+}
+
+bool Decode(const std::string& data, standin::MessageBoxLines* out)
+{
+  std::size_t at = 0;
+  while (at < data.size()) {
+    std::int32_t width = 0;
+    std::uint32_t length = 0;
+    if (data.size() - at < sizeof width + sizeof length) return false;
+    std::memcpy(&width, data.data() + at, sizeof width);
+    std::memcpy(&length, data.data() + at + sizeof width, sizeof length);
+    at += sizeof width + sizeof length;
+    if (data.size() - at < length) return false;
+    out->lines.push_back(data.substr(at, length));
+    out->widths.push_back(width);
+    at += length;
+  }
+  return !out->lines.empty();
+}
+
+bool WriteAll(int fd, const std::string& data)
+{
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += std::size_t(n);
+  }
+  return true;
+}
+
+// Reads until the writer closes, for at most the measuring time; false when
+// it took longer or failed.
+bool ReadAll(int fd, std::string* data)
+{
+  const auto until = std::chrono::steady_clock::now() + kMeasuringTime;
+  char buffer[4096];
+  while (true) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd ready = {fd, POLLIN, 0};
+    int polled = poll(&ready, 1, int(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return false;
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    data->append(buffer, std::size_t(n));
+  }
+}
+
+// Lays the text out in the box's font in a child process, which sets the
+// locale and opens the font as SDL does for its box; false when the font is
+// not there or the child could not do it in time.
+bool LayOutApart(const std::string& text, int limit, standin::MessageBoxLines* out)
+{
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
+  const pid_t child = fork();
+  if (child < 0) {
+    close(ends[0]);
+    close(ends[1]);
+    return false;
+  }
+  if (child == 0) {
+    close(ends[0]);
+    standin::MessageBoxLines lines;
+    bool done = LayOutInBoxFont(text, limit, &lines) && WriteAll(ends[1], Encode(lines));
+    _exit(done ? 0 : 1);
+  }
+  close(ends[1]);
+  std::string data;
+  const bool read = ReadAll(ends[0], &data);
+  close(ends[0]);
+  if (!read) kill(child, SIGKILL);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  out->limit = limit;
+  return Decode(data, out);
+}
+
+}  // namespace
+
+namespace standin {
+
+MessageBoxLines LayOutMessageBox(const char* text)
+{
+  // A screen of unknown size sets no limit.
+  int screen = g_screenWidth ? g_screenWidth.load() : GetSystemMetrics(SM_CXSCREEN);
+  const int limit = screen > 0 ? screen * 3 / 4 : INT_MAX;
+  const std::string all = text ? text : "";
+  if (int fixed = g_characterWidth) return LayOutInCharacters(all, limit, fixed);
+  MessageBoxLines out;
+  if (LayOutApart(all, limit, &out)) return out;
+  return LayOutInCharacters(all, limit, kCharacterWidth);
+}
+
 void SetMessageBoxCharacterWidth(int pixels) { g_characterWidth = pixels; }
+
+void SetMessageBoxScreenWidth(int pixels) { g_screenWidth = pixels; }
 
 }  // namespace standin

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -28,6 +29,16 @@ constexpr DWORD kErrorResourceNotFound = 1814;
 constexpr DWORD kErrorFileNotFound = 2;
 constexpr DWORD kErrorInvalidIconHandle = 1402;
 
+// The places and sizes that a window rectangle is held to, as Windows holds
+// them: X's coordinates are 16-bit, and a window of 65536 pixels or more
+// across is one that X refuses.
+constexpr int kLeastPlace = -32768;
+constexpr int kMostPlace = 32767;
+constexpr int kMostSize = 32767;
+constexpr int kMostSdlSize = 16384;
+
+int Held(long long value, int least, int most) { return int(std::clamp<long long>(value, least, most)); }
+
 // Larger files are not read: an icon of every size up to 256 x 256 at 32 bits
 // takes a small part of this.
 constexpr size_t kMaxIconFileBytes = 16u << 20;
@@ -45,7 +56,11 @@ constexpr LONG kMinTrackWidth = 136;
 struct WindowClass {
   std::wstring name;
   WNDCLASSEXW info;
+  ATOM atom = 0;
 };
+
+// The first atom of a registered class's name.
+constexpr ATOM kFirstClassAtom = 0xC001;
 
 struct Icon : HICON__ {
   SDL_Surface* surface = nullptr;
@@ -215,9 +230,12 @@ bool EnsureVideo()
     g_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     g_videoThread = pthread_self();
     if (!g_videoStarted) std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+    if (g_videoStarted) TellDisplayErrors();
   }
   return g_videoStarted;
 }
+
+bool DisplayHidden() { return g_displayHidden; }
 
 bool VideoStarted() { return g_videoStarted; }
 
@@ -342,8 +360,14 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* windowClass)
   c->info = *windowClass;
   c->info.lpszClassName = nullptr;  // the copy in name is the one kept
   c->info.lpszMenuName = nullptr;
+  // A class's atom is no other registered class's: the lowest that none
+  // holds, as an unregistered class's atom is given again.
+  c->atom = kFirstClassAtom;
+  while (std::any_of(Classes().begin(), Classes().end(),
+                     [&](const auto& other) { return other->atom == c->atom; }))
+    ++c->atom;
   Classes().push_back(std::move(c));
-  return ATOM(0xC000 + Classes().size());
+  return Classes().back()->atom;
 }
 
 BOOL WINAPI UnregisterClassW(LPCWSTR className, HINSTANCE)
@@ -384,6 +408,10 @@ void KeepTrackingSize(DWORD style, DWORD exStyle, bool menu, int* width, int* he
   *height = std::min(std::max(*height, minHeight), GetSystemMetrics(SM_CYMAXTRACK));
 }
 
+// The screen place of a client area whose frame starts at `place`, within
+// the places that X takes.
+int ClientPlace(int place, LONG margin) { return Held((long long)place + margin, kLeastPlace, kMostPlace); }
+
 }  // namespace
 
 HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
@@ -403,12 +431,12 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
   exStyle = winapi::TopLevelExStyle(style, exStyle);
   RECT frame = winapi::FrameMargins(style, exStyle, menu != nullptr);
   if (width != CW_USEDEFAULT) KeepTrackingSize(style, exStyle, menu != nullptr, &width, &height);
-  int clientW = width == CW_USEDEFAULT ? 640 : width - frame.left - frame.right;
-  int clientH = width == CW_USEDEFAULT ? 480 : height - frame.top - frame.bottom;
-  if (clientW < 1) clientW = 1;
-  if (clientH < 1) clientH = 1;
-  int clientX = x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : x + frame.left;
-  int clientY = x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : y + frame.top;
+  const long long askedW = width == CW_USEDEFAULT ? 640 : (long long)width - frame.left - frame.right;
+  const long long askedH = width == CW_USEDEFAULT ? 480 : (long long)height - frame.top - frame.bottom;
+  int clientW = Held(askedW, 1, kMostSize);
+  int clientH = Held(askedH, 1, kMostSize);
+  int clientX = x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : ClientPlace(x, frame.left);
+  int clientY = x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : ClientPlace(y, frame.top);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   if (style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
@@ -418,17 +446,20 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
   std::string title = winapi::Utf8FromWide(windowName);
   int samples = 4;
   SetGLAttributes(samples);
-  SDL_Window* sdl = SDL_CreateWindow(title.c_str(), clientX, clientY, clientW, clientH, flags);
+  // SDL makes no window larger than its limit; it sizes one larger after.
+  const int madeW = std::min(clientW, kMostSdlSize), madeH = std::min(clientH, kMostSdlSize);
+  SDL_Window* sdl = SDL_CreateWindow(title.c_str(), clientX, clientY, madeW, madeH, flags);
   if (!sdl) {
     samples = 0;  // no multisampled visual: try again without
     SetGLAttributes(samples);
-    sdl = SDL_CreateWindow(title.c_str(), clientX, clientY, clientW, clientH, flags);
+    sdl = SDL_CreateWindow(title.c_str(), clientX, clientY, madeW, madeH, flags);
   }
   if (!sdl) {
     std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
     SetLastError(kErrorInvalidWindowHandle);
     return nullptr;
   }
+  if (madeW != clientW || madeH != clientH) SDL_SetWindowSize(sdl, clientW, clientH);
 
   auto record = std::make_unique<Window>();
   Window* w = record.get();
@@ -442,8 +473,8 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
   w->proc = c->info.lpfnWndProc;
   w->icon = c->info.hIcon;
   w->cursor = c->info.hCursor;
-  w->emptyWidth = width != CW_USEDEFAULT && width - frame.left - frame.right < 1;
-  w->emptyHeight = width != CW_USEDEFAULT && height - frame.top - frame.bottom < 1;
+  w->emptyWidth = askedW < 1;
+  w->emptyHeight = askedH < 1;
   w->needsPaint = true;
   Owned().push_back(std::move(record));
   Live().push_back(w);
@@ -693,8 +724,11 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, in
     return FALSE;
   }
   const Placement before = PlacementOf(w);
-  // The window procedure may change the place and size asked for before they
+  // Places and sizes are held to what window rectangles can take, before the
+  // window procedure hears of them; the procedure may change them before they
   // are applied.
+  if (!(flags & SWP_NOMOVE)) x = Held(x, kLeastPlace, kMostPlace), y = Held(y, kLeastPlace, kMostPlace);
+  if (!(flags & SWP_NOSIZE)) cx = Held(cx, 0, kMostSize), cy = Held(cy, 0, kMostSize);
   WINDOWPOS pos = {window, insertAfter, x, y, cx, cy, flags};
   if (!(flags & SWP_NOSIZE) && cx == before.frame.right - before.frame.left &&
       cy == before.frame.bottom - before.frame.top)
@@ -722,9 +756,11 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, in
   RECT frame = winapi::FrameMargins(w->style, w->exStyle);
   if (!(flags & SWP_NOSIZE)) {
     KeepTrackingSize(w->style, w->exStyle, false, &cx, &cy);
-    winapi::SetClientSize(w, cx - frame.left - frame.right, cy - frame.top - frame.bottom);
+    winapi::SetClientSize(w, Held((long long)cx - frame.left - frame.right, INT_MIN, kMostSize),
+                          Held((long long)cy - frame.top - frame.bottom, INT_MIN, kMostSize));
   }
-  if (!(flags & SWP_NOMOVE)) SDL_SetWindowPosition(w->sdl, x + frame.left, y + frame.top);
+  if (!(flags & SWP_NOMOVE))
+    SDL_SetWindowPosition(w->sdl, ClientPlace(x, frame.left), ClientPlace(y, frame.top));
   if (flags & SWP_SHOWWINDOW) Show(w, SW_SHOWNA);
   if (flags & SWP_HIDEWINDOW) Show(w, SW_HIDE);
   TellChange(w, insertAfter, before, flags);

@@ -58,6 +58,12 @@ bool TellSize(Window* window, WPARAM* kind, LPARAM* size);
 bool EnsureVideo();
 bool VideoStarted();
 bool OnVideoThread();
+// While the display is hidden (a test control), nothing that it reports
+// becomes a message.
+bool DisplayHidden();
+// From video's start on, an error that the display answers a request with is
+// told on standard error instead of ending the program (x_display.cpp).
+void TellDisplayErrors();
 
 // The live window behind a handle; null for null, the desktop and unknown handles.
 Window* WindowFromHandle(HWND window);

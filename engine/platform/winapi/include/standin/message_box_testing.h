@@ -20,4 +20,8 @@ MessageBoxLines LayOutMessageBox(const char* text);
 // the box's font (0: the box's font again).
 void SetMessageBoxCharacterWidth(int pixels);
 
+// Lays box text out as for a screen this many pixels wide instead of the
+// display's own (below 0: a screen of unknown width; 0: the display's again).
+void SetMessageBoxScreenWidth(int pixels);
+
 }  // namespace standin

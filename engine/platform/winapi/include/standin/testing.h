@@ -33,8 +33,17 @@ bool IsTouchInputOpen(HTOUCHINPUT touchInput);
 bool IgnoreDisplayFocus(bool ignore);
 
 // While hidden, the program runs as on a machine without a display: no
-// window can be made, and the display sends nothing.
+// window can be made, and the display sends nothing (what it reports of the
+// windows made before comes once it shows again).
 void HideDisplay(bool hidden);
+
+// How many of the program's requests the display has answered with an
+// error; each is told on standard error, and the program goes on.
+int DisplayErrors();
+// Waits until the display has answered every request of the program's
+// windows so far: what it reports of them is then there for the next
+// PeekMessageW.
+void WaitForDisplay();
 
 // Throws away every posted message and a pending quit.
 void ClearMessageQueue();
