@@ -86,33 +86,54 @@ class DesktopWindow : public testing::Test {
 HWND DesktopWindow::g_window = nullptr;
 DesktopWindow::Saved DesktopWindow::g_saved = {};
 
+// The screens the case knows, with what the window and the display take on
+// each: a 1024 x 768 virtual area letterboxed over the whole screen, and a
+// 3000 x 2000 window shrunk with its aspect kept to the screen less 15 pixels
+// across and 80 down.
+struct Screen {
+  int width, height;
+  int viewportX, viewportWidth;
+  int shrunkWidth, shrunkHeight;
+};
+const Screen kScreens[] = {
+    {1280, 800, 107, 1066, 1080, 720},
+    {1920, 1080, 240, 1440, 1500, 1000},
+};
+
 TEST_F(DesktopWindow, BorderlessOverTheDesktopAndBack)
 {
   ASSERT_TRUE(PumpUntilDeviceSize(640, 480));
   RECT desktop, rect, client;
   GetWindowRect(GetDesktopWindow(), &desktop);
-  ASSERT_EQ(Width(desktop), 1280);
-  ASSERT_EQ(Height(desktop), 800);
+  const Screen* screen = nullptr;
+  for (const Screen& known : kScreens) {
+    if (Width(desktop) == known.width && Height(desktop) == known.height) screen = &known;
+  }
+  if (!screen) {
+    GTEST_SKIP() << "the case knows screens of 1280 x 800 and 1920 x 1080, not " << Width(desktop) << " x "
+                 << Height(desktop);
+  }
+  const int w = screen->width, h = screen->height;
 
   TYN::SetWindowSize(1024, 768, 1);
-  ASSERT_TRUE(PumpUntilDeviceSize(1280, 800));
+  ASSERT_TRUE(PumpUntilDeviceSize(w, h));
   EXPECT_TRUE(TYN::IsFullDesktop());
   EXPECT_TRUE(GetWindowLongW(g_window, GWL_STYLE) & WS_POPUP);
   GetWindowRect(g_window, &rect);
   EXPECT_EQ(rect.left, 0);
   EXPECT_EQ(rect.top, 0);
-  EXPECT_EQ(Width(rect), 1280);
-  EXPECT_EQ(Height(rect), 800);
+  EXPECT_EQ(Width(rect), w);
+  EXPECT_EQ(Height(rect), h);
   GetClientRect(g_window, &client);
-  EXPECT_EQ(Width(client), 1280);
-  EXPECT_EQ(Height(client), 800);
-  // The display now letterboxes 4:3 on 16:10.
-  EXPECT_EQ(TYN::GetViewportX(), 107);
-  EXPECT_EQ(TYN::GetViewportWidth(), 1066);
+  EXPECT_EQ(Width(client), w);
+  EXPECT_EQ(Height(client), h);
+  // The display letterboxes 4:3 on the wider screen.
+  EXPECT_EQ(TYN::GetViewportX(), screen->viewportX);
+  EXPECT_EQ(TYN::GetViewportWidth(), screen->viewportWidth);
 
   // A second identical call changes nothing.
   TYN::SetWindowSize(1024, 768, 1);
-  EXPECT_TRUE(PumpUntilDeviceSize(1280, 800));
+  EXPECT_TRUE(PumpUntilDeviceSize(w, h));
 
   // Back to a framed window of the first size at the remembered place.
   TYN::SetWindowSize(0, 0, 0);
@@ -127,14 +148,14 @@ TEST_F(DesktopWindow, BorderlessOverTheDesktopAndBack)
   EXPECT_EQ(Width(rect), Width(framed));
   EXPECT_EQ(Height(rect), Height(framed));
 
-  // Too large for the desktop: shrunk with its aspect kept to 1265 x 720 at most.
+  // Too large for the desktop: shrunk with its aspect kept.
   TYN::SetWindowSize(3000, 2000, 0);
-  ASSERT_TRUE(PumpUntilDeviceSize(1080, 720));
+  ASSERT_TRUE(PumpUntilDeviceSize(screen->shrunkWidth, screen->shrunkHeight));
   GetWindowRect(g_window, &rect);
   EXPECT_GE(rect.left, 0);
   EXPECT_GE(rect.top, 0);
-  EXPECT_LE(rect.left + 1080, 1280);
-  EXPECT_LE(rect.top + 720, 800);
+  EXPECT_LE(rect.left + screen->shrunkWidth, w);
+  EXPECT_LE(rect.top + screen->shrunkHeight, h);
 
   TYN::SetWindowSize(640, 480, 0);
   ASSERT_TRUE(PumpUntilDeviceSize(640, 480));
