@@ -6,12 +6,15 @@
 // the first and the last of them.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "../hud/HudTest.h"
 #include "core/display/Display.h"
+#include "core/face/Input.h"
 #include "game/hud/TextLabels.h"
 
 namespace {
@@ -235,9 +238,51 @@ TEST_F(WarningScreen, FadesInHoldsFadesOutAndLeavesNothing)
   EXPECT_EQ(next.elements[0].serial, 1);
 }
 
+// Between its frames the screen answers the window's messages, its input
+// left out: a close ends the screen after the frame it came in, and the
+// quit waits for the entry's loop; keys and buttons do nothing, and are not
+// kept for later.
+TEST_F(WarningScreen, ACloseEndsItAtOnceAndInputDoesNothing)
+{
+  const struct {
+    const char* what;
+    std::vector<UINT> posted;
+    bool shownToTheEnd;
+    size_t frames;
+  } cases[] = {
+      {"a close", {WM_CLOSE}, false, 1},
+      {"keys and a click", {WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN}, true, 552},
+      {"a key, then a close", {WM_KEYDOWN, WM_CLOSE}, false, 1},
+  };
+  HWND window = static_cast<HWND>(TYN::PlatformGetWindow());
+  ASSERT_NE(window, nullptr);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);  // what earlier tests left
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegisterLogo();
+    for (UINT message : c.posted) PostMessageW(window, message, message == WM_LBUTTONDOWN ? 0 : VK_ESCAPE, 0);
+    g_Recording = true;
+    EXPECT_EQ(g_Game.ShowPhotosensitivityWarning(), c.shownToTheEnd);
+    g_Recording = false;
+    EXPECT_EQ(g_Frames.size(), c.frames);
+    g_Frames.clear();
+    EXPECT_EQ(TYN::GetRawKeyState(VK_ESCAPE), 0);
+    EXPECT_EQ(TYN::GetRawMouseLeftState(), 0);
+    // Nothing of the screen stays when it ends early either.
+    EXPECT_TRUE(g_HudPanels.panels.empty());
+    EXPECT_EQ(TYN::g_Sprites.GetFirst(), nullptr);
+    // The quit waits after a close; no input waits.
+    EXPECT_EQ(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE), c.shownToTheEnd ? FALSE : TRUE);
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_UNICHAR, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEHWHEEL, PM_REMOVE));
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+}
+
 // The start's own size change, as the settings' Fullscreen asks for it just
-// before the screen: the screen handles no window messages, and its first
-// frame already has the new size, laid out in the middle of the whole window.
+// before the screen: its first frame already has the new size, laid out in
+// the middle of the whole window.
 TEST_F(WarningScreen, TheFirstFrameHasTheSizeThatTheStartGaveTheWindow)
 {
   const struct {

@@ -97,7 +97,33 @@ void HandleTouch(HWND window, WPARAM wParam, LPARAM lParam)
   g_closeTouchInputHandle(input);
 }
 
+// The keyboard, character, mouse and touch messages.
+bool IsInput(UINT message)
+{
+  return (message >= WM_KEYDOWN && message <= WM_UNICHAR) ||
+         (message >= WM_MOUSEMOVE && message <= WM_MOUSEHWHEEL) || message == WM_TOUCH;
+}
+
 }  // namespace
+
+namespace TYN {
+
+bool PlatformTakeWindowMessages()
+{
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(int(msg.wParam));  // for the entry's loop, which ends the program on it
+      return true;
+    }
+    if (!IsInput(msg.message)) DispatchMessageW(&msg);
+    // Unhandled, a touch message's input handle is freed by the default handling.
+    else if (msg.message == WM_TOUCH) DefWindowProcW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+  }
+  return false;
+}
+
+}  // namespace TYN
 
 cEntryCalls& EntryCalls()
 {
