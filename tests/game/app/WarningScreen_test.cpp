@@ -294,9 +294,17 @@ TEST_F(WarningScreen, TheFirstFrameHasTheSizeThatTheStartGaveTheWindow)
       {"windowed", false, {960, 720, 0, 0, 960, 720}},
       // 4:3 on the 1280 x 800 desktop: 107 pixels of bar either side.
       {"over the whole desktop", true, {1280, 800, 107, 0, 1066, 800}},
+      // 4:3 on a 1920 x 1080 desktop: 240 pixels of bar either side.
+      {"over the whole desktop", true, {1920, 1080, 240, 0, 1440, 1080}},
   };
+  RECT desktop;
+  GetWindowRect(GetDesktopWindow(), &desktop);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    // A desktop case holds for the desktop of its size only.
+    if (c.wholeDesktop &&
+        (desktop.right - desktop.left != c.first.width || desktop.bottom - desktop.top != c.first.height))
+      continue;
     RegisterLogo();
     if (c.wholeDesktop) TYN::SetWindowSize(1024, 768, 1);
     g_Recording = true;
