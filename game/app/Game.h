@@ -84,8 +84,8 @@ class Game : public ConfigState,
 
   // The photosensitivity warning with the logo, faded in for 500 frames and
   // out again; it runs its own frames and answers the window's messages
-  // between them, input left out. False when the window was asked to close
-  // meanwhile: the screen ends at once, and the quit waits for the entry.
+  // between them, its input left waiting. False when the window was asked
+  // to close meanwhile: the screen ends at once, the quit waits for the entry.
   bool ShowPhotosensitivityWarning();
   // Renders the scene and saves the visible area as the first free
   // "Screenshot_" + n + ".png" of the write folder; clears the request.

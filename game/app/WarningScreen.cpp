@@ -98,7 +98,8 @@ bool Game::ShowPhotosensitivityWarning()
   TYN::SetSpriteImage(logo, uint32_t(g_Assets.GetImage("tyn")));
 
   // The logo and the texts fade in, and the screen holds. Each frame the
-  // window answers its messages, input left out; a close ends the screen.
+  // window answers its messages, its input left waiting; a close ends the
+  // screen.
   bool closed = false;
   int32_t alpha = 0;
   for (int32_t frame = 0; frame < kHoldFrames && !closed; ++frame) {

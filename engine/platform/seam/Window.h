@@ -26,7 +26,7 @@ void* PlatformGetGLProcAddress(const char* name);
 // Releases the context and the window's device context.
 void PlatformDestroyGLContext();
 
-// Dispatches the queued window messages except input, which is dropped;
+// Dispatches the queued window messages except input, which stays queued;
 // true, with the quit posted again, when a quit came.
 bool PlatformTakeWindowMessages();
 // The buffer swap itself; nothing before the GL context exists.

@@ -239,9 +239,9 @@ TEST_F(WarningScreen, FadesInHoldsFadesOutAndLeavesNothing)
 }
 
 // Between its frames the screen answers the window's messages, its input
-// left out: a close ends the screen after the frame it came in, and the
-// quit waits for the entry's loop; keys and buttons do nothing, and are not
-// kept for later.
+// left waiting: a close ends the screen after the frame it came in, and the
+// quit waits for the entry's loop; keys and buttons do nothing there, and
+// wait for the entry's loop as well.
 TEST_F(WarningScreen, ACloseEndsItAtOnceAndInputDoesNothing)
 {
   const struct {
@@ -272,10 +272,13 @@ TEST_F(WarningScreen, ACloseEndsItAtOnceAndInputDoesNothing)
     // Nothing of the screen stays when it ends early either.
     EXPECT_TRUE(g_HudPanels.panels.empty());
     EXPECT_EQ(TYN::g_Sprites.GetFirst(), nullptr);
-    // The quit waits after a close; no input waits.
+    // The quit waits after a close, and the input waits, in its order.
     EXPECT_EQ(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE), c.shownToTheEnd ? FALSE : TRUE);
-    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_UNICHAR, PM_REMOVE));
-    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEHWHEEL, PM_REMOVE));
+    for (UINT message : c.posted) {
+      if (message == WM_CLOSE) continue;
+      ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_MOUSEHWHEEL, PM_REMOVE));
+      EXPECT_EQ(msg.message, message);
+    }
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
 }

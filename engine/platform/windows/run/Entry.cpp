@@ -97,12 +97,13 @@ void HandleTouch(HWND window, WPARAM wParam, LPARAM lParam)
   g_closeTouchInputHandle(input);
 }
 
-// The keyboard, character, mouse and touch messages.
-bool IsInput(UINT message)
-{
-  return (message >= WM_KEYDOWN && message <= WM_UNICHAR) ||
-         (message >= WM_MOUSEMOVE && message <= WM_MOUSEHWHEEL) || message == WM_TOUCH;
-}
+// The ranges of the messages that are not input: all but the keyboard's and
+// characters' (WM_KEYDOWN to WM_UNICHAR), the mouse's (WM_MOUSEMOVE to
+// WM_MOUSEHWHEEL) and WM_TOUCH.
+constexpr UINT kNotInput[][2] = {{0, WM_KEYDOWN - 1},
+                                 {WM_UNICHAR + 1, WM_MOUSEMOVE - 1},
+                                 {WM_MOUSEHWHEEL + 1, WM_TOUCH - 1},
+                                 {WM_TOUCH + 1, 0xFFFFFFFF}};
 
 }  // namespace
 
@@ -111,14 +112,14 @@ namespace TYN {
 bool PlatformTakeWindowMessages()
 {
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(int(msg.wParam));  // for the entry's loop, which ends the program on it
-      return true;
+  for (const auto& range : kNotInput) {
+    while (PeekMessageW(&msg, nullptr, range[0], range[1], PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(int(msg.wParam));  // for the entry's loop, which ends the program on it
+        return true;
+      }
+      DispatchMessageW(&msg);
     }
-    if (!IsInput(msg.message)) DispatchMessageW(&msg);
-    // Unhandled, a touch message's input handle is freed by the default handling.
-    else if (msg.message == WM_TOUCH) DefWindowProcW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
   }
   return false;
 }
