@@ -17,6 +17,7 @@ packages=(
   xvfb xauth sox libx11-dev xfonts-75dpi xfonts-100dpi
   clang-format
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine64 xdotool procps
+  openbox xfwm4 xfce4-panel dbus-daemon wmctrl x11-utils imagemagick
   libutfcpp-dev libstb-dev
   unicode-data fonts-dejavu-core python3-pil python3-fonttools
   python3-numpy python3-cairo python3-freetype fonts-play

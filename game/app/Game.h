@@ -83,8 +83,10 @@ class Game : public ConfigState,
   void SetHudVisible(bool visible) { HudState::SetHudVisible(visible, *this, *this); }
 
   // The photosensitivity warning with the logo, faded in for 500 frames and
-  // out again; it runs its own frames.
-  void ShowPhotosensitivityWarning();
+  // out again; it runs its own frames and answers the window's messages
+  // between them, its input left waiting. False when the window was asked
+  // to close meanwhile: the screen ends at once, the quit waits for the entry.
+  bool ShowPhotosensitivityWarning();
   // Renders the scene and saves the visible area as the first free
   // "Screenshot_" + n + ".png" of the write folder; clears the request.
   void TakeScreenshot();

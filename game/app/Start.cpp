@@ -104,15 +104,16 @@ void Game::Start()
     else g_FontPacks.AddFromPack(int32_t(i));
   }
   g_LineBreak = CodeToChar(13);
-  if (!g_Assets.fromFiles && !g_Assets.packFailed) ShowPhotosensitivityWarning();
+  const bool closed = !g_Assets.fromFiles && !g_Assets.packFailed && !ShowPhotosensitivityWarning();
   if (g_Assets.packFile != 0) {
     TYN::CloseFile(uint32_t(g_Assets.packFile));
     g_Assets.packFile = 0;
   }
   g_Assets.keepPackOpen = false;
   // Without its whole pack the game has shown the one message and ends at
-  // the first pass: nothing more is built.
-  if (g_Assets.packFailed) return;
+  // the first pass; a close during the warning screen ends it at the
+  // entry's next drain of messages: nothing more is built.
+  if (g_Assets.packFailed || closed) return;
 
   g_Assets.MeasureModels();
   beamObject = MakeBeamPlane();

@@ -54,7 +54,7 @@ bool AnyFadingOut()
 
 }  // namespace
 
-void Game::ShowPhotosensitivityWarning()
+bool Game::ShowPhotosensitivityWarning()
 {
   HudPanel panel(kScreenPanel);
   panel.defaultTextSize = 24;
@@ -97,24 +97,29 @@ void Game::ShowPhotosensitivityWarning()
   TYN::SetSpritePosition(logo, 448, 512);
   TYN::SetSpriteImage(logo, uint32_t(g_Assets.GetImage("tyn")));
 
-  // The logo and the texts fade in, and the screen holds.
+  // The logo and the texts fade in, and the screen holds. Each frame the
+  // window answers its messages, its input left waiting; a close ends the
+  // screen.
+  bool closed = false;
   int32_t alpha = 0;
-  for (int32_t frame = 0; frame < kHoldFrames; ++frame) {
+  for (int32_t frame = 0; frame < kHoldFrames && !closed; ++frame) {
     if (alpha < kFullAlpha) alpha += kAlphaStep;
     TYN::SetSpriteColorAlpha(logo, uint32_t(alpha));
     g_HudPanels.Update();
     TYN::RunFrame();
+    closed = TYN::TakeWindowMessages() != 0;
   }
 
   // Everything fades out; the panel update ends each element's fade.
   for (HudPanel& p : g_HudPanels.panels) {
     for (HudElement& element : p.elements) element.fadeMode = kFadingOut;
   }
-  while (AnyFadingOut()) {
+  while (!closed && AnyFadingOut()) {
     if (alpha > 0) alpha -= kAlphaStep;
     TYN::SetSpriteColorAlpha(logo, uint32_t(alpha));
     g_HudPanels.Update();
     TYN::RunFrame();
+    closed = TYN::TakeWindowMessages() != 0;
   }
 
   // Nothing of the screen stays: the HUD built next starts at serial 1.
@@ -129,5 +134,7 @@ void Game::ShowPhotosensitivityWarning()
     // A later request loads it again.
     images.entries[size_t(tyn)].id = 0;
   }
+  if (closed) return false;
   TYN::RunFrame();
+  return true;
 }

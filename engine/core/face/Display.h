@@ -35,6 +35,11 @@ void ClearDepthBuffer();
 
 // Update(0), Render(), Swap().
 void RunFrame();
+// For a loop that runs its own frames: handles the window's messages but
+// its input (keys, characters, mouse and touch), which waits for the
+// entry's loop. 1 once the window was asked to close, whose quit then waits
+// for the entry's loop too; else 0.
+int TakeWindowMessages();
 // The 2D pass behind the 3D scene (the sprites deeper than the split depth),
 // the 3D scene, and the 2D pass in front of it (the other sprites, the
 // queued lines and the print text), each into the back buffer as it stands.

@@ -185,6 +185,8 @@ void RunFrame()
   Swap();
 }
 
+int TakeWindowMessages() { return PlatformTakeWindowMessages() ? 1 : 0; }
+
 void Update(float dt)
 {
   const cFramePasses& p = g_passes;

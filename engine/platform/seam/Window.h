@@ -26,6 +26,9 @@ void* PlatformGetGLProcAddress(const char* name);
 // Releases the context and the window's device context.
 void PlatformDestroyGLContext();
 
+// Dispatches the queued window messages except input, which stays queued;
+// true, with the quit posted again, when a quit came.
+bool PlatformTakeWindowMessages();
 // The buffer swap itself; nothing before the GL context exists.
 void PlatformSwap();
 // Presents the back buffer of the window.

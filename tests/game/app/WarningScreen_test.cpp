@@ -6,12 +6,15 @@
 // the first and the last of them.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "../hud/HudTest.h"
 #include "core/display/Display.h"
+#include "core/face/Input.h"
 #include "game/hud/TextLabels.h"
 
 namespace {
@@ -235,9 +238,54 @@ TEST_F(WarningScreen, FadesInHoldsFadesOutAndLeavesNothing)
   EXPECT_EQ(next.elements[0].serial, 1);
 }
 
+// Between its frames the screen answers the window's messages, its input
+// left waiting: a close ends the screen after the frame it came in, and the
+// quit waits for the entry's loop; keys and buttons do nothing there, and
+// wait for the entry's loop as well.
+TEST_F(WarningScreen, ACloseEndsItAtOnceAndInputDoesNothing)
+{
+  const struct {
+    const char* what;
+    std::vector<UINT> posted;
+    bool shownToTheEnd;
+    size_t frames;
+  } cases[] = {
+      {"a close", {WM_CLOSE}, false, 1},
+      {"keys and a click", {WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN}, true, 552},
+      {"a key, then a close", {WM_KEYDOWN, WM_CLOSE}, false, 1},
+  };
+  HWND window = static_cast<HWND>(TYN::PlatformGetWindow());
+  ASSERT_NE(window, nullptr);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);  // what earlier tests left
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegisterLogo();
+    for (UINT message : c.posted) PostMessageW(window, message, message == WM_LBUTTONDOWN ? 0 : VK_ESCAPE, 0);
+    g_Recording = true;
+    EXPECT_EQ(g_Game.ShowPhotosensitivityWarning(), c.shownToTheEnd);
+    g_Recording = false;
+    EXPECT_EQ(g_Frames.size(), c.frames);
+    g_Frames.clear();
+    EXPECT_EQ(TYN::GetRawKeyState(VK_ESCAPE), 0);
+    EXPECT_EQ(TYN::GetRawMouseLeftState(), 0);
+    // Nothing of the screen stays when it ends early either.
+    EXPECT_TRUE(g_HudPanels.panels.empty());
+    EXPECT_EQ(TYN::g_Sprites.GetFirst(), nullptr);
+    // The quit waits after a close, and the input waits, in its order.
+    EXPECT_EQ(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE), c.shownToTheEnd ? FALSE : TRUE);
+    for (UINT message : c.posted) {
+      if (message == WM_CLOSE) continue;
+      ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_MOUSEHWHEEL, PM_REMOVE));
+      EXPECT_EQ(msg.message, message);
+    }
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+}
+
 // The start's own size change, as the settings' Fullscreen asks for it just
-// before the screen: the screen handles no window messages, and its first
-// frame already has the new size, laid out in the middle of the whole window.
+// before the screen: its first frame already has the new size, laid out in
+// the middle of the whole window.
 TEST_F(WarningScreen, TheFirstFrameHasTheSizeThatTheStartGaveTheWindow)
 {
   const struct {
@@ -249,9 +297,17 @@ TEST_F(WarningScreen, TheFirstFrameHasTheSizeThatTheStartGaveTheWindow)
       {"windowed", false, {960, 720, 0, 0, 960, 720}},
       // 4:3 on the 1280 x 800 desktop: 107 pixels of bar either side.
       {"over the whole desktop", true, {1280, 800, 107, 0, 1066, 800}},
+      // 4:3 on a 1920 x 1080 desktop: 240 pixels of bar either side.
+      {"over the whole desktop", true, {1920, 1080, 240, 0, 1440, 1080}},
   };
+  RECT desktop;
+  GetWindowRect(GetDesktopWindow(), &desktop);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    // A desktop case holds for the desktop of its size only.
+    if (c.wholeDesktop &&
+        (desktop.right - desktop.left != c.first.width || desktop.bottom - desktop.top != c.first.height))
+      continue;
     RegisterLogo();
     if (c.wholeDesktop) TYN::SetWindowSize(1024, 768, 1);
     g_Recording = true;

@@ -156,8 +156,20 @@ void PostSize(winapi::Window* w)
   if (winapi::TellSize(w, &kind, &size)) Post(w, WM_SIZE, kind, size);
 }
 
+// Whether an SDL window id names a window that has been destroyed since.
+bool Destroyed(Uint32 sdlId)
+{
+  if (sdlId == 0) return false;
+  for (winapi::Window* w : winapi::AllWindows())
+    if (w->sdlId == sdlId) return false;
+  return true;
+}
+
 void PostWindowEvent(const SDL_WindowEvent& event)
 {
+  // What SDL queued for a window that is gone since (the size changes of
+  // its full-screen state among them) reaches no other window.
+  if (Destroyed(event.windowID)) return;
   winapi::Window* w = winapi::WindowFromSdlId(event.windowID);
   if (!w) return;
   bool minimized = w->sdl && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED);

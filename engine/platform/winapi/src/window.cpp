@@ -227,6 +227,8 @@ bool EnsureVideo()
     g_videoTried = true;
     // Closing the last window is a WM_CLOSE for the program to handle, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A window over the whole screen stays as it is when it loses the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     g_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     g_videoThread = pthread_self();
     if (!g_videoStarted) std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
@@ -285,8 +287,54 @@ void ApplyStyle(Window* window)
 {
   if (!window || !window->sdl) return;
   bool framed = (window->style & (WS_CAPTION | WS_THICKFRAME | WS_BORDER)) != 0;
+  // SDL keeps a full-screen window's border as it is.
+  if (framed) LeaveWholeScreen(window);
   SDL_SetWindowBordered(window->sdl, framed ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowResizable(window->sdl, (window->style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+  FollowWholeScreen(window);
+}
+
+namespace {
+
+bool InWholeScreen(Window* window)
+{
+  return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+// A borderless popup whose client area is the whole of a display.
+bool CoversDisplay(Window* window, const RECT& client)
+{
+  if (!(window->style & WS_POPUP) || (window->style & (WS_CHILD | WS_CAPTION | WS_THICKFRAME))) return false;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(i, &b) == 0 && client.left == b.x && client.top == b.y &&
+        client.right == b.x + b.w && client.bottom == b.y + b.h)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void LeaveWholeScreen(Window* window)
+{
+  if (window && window->sdl && InWholeScreen(window)) SDL_SetWindowFullscreen(window->sdl, 0);
+}
+
+void FollowWholeScreen(Window* window, const RECT* client)
+{
+  if (!window || !window->sdl) return;
+  RECT now;
+  if (!client) {
+    int cw = 0, ch = 0;
+    ClientSize(window, &cw, &ch);
+    const POINT origin = ClientOrigin(window);
+    now = RECT{origin.x, origin.y, origin.x + cw, origin.y + ch};
+    client = &now;
+  }
+  const bool covers = CoversDisplay(window, *client);
+  if (covers == InWholeScreen(window)) return;
+  SDL_SetWindowFullscreen(window->sdl, covers ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void ClientSize(Window* window, int* width, int* height)
@@ -481,6 +529,7 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
 
   for (auto& icon : Icons())
     if (icon.get() == w->icon && icon->surface) SDL_SetWindowIcon(sdl, icon->surface);
+  winapi::FollowWholeScreen(w);
   if (style & WS_VISIBLE) ShowWindow(w, SW_SHOW);
   return w;
 }
@@ -753,16 +802,32 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, in
     }
   }
   if (flags & SWP_FRAMECHANGED) winapi::ApplyStyle(w);
+  // SDL holds a full-screen window's place and size: the state is left
+  // first, and taken again below when the window still covers a display.
+  if ((flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) winapi::LeaveWholeScreen(w);
   RECT frame = winapi::FrameMargins(w->style, w->exStyle);
+  // The client area asked for: the window manager may hold the window
+  // elsewhere (off a panel) until it is given the full-screen state.
+  long long askedX = before.client.left, askedY = before.client.top;
+  long long askedW = before.client.right - before.client.left,
+            askedH = before.client.bottom - before.client.top;
   if (!(flags & SWP_NOSIZE)) {
     KeepTrackingSize(w->style, w->exStyle, false, &cx, &cy);
-    winapi::SetClientSize(w, Held((long long)cx - frame.left - frame.right, INT_MIN, kMostSize),
-                          Held((long long)cy - frame.top - frame.bottom, INT_MIN, kMostSize));
+    askedW = (long long)cx - frame.left - frame.right;
+    askedH = (long long)cy - frame.top - frame.bottom;
+    winapi::SetClientSize(w, Held(askedW, INT_MIN, kMostSize), Held(askedH, INT_MIN, kMostSize));
   }
-  if (!(flags & SWP_NOMOVE))
+  if (!(flags & SWP_NOMOVE)) {
     SDL_SetWindowPosition(w->sdl, ClientPlace(x, frame.left), ClientPlace(y, frame.top));
+    askedX = (long long)x + frame.left;
+    askedY = (long long)y + frame.top;
+  }
   if (flags & SWP_SHOWWINDOW) Show(w, SW_SHOWNA);
   if (flags & SWP_HIDEWINDOW) Show(w, SW_HIDE);
+  const long long far = INT_MAX;  // no display reaches this far
+  const auto held = [far](long long v) { return LONG(std::clamp(v, -far, far)); };
+  const RECT asked = {held(askedX), held(askedY), held(askedX + askedW), held(askedY + askedH)};
+  winapi::FollowWholeScreen(w, &asked);
   TellChange(w, insertAfter, before, flags);
   return TRUE;
 }

@@ -84,6 +84,14 @@ DWORD TopLevelStyle(DWORD style);
 DWORD TopLevelExStyle(DWORD style, DWORD exStyle);
 // Gives the SDL window the border and resizability of the record's style.
 void ApplyStyle(Window* window);
+// A borderless popup over the whole of a display covers the task bar and
+// panels, as on Windows: the window manager is asked for its full-screen
+// state (SDL's desktop full screen), which the window gives up when it
+// leaves that size or style. Leave gives it up before a change of place or
+// size, which SDL holds back in that state; Follow takes or gives it up as
+// the window's style and client area (by default the one it has now) are.
+void LeaveWholeScreen(Window* window);
+void FollowWholeScreen(Window* window, const RECT* client = nullptr);
 // The rectangle spanning every display (user_window.cpp).
 SDL_Rect VirtualScreenBounds();
 // Screen position of the client area's top left corner.

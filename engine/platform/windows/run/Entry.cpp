@@ -97,7 +97,34 @@ void HandleTouch(HWND window, WPARAM wParam, LPARAM lParam)
   g_closeTouchInputHandle(input);
 }
 
+// The ranges of the messages that are not input: all but the keyboard's and
+// characters' (WM_KEYDOWN to WM_UNICHAR), the mouse's (WM_MOUSEMOVE to
+// WM_MOUSEHWHEEL) and WM_TOUCH.
+constexpr UINT kNotInput[][2] = {{0, WM_KEYDOWN - 1},
+                                 {WM_UNICHAR + 1, WM_MOUSEMOVE - 1},
+                                 {WM_MOUSEHWHEEL + 1, WM_TOUCH - 1},
+                                 {WM_TOUCH + 1, 0xFFFFFFFF}};
+
 }  // namespace
+
+namespace TYN {
+
+bool PlatformTakeWindowMessages()
+{
+  MSG msg;
+  for (const auto& range : kNotInput) {
+    while (PeekMessageW(&msg, nullptr, range[0], range[1], PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(int(msg.wParam));  // for the entry's loop, which ends the program on it
+        return true;
+      }
+      DispatchMessageW(&msg);
+    }
+  }
+  return false;
+}
+
+}  // namespace TYN
 
 cEntryCalls& EntryCalls()
 {

@@ -1,0 +1,252 @@
+#!/usr/bin/env bash
+# The game under two desktops' window managers, each on an X server of its
+# own (never the test command's shared screen, where other tests run on a
+# bare server):
+#   - under xfwm4 with xfce4-panel, "Fullscreen = 1" covers the whole screen
+#     at 0,0 with the window manager's full-screen state, above the panel;
+#   - a close asked for by the window manager (wmctrl -c, as the title bar's
+#     close button does) during the warning screen ends the game at once
+#     with status 0, under xfwm4 and under openbox;
+#   - under openbox, with "Fullscreen = 1", no resource pack and another
+#     window holding the focus, the game's message box comes up in front
+#     with the keyboard focus, and Return ends the game with status 0.
+# Usage: window-managers.sh <the Orvane program, with rp.pck beside it>
+# Exits 77 (skipped) when a package it needs is missing.
+set -uo pipefail
+
+program=$(readlink -f "$1")
+here=$(dirname "$program")
+screen_w=1280 screen_h=800
+
+for tool in Xvfb dbus-daemon openbox xfwm4 xfce4-panel wmctrl xdotool xprop xwininfo xmessage import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (scripts/install-deps.sh installs what these tests need)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+[ -n "${ORVANE_KEEP:-}" ] && trap "stop_desktop; echo kept $work" EXIT
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# Waits until the command succeeds, a tenth of a second at a time, for at
+# most the given seconds.
+wait_for() { # seconds, command...
+  local tenths=$(($1 * 10))
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts an X server of its own and a window manager on it; sets DISPLAY.
+start_desktop() { # openbox | xfwm4
+  local fd_file=$work/display.$1
+  : >"$fd_file"
+  Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$fd_file" >"$work/xvfb.$1.log" 2>&1 &
+  pids+=($!)
+  wait_for 10 test -s "$fd_file" || { echo "Xvfb did not start"; cat "$work/xvfb.$1.log"; exit 1; }
+  export DISPLAY=":$(head -n 1 "$fd_file")"
+  if [ "$1" = openbox ]; then
+    openbox --sm-disable >"$work/wm.$1.log" 2>&1 &
+    pids+=($!)
+  else
+    # xfwm4 and its panel read their settings through xfconf, which a
+    # session bus of their own starts; in a new home they take their
+    # defaults, which put the panel at the top.
+    local bus_file=$work/bus.$1
+    : >"$bus_file"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$bus_file" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for 10 test -s "$bus_file" || { echo "dbus-daemon did not start"; exit 1; }
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus_file")
+    export DBUS_SESSION_BUS_ADDRESS
+    mkdir -p "$work/home-$1"
+    HOME=$work/home-$1 xfwm4 --compositor=off --sm-client-disable >"$work/wm.$1.log" 2>&1 &
+    pids+=($!)
+  fi
+  wait_for 10 wm_running || { echo "$1 did not start"; cat "$work/wm.$1.log"; exit 1; }
+  if [ "$1" = xfwm4 ]; then
+    HOME=$work/home-$1 xfce4-panel --disable-wm-check >"$work/panel.log" 2>&1 &
+    pids+=($!)
+    wait_for 20 panel_up || { echo "xfce4-panel did not come up"; cat "$work/panel.log"; exit 1; }
+  fi
+}
+wm_running() { wmctrl -m >/dev/null 2>&1; }
+# The panel has reserved its strip of the screen: the work area starts below it.
+panel_up() {
+  local area
+  area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+  [ -n "$area" ] && [ "$area" != "0,0,$screen_w,$screen_h" ] && [ "${area#0,0,}" = "$area" ]
+}
+stop_desktop() {
+  unset DBUS_SESSION_BUS_ADDRESS
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  pids=()
+}
+
+# A home of its own for each run, with the settings file in the game's write
+# folder; the program runs from a folder that has what it reads beside it,
+# with or without its pack.
+prepare_run() { # name, fullscreen (0/1), with pack (yes/no)
+  local home=$work/$1/home dir=$work/$1/program
+  mkdir -p "$home/.local/share/TYNApps/Kelvane/Orvane" "$dir"
+  sed "s/^Fullscreen = .*/Fullscreen = $2/" "$here/config.txt" >"$home/.local/share/TYNApps/Kelvane/Orvane/config.txt"
+  # A link of its own: the program looks for its pack beside the file it was started from.
+  ln "$program" "$dir/Orvane" 2>/dev/null || cp "$program" "$dir/Orvane"
+  for f in keyboard.txt Icon.ico; do [ -e "$here/$f" ] && ln -s "$here/$f" "$dir/$f"; done
+  [ "$3" = yes ] && ln -s "$here/rp.pck" "$dir/rp.pck"
+  echo "$dir"
+}
+game_pid=""
+start_game() { # name
+  local dir=$work/$1/program
+  # The script answers the game's box as a person would: the box shows.
+  (cd "$dir" && HOME=$work/$1/home LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=0 exec env -u CI -u TYN_HEADLESS \
+    timeout -k 5 120 ./Orvane) >"$work/$1.log" 2>&1 &
+  game_pid=$!
+}
+game_window=""
+find_game_window() {
+  local pid
+  pid=$(pgrep -P "$game_pid" | head -n 1)
+  [ -n "$pid" ] || pid=$game_pid
+  game_window=$(xdotool search --all --pid "$pid" --name '^Orvane$' 2>/dev/null | head -n 1)
+  [ -n "$game_window" ]
+}
+# Ends with the game's exit status; 124 when it did not end in time.
+wait_game() { # seconds
+  local tenths=$(($1 * 10))
+  for _ in $(seq "$tenths"); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    # A game inside its message box takes no notice of SIGTERM.
+    local pid
+    for pid in $(pgrep -P "$game_pid"); do kill -KILL "$pid" 2>/dev/null; done
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    return 124
+  fi
+  wait "$game_pid"
+}
+# The window's place and size on the screen: x,y,width,height.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /^ *Width/ {w=$2} /^ *Height/ {h=$2} END {print x "," y "," w "," h}'
+}
+in_fullscreen_state() { xprop -id "$game_window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+covers_screen() { [ "$(geometry "$game_window")" = "0,0,$screen_w,$screen_h" ]; }
+# The warning screen has begun once the window shows more than black.
+warning_shown() {
+  local colours
+  colours=$(import -window root -crop 600x300+340+100 -format '%k' info: 2>/dev/null)
+  [ -n "$colours" ] && [ "$colours" -gt 1 ]
+}
+
+# A close during the warning screen ends the game within the seconds given.
+close_during_warning() { # name, desktop
+  local name=$1 status start elapsed
+  if ! wait_for 60 find_game_window; then
+    fail "$2: no window titled \"Orvane\" opened"
+    wait_game 1
+    return 1
+  fi
+  if ! wait_for 60 warning_shown; then
+    fail "$2: the warning screen did not show"
+    wait_game 1
+    return 1
+  fi
+  start=$(date +%s%N)
+  wmctrl -i -c "$game_window"
+  wait_game 10
+  status=$?
+  elapsed=$((($(date +%s%N) - start) / 1000000))
+  if [ "$status" -ne 0 ]; then
+    fail "$2: a close during the warning screen ended the game with status $status after $elapsed ms"
+    cat "$work/$name.log"
+  elif [ "$elapsed" -gt 2000 ]; then
+    fail "$2: a close during the warning screen took $elapsed ms to end the game"
+  else
+    echo "ok: $2: a close during the warning screen ended the game in $elapsed ms, status 0"
+  fi
+}
+
+# 1. xfwm4 with its panel: the whole screen, then a close during the warning.
+start_desktop xfwm4
+prepare_run xfwm4-fullscreen 1 yes >/dev/null
+start_game xfwm4-fullscreen
+if wait_for 60 find_game_window && wait_for 20 in_fullscreen_state && wait_for 10 covers_screen; then
+  echo "ok: xfwm4: Fullscreen = 1 covers the screen at 0,0 in the full-screen state"
+  [ -n "${ORVANE_SCREENSHOTS:-}" ] && wait_for 30 warning_shown && import -window root "$ORVANE_SCREENSHOTS/xfwm4-panel-fullscreen.png"
+  close_during_warning xfwm4-fullscreen "xfwm4, full screen"
+else
+  fail "xfwm4: Fullscreen = 1 gave the window $( [ -n "$game_window" ] && geometry "$game_window"), state: $( [ -n "$game_window" ] && xprop -id "$game_window" _NET_WM_STATE)"
+  wait_game 1
+fi
+stop_desktop
+
+# 2. openbox: a close during the warning in a window; then the box for a
+# missing pack in front of another window.
+start_desktop openbox
+prepare_run openbox-window 0 yes >/dev/null
+start_game openbox-window
+close_during_warning openbox-window "openbox, window"
+
+prepare_run openbox-box 1 no >/dev/null
+xmessage -geometry 480x300+40+40 "another window" &
+other=$!
+pids+=($other)
+other_window=""
+find_other() { other_window=$(xdotool search --all --pid "$other" 2>/dev/null | head -n 1); [ -n "$other_window" ]; }
+other_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$other_window" ] || xdotool getwindowfocus getwindowname 2>/dev/null | grep -qx xmessage; }
+wait_for 10 find_other && xdotool windowactivate --sync "$other_window" >/dev/null 2>&1
+wait_for 5 other_focused || fail "openbox: xmessage did not take the focus"
+start_game openbox-box
+box_window=""
+# SDL names its box in UTF-8 only, which xdotool's search does not read.
+find_box() { box_window=$(wmctrl -l | awk '$4 == "Message" && NF == 4 { print $1; exit }'); [ -n "$box_window" ]; }
+box_focused() {
+  local active
+  active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')
+  [ -n "$active" ] && [ $((active)) -eq $((box_window)) ]
+}
+if ! wait_for 60 find_box; then
+  fail "openbox: no message box came up for the missing pack"
+  wait_game 1
+elif ! wait_for 5 box_focused; then
+  fail "openbox: the message box did not get the focus (active: $(xprop -root _NET_ACTIVE_WINDOW))"
+  wait_game 1
+else
+  [ -n "${ORVANE_SCREENSHOTS:-}" ] && import -window root "$ORVANE_SCREENSHOTS/openbox-missing-pack-box.png"
+  xdotool key Return
+  wait_game 10
+  status=$?
+  if [ "$status" -ne 0 ]; then
+    fail "openbox: Return on the box ended the game with status $status"
+    cat "$work/openbox-box.log"
+  else
+    echo "ok: openbox: the box for the missing pack came up with the focus; Return ended the game, status 0"
+  fi
+fi
+stop_desktop
+
+[ "$failures" -eq 0 ] || exit 1
+echo "All window manager cases passed"
