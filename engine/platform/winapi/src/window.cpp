@@ -813,20 +813,19 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, in
             askedH = before.client.bottom - before.client.top;
   if (!(flags & SWP_NOSIZE)) {
     KeepTrackingSize(w->style, w->exStyle, false, &cx, &cy);
-    askedW = (long long)cx - frame.left - frame.right;
-    askedH = (long long)cy - frame.top - frame.bottom;
-    winapi::SetClientSize(w, Held(askedW, INT_MIN, kMostSize), Held(askedH, INT_MIN, kMostSize));
+    askedW = Held((long long)cx - frame.left - frame.right, INT_MIN, kMostSize);
+    askedH = Held((long long)cy - frame.top - frame.bottom, INT_MIN, kMostSize);
+    winapi::SetClientSize(w, int(askedW), int(askedH));
   }
   if (!(flags & SWP_NOMOVE)) {
-    SDL_SetWindowPosition(w->sdl, ClientPlace(x, frame.left), ClientPlace(y, frame.top));
-    askedX = (long long)x + frame.left;
-    askedY = (long long)y + frame.top;
+    askedX = ClientPlace(x, frame.left);
+    askedY = ClientPlace(y, frame.top);
+    SDL_SetWindowPosition(w->sdl, int(askedX), int(askedY));
   }
   if (flags & SWP_SHOWWINDOW) Show(w, SW_SHOWNA);
   if (flags & SWP_HIDEWINDOW) Show(w, SW_HIDE);
-  const long long far = INT_MAX;  // no display reaches this far
-  const auto held = [far](long long v) { return LONG(std::clamp(v, -far, far)); };
-  const RECT asked = {held(askedX), held(askedY), held(askedX + askedW), held(askedY + askedH)};
+  const RECT asked = {LONG(askedX), LONG(askedY), Held(askedX + askedW, INT_MIN, INT_MAX),
+                      Held(askedY + askedH, INT_MIN, INT_MAX)};
   winapi::FollowWholeScreen(w, &asked);
   TellChange(w, insertAfter, before, flags);
   return TRUE;
