@@ -20,6 +20,7 @@
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "standin/testing.h"
+#include "support/DesktopSizes.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -86,34 +87,54 @@ class DesktopWindow : public testing::Test {
 HWND DesktopWindow::g_window = nullptr;
 DesktopWindow::Saved DesktopWindow::g_saved = {};
 
-// The screens the case knows, with what the window and the display take on
-// each: a 1024 x 768 virtual area letterboxed over the whole screen, and a
-// 3000 x 2000 window shrunk with its aspect kept to the screen less 15 pixels
-// across and 80 down.
-struct Screen {
-  int width, height;
-  int viewportX, viewportWidth;
-  int shrunkWidth, shrunkHeight;
-};
-const Screen kScreens[] = {
-    {1280, 800, 107, 1066, 1080, 720},
-    {1920, 1080, 240, 1440, 1500, 1000},
-};
+// A window asked to be larger than any desktop: 3:2, with a height of a power
+// of two, so that the shrink's single-precision steps land where whole
+// numbers do on a desktop of any size.
+constexpr tyn_test::Size kOversize = {3072, 2048};
+
+// Screens worked by hand, for the rules that the case takes its sizes
+// from on the screen it finds: a 1024 x 768 virtual area letterboxed over the
+// whole screen, and the oversized window shrunk with its aspect kept to the
+// screen less 15 pixels across and 80 down.
+TEST(DesktopSizes, TheRulesGiveWhatTheScreensWorkedByHandTake)
+{
+  const struct {
+    tyn_test::Size screen;
+    tyn_test::Area viewport;
+    tyn_test::Size shrunk;
+  } screens[] = {
+      // 4:3 is 1066.67 across 800: 1066, even like 1280; 107 pixels of bar
+      // either side. 1265 x 720 at most: the height meets it, 720 x 3 / 2.
+      {{1280, 800}, {107, 0, 1066, 800}, {1080, 720}},
+      // 1440 across 1080, 240 either side; 1905 x 1000 at most.
+      {{1920, 1080}, {240, 0, 1440, 1080}, {1500, 1000}},
+      // 1200 across 900, 200 either side; 1585 x 820 at most, 1230 x 820.
+      {{1600, 900}, {200, 0, 1200, 900}, {1230, 820}},
+      // 1024 across 768, even like 1366: 171 either side; 1351 x 688 at most.
+      {{1366, 768}, {171, 0, 1024, 768}, {1032, 688}},
+      // Narrower than 4:3: 960 down 1280, even like 1024, 32 above and below.
+      // 1265 x 944 at most: the width meets it, 1265 x 2 / 3 is 843.33.
+      {{1280, 1024}, {0, 32, 1280, 960}, {1265, 843}},
+      // 1024 across 768 again, but the odd 1365 leaves 170.5 either side:
+      // 170, the even one.
+      {{1365, 768}, {170, 0, 1024, 768}, {1032, 688}},
+  };
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.screen);
+    EXPECT_EQ(tyn_test::Letterboxed4x3(s.screen), s.viewport);
+    EXPECT_EQ(tyn_test::ShrunkToDesktop(kOversize, s.screen), s.shrunk);
+  }
+}
 
 TEST_F(DesktopWindow, BorderlessOverTheDesktopAndBack)
 {
   ASSERT_TRUE(PumpUntilDeviceSize(640, 480));
   RECT desktop, rect, client;
   GetWindowRect(GetDesktopWindow(), &desktop);
-  const Screen* screen = nullptr;
-  for (const Screen& known : kScreens) {
-    if (Width(desktop) == known.width && Height(desktop) == known.height) screen = &known;
-  }
-  if (!screen) {
-    GTEST_SKIP() << "the case knows screens of 1280 x 800 and 1920 x 1080, not " << Width(desktop) << " x "
-                 << Height(desktop);
-  }
-  const int w = screen->width, h = screen->height;
+  const int w = Width(desktop), h = Height(desktop);
+  SCOPED_TRACE(testing::Message() << "on a " << w << " x " << h << " desktop");
+  const tyn_test::Area viewport = tyn_test::Letterboxed4x3({w, h});
+  const tyn_test::Size shrunk = tyn_test::ShrunkToDesktop(kOversize, {w, h});
 
   TYN::SetWindowSize(1024, 768, 1);
   ASSERT_TRUE(PumpUntilDeviceSize(w, h));
@@ -127,9 +148,11 @@ TEST_F(DesktopWindow, BorderlessOverTheDesktopAndBack)
   GetClientRect(g_window, &client);
   EXPECT_EQ(Width(client), w);
   EXPECT_EQ(Height(client), h);
-  // The display letterboxes 4:3 on the wider screen.
-  EXPECT_EQ(TYN::GetViewportX(), screen->viewportX);
-  EXPECT_EQ(TYN::GetViewportWidth(), screen->viewportWidth);
+  // The display letterboxes 4:3 on the screen.
+  EXPECT_EQ(TYN::GetViewportX(), viewport.x);
+  EXPECT_EQ(TYN::GetViewportY(), viewport.y);
+  EXPECT_EQ(TYN::GetViewportWidth(), viewport.width);
+  EXPECT_EQ(TYN::GetViewportHeight(), viewport.height);
 
   // A second identical call changes nothing.
   TYN::SetWindowSize(1024, 768, 1);
@@ -149,13 +172,13 @@ TEST_F(DesktopWindow, BorderlessOverTheDesktopAndBack)
   EXPECT_EQ(Height(rect), Height(framed));
 
   // Too large for the desktop: shrunk with its aspect kept.
-  TYN::SetWindowSize(3000, 2000, 0);
-  ASSERT_TRUE(PumpUntilDeviceSize(screen->shrunkWidth, screen->shrunkHeight));
+  TYN::SetWindowSize(kOversize.width, kOversize.height, 0);
+  ASSERT_TRUE(PumpUntilDeviceSize(shrunk.width, shrunk.height));
   GetWindowRect(g_window, &rect);
   EXPECT_GE(rect.left, 0);
   EXPECT_GE(rect.top, 0);
-  EXPECT_LE(rect.left + screen->shrunkWidth, w);
-  EXPECT_LE(rect.top + screen->shrunkHeight, h);
+  EXPECT_LE(rect.left + shrunk.width, w);
+  EXPECT_LE(rect.top + shrunk.height, h);
 
   TYN::SetWindowSize(640, 480, 0);
   ASSERT_TRUE(PumpUntilDeviceSize(640, 480));

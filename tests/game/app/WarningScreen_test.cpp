@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/display/Display.h"
 #include "core/face/Input.h"
 #include "game/hud/TextLabels.h"
+#include "support/DesktopSizes.h"
 
 namespace {
 
@@ -44,6 +46,11 @@ struct View {
            viewHeight == o.viewHeight;
   }
 };
+std::ostream& operator<<(std::ostream& out, const View& v)
+{
+  return out << v.width << " x " << v.height << ", viewport " << v.x << ", " << v.y << ", " << v.viewWidth
+             << " x " << v.viewHeight;
+}
 View g_FirstView = {};
 
 Shown Now()
@@ -284,43 +291,59 @@ TEST_F(WarningScreen, ACloseEndsItAtOnceAndInputDoesNothing)
 }
 
 // The start's own size change, as the settings' Fullscreen asks for it just
-// before the screen: its first frame already has the new size, laid out in
-// the middle of the whole window.
+// before the screen: its first frame already has the window's size, laid
+// out in the middle of the whole window. In a window the start leaves the
+// window as the entry made it, 1024 x 768 shrunk to the desktop.
 TEST_F(WarningScreen, TheFirstFrameHasTheSizeThatTheStartGaveTheWindow)
 {
+  // The window on a desktop, with 4:3 in its middle.
+  auto firstView = [](tyn_test::Size desktop, bool wholeDesktop) {
+    const tyn_test::Size window = wholeDesktop ? desktop : tyn_test::ShrunkToDesktop({1024, 768}, desktop);
+    const tyn_test::Area shown = tyn_test::Letterboxed4x3(window);
+    return View{window.width,   window.height,      float(shown.x),
+                float(shown.y), float(shown.width), float(shown.height)};
+  };
+  const struct {
+    tyn_test::Size desktop;
+    bool wholeDesktop;
+    View first;
+  } worked[] = {
+      // 1024 x 768 in 1265 x 720 at most: 960 x 720, 4:3 with no bars.
+      {{1280, 800}, false, {960, 720, 0, 0, 960, 720}},
+      // 4:3 on the 1280 x 800 desktop: 107 pixels of bar either side.
+      {{1280, 800}, true, {1280, 800, 107, 0, 1066, 800}},
+      // 1024 x 768 fits in 1905 x 1000.
+      {{1920, 1080}, false, {1024, 768, 0, 0, 1024, 768}},
+      // 4:3 on a 1920 x 1080 desktop: 240 pixels of bar either side.
+      {{1920, 1080}, true, {1920, 1080, 240, 0, 1440, 1080}},
+  };
+  for (const auto& w : worked) {
+    SCOPED_TRACE(w.desktop);
+    EXPECT_EQ(firstView(w.desktop, w.wholeDesktop), w.first);
+  }
+
+  RECT rect;
+  GetWindowRect(GetDesktopWindow(), &rect);
+  const tyn_test::Size desktop = {rect.right - rect.left, rect.bottom - rect.top};
+  SCOPED_TRACE(testing::Message() << "on a " << desktop << " desktop");
+  const int width = TYN::GetDeviceWidth(), height = TYN::GetDeviceHeight();
   const struct {
     const char* what;
     bool wholeDesktop;
-    View first;
-  } cases[] = {
-      // 4:3 on the 960 x 720 window: no bars.
-      {"windowed", false, {960, 720, 0, 0, 960, 720}},
-      // 4:3 on the 1280 x 800 desktop: 107 pixels of bar either side.
-      {"over the whole desktop", true, {1280, 800, 107, 0, 1066, 800}},
-      // 4:3 on a 1920 x 1080 desktop: 240 pixels of bar either side.
-      {"over the whole desktop", true, {1920, 1080, 240, 0, 1440, 1080}},
-  };
-  RECT desktop;
-  GetWindowRect(GetDesktopWindow(), &desktop);
+  } cases[] = {{"windowed", false}, {"over the whole desktop", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    // A desktop case holds for the desktop of its size only.
-    if (c.wholeDesktop &&
-        (desktop.right - desktop.left != c.first.width || desktop.bottom - desktop.top != c.first.height))
-      continue;
     RegisterLogo();
-    if (c.wholeDesktop) TYN::SetWindowSize(1024, 768, 1);
+    TYN::SetWindowSize(1024, 768, c.wholeDesktop ? 1 : 0);
     g_Recording = true;
     g_Game.ShowPhotosensitivityWarning();
     g_Recording = false;
     g_Frames.clear();
-    TYN::SetWindowSize(kWidth, kHeight, 0);
-    EXPECT_EQ(g_FirstView, c.first) << g_FirstView.width << " x " << g_FirstView.height << ", viewport "
-                                    << g_FirstView.x << ", " << g_FirstView.y << ", " << g_FirstView.viewWidth
-                                    << " x " << g_FirstView.viewHeight;
+    TYN::SetWindowSize(width, height, 0);
+    EXPECT_EQ(g_FirstView, firstView(desktop, c.wholeDesktop));
   }
-  EXPECT_EQ(TYN::GetDeviceWidth(), kWidth);
-  EXPECT_EQ(TYN::GetDeviceHeight(), kHeight);
+  EXPECT_EQ(TYN::GetDeviceWidth(), width);
+  EXPECT_EQ(TYN::GetDeviceHeight(), height);
 }
 
 }  // namespace
