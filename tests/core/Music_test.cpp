@@ -80,6 +80,55 @@ const Stream& TwoChunks()
   return s;
 }
 
+// A stream with each page's header changed, which plays the samples given.
+template <typename Change>
+Stream Rewritten(const Stream& s, std::vector<std::int16_t> pcm, Change change)
+{
+  return Stream{s.channels, tyn_test::RewritePages(s.file, change), std::move(pcm)};
+}
+
+// Long's stream on a clock that starts at 1,000,000, as a stream cut out of
+// a broadcast does: its samples are the same.
+const Stream& LateStart()
+{
+  static const Stream s = Rewritten(Long(), Long().pcm, [](unsigned char* header) {
+    std::int64_t granule = tyn_test::PageValue(header, tyn_test::kGranule);
+    if (granule > 0) tyn_test::SetPageValue(header, tyn_test::kGranule, granule + 1000000);
+  });
+  return s;
+}
+
+// Long's stream with a page missing from the count after its two header
+// pages: the sequence numbers of its audio pages start at 3, not 2.
+const Stream& HoleAfterHeaders()
+{
+  static const Stream s = Rewritten(Long(), Long().pcm, [](unsigned char* header) {
+    std::int64_t sequence = tyn_test::PageValue(header, tyn_test::kSequence);
+    if (sequence >= 2) tyn_test::SetPageValue(header, tyn_test::kSequence, sequence + 1);
+  });
+  return s;
+}
+
+// The stream with the serial number given, to follow another in a chain.
+Bytes WithSerial(const Bytes& file, std::int64_t serial)
+{
+  return tyn_test::RewritePages(
+      file, [serial](unsigned char* header) { tyn_test::SetPageValue(header, tyn_test::kSerial, serial); });
+}
+
+// Short's stream followed by Long's, as cat joins them.
+const Stream& Chain()
+{
+  static const Stream s = [] {
+    Stream chain{2, Short().file, Short().pcm};
+    Bytes second = WithSerial(Long().file, 5678);
+    chain.file.insert(chain.file.end(), second.begin(), second.end());
+    chain.pcm.insert(chain.pcm.end(), Long().pcm.begin(), Long().pcm.end());
+    return chain;
+  }();
+  return s;
+}
+
 // A damaged stream kept as an input of the OGG reader's fuzz target.
 Bytes FuzzRegression(const char* name)
 {
@@ -235,6 +284,13 @@ TEST_F(Music, LoopsPlayTheirPassesBetweenTheLoopPoints)
        {{0, 13781}, {11025, 13781}}},
       {"a negative loop start", Long(), 2, -1, 0.75f, {{0, 33075}, {0, 33075}}},
       {"a loop end past the stream", Short(), 2, 0, 5, {{0, S}, {0, S}}},
+      {"a loop start and end in a stream that starts late",
+       LateStart(),
+       2,
+       0.5f,
+       1.0f,
+       {{0, 44100}, {22050, 44100}}},
+      {"a loop start and end in a chain", Chain(), 2, 0.1f, 0.5f, {{0, 22050}, {4410, 22050}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -379,25 +435,43 @@ TEST_F(Music, WhatCannotPlayIsReported)
   Bytes none;
   Bytes wav = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
   std::string missing = "raw:" + tyn_test::TempHome() + "/missing.ogg";
+  // A chain whose mono stream is followed by a stereo one.
+  Bytes monoThenStereo = Mono().file;
+  Bytes stereo = WithSerial(Short().file, 5678);
+  monoThenStereo.insert(monoThenStereo.end(), stereo.begin(), stereo.end());
+  std::string chain = "raw:" + tyn_test::WriteTempFile("mono-then-stereo.ogg", monoThenStereo);
   struct Case {
     const char* name;
-    const Bytes* data;  // null: the missing file
-    int failing;        // a standin::XAudio2Call, or -1
+    const Bytes* data;  // null: the file at the path
+    std::string path;
+    int failing;  // a standin::XAudio2Call, or -1
     std::vector<std::string> reports;
   } cases[] = {
       {"a missing file",
        nullptr,
+       missing,
        -1,
        {"Could not find file " + missing, "Could not load music file " + missing + " - Could not load file"}},
-      {"no bytes", &none, -1, {"Could not load music file from memory - Not an OGG Vorbis file"}},
-      {"a WAV file", &wav, -1, {"Could not load music file from memory - Not an OGG Vorbis file"}},
-      {"the first page only", &cut, -1, {"Could not load music file from memory - Not an OGG Vorbis file"}},
+      {"no bytes", &none, "", -1, {"Could not load music file from memory - Not an OGG Vorbis file"}},
+      {"a WAV file", &wav, "", -1, {"Could not load music file from memory - Not an OGG Vorbis file"}},
+      {"the first page only",
+       &cut,
+       "",
+       -1,
+       {"Could not load music file from memory - Not an OGG Vorbis file"}},
       {"three channels",
        &threeChannels,
+       "",
        -1,
        {"Could not load music file from memory - Only mono and stereo are played"}},
+      {"a chain of mono then stereo",
+       nullptr,
+       chain,
+       -1,
+       {"Could not load music file " + chain + " - Its chained streams differ in channels or sample rate"}},
       {"no voice",
        &Long().file,
+       "",
        int(standin::XAudio2Call::SourceVoice),
        {"Failed to create music source voice"}},
   };
@@ -405,7 +479,7 @@ TEST_F(Music, WhatCannotPlayIsReported)
     SCOPED_TRACE(c.name);
     if (c.failing >= 0) standin::FailNextXAudio2Call(standin::XAudio2Call(c.failing));
     cMusicOGG* music = c.data ? cMusicOGG::OpenData(c.data->data(), unsigned(c.data->size()))
-                              : cMusicOGG::Open(missing.c_str());
+                              : cMusicOGG::Open(c.path.c_str());
     EXPECT_EQ(music, nullptr);
     EXPECT_EQ(TakeReports(), c.reports);
     EXPECT_EQ(cMusicOGG::m_pAllMusic, nullptr);
@@ -507,24 +581,44 @@ TEST(MusicPosition, ATimeOutsideTheStreamIsHeldInIt)
   for (const auto& c : cases) EXPECT_EQ(cMusicOGG::PositionAt(c.told, c.duration), c.position) << c.told;
 }
 
-// A page that claims a place past the stream's end makes the decoder believe
-// it is at the end while data follows: the read that looks for the end finds
-// data, after a chunk that has filled the whole decode buffer.
-TEST_F(Music, AStreamThatMisstatesItsEndIsWarnedAboutAndPlaysOn)
+// A stream that claims fewer samples than it holds: the read that looks for
+// the end after a full chunk past the claimed end finds data. Each such read
+// is warned about, and what it reads is played with the rest. A first audio
+// page that claims a place past the stream's end has vorbisfile take the
+// stream's start for later than its end, so that it claims none; a last page
+// that claims half the samples claims half.
+TEST_F(Music, AStreamThatMisstatesItsEndPlaysAllItsSamples)
 {
-  Bytes file = tyn_test::EncodeOgg(tyn_test::OggTone(66150, 2, kRate), 2, kRate, 0.6f, 20);
-  cMusicOGG* music = cMusicOGG::OpenData(file.data(), unsigned(file.size()));
-  ASSERT_NE(music, nullptr);
-  music->Play(0);
-  std::vector<float> out = Frames(10);
-  std::vector<std::string> reports = TakeReports();
-  ASSERT_FALSE(reports.empty());
-  for (const std::string& report : reports)
-    EXPECT_EQ(report, "Something went wrong trying to trigger end of OGG file");
-  EXPECT_TRUE(music->IsPlaying());
-  EXPECT_EQ(HeardFrames(out), 10 * kFrameSamples);
-  // The last look for the end came after a full chunk.
-  EXPECT_EQ(cMusicOGG::m_iDecodedBytes, cMusicOGG::kChunkBytes);
+  const std::string warning = "Something went wrong trying to trigger end of OGG file";
+  Stream noneClaimed{2, tyn_test::EncodeOgg(tyn_test::OggTone(66150, 2, kRate), 2, kRate, 0.6f, 20), {}};
+  Stream half = Rewritten(Long(), {}, [](unsigned char* header) {
+    if (header[5] & 4) tyn_test::SetPageValue(header, tyn_test::kGranule, 33075);  // the last page
+  });
+  struct Case {
+    const char* name;
+    Stream& stream;
+    std::int64_t claimed;
+    int warnings;  // one for each full chunk that ends past the claimed end
+  } cases[] = {
+      {"a first page past the end", noneClaimed, 0, 4},
+      {"a last page that claims half", half, 33075, 2},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.stream.pcm = tyn_test::DecodeOgg(c.stream.file);
+    ASSERT_GT(c.stream.Frames(), 66000u);
+    cMusicOGG* music = Open(c.stream);
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->m_iTotalSamples, c.claimed);
+    music->Play(0);
+    std::vector<float> out = FramesFor(c.stream.Frames());
+    EXPECT_EQ(HeardFrames(out), c.stream.Frames());
+    EXPECT_TRUE(SameFrames(out, Expected(c.stream, {{0, c.stream.Frames()}})));
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(music->GetPlays(), 1);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>(c.warnings, warning));
+    delete music;
+  }
 }
 
 // A stream of 1.5 s whose first audio page claims the granule position -633.
@@ -573,7 +667,9 @@ TEST_F(Music, ADamagedStreamSeeksAndLoopsInsideTheDecoder)
 // On the same stream, vorbisfile's seek to sample 0 reports success and lands
 // 0.898 s in. Each way back to the start plays the stream from its first
 // sample, as a fresh open does: a stop and a play, a seek to 0 while playing,
-// and the next pass of a loop from 0.
+// and the next pass of a loop from 0. So do streams whose clock starts late,
+// whose pages have a hole after the headers, and chains of streams, whose
+// first play starts at the first stream's first sample.
 TEST_F(Music, ARewindToTheStartPlaysTheStreamsFirstSamples)
 {
   Stream damaged{2, FuzzRegression("granule_position_below_zero.ogg"), {}};
@@ -590,6 +686,19 @@ TEST_F(Music, ARewindToTheStartPlaysTheStreamsFirstSamples)
       {"a loop's next pass", damaged, "loop"},
       {"a stop and a play of a whole stream", Long(), "stop"},
       {"a seek to 0 in a whole stream", Long(), "seek"},
+      {"a loop's next pass in a whole stream", Long(), "loop"},
+      // Its clock starts at 1,000,000.
+      {"a stop and a play of a stream that starts late", LateStart(), "stop"},
+      {"a seek to 0 in a stream that starts late", LateStart(), "seek"},
+      {"a loop's next pass in a stream that starts late", LateStart(), "loop"},
+      // The rewind to its first byte meets the hole, which its open passes.
+      {"a stop and a play of a stream with a hole", HoleAfterHeaders(), "stop"},
+      {"a seek to 0 in a stream with a hole", HoleAfterHeaders(), "seek"},
+      {"a loop's next pass in a stream with a hole", HoleAfterHeaders(), "loop"},
+      // Its open leaves the decoder in its second stream.
+      {"a stop and a play of a chain", Chain(), "stop"},
+      {"a seek to 0 in a chain", Chain(), "seek"},
+      {"a loop's next pass in a chain", Chain(), "loop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -598,6 +707,7 @@ TEST_F(Music, ARewindToTheStartPlaysTheStreamsFirstSamples)
     cMusicOGG* music = Open(c.stream);
     ASSERT_NE(music, nullptr);
     music->Play(how == "loop" ? 2 : 0);
+    EXPECT_EQ(music->GetPosition(), 0.0f);
     if (how == "loop") {
       std::vector<float> out = FramesFor(2 * frames);
       EXPECT_TRUE(SameFrames(out, Expected(c.stream, {{0, frames}, {0, frames}})));

@@ -96,6 +96,46 @@ inline Bytes EncodeOgg(const std::vector<float>& pcm, int channels, int rate, fl
   return out;
 }
 
+// The fields of an Ogg page's header, little-endian: its granule position,
+// its stream's serial number and its sequence number.
+enum PageField { kGranule = 6, kSerial = 14, kSequence = 18 };
+
+inline std::int64_t PageValue(const unsigned char* header, PageField field)
+{
+  const int bytes = field == kGranule ? 8 : 4;
+  std::uint64_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | header[field + i];
+  return bytes == 8 ? std::int64_t(value) : std::int64_t(std::uint32_t(value));
+}
+
+inline void SetPageValue(unsigned char* header, PageField field, std::int64_t value)
+{
+  const int bytes = field == kGranule ? 8 : 4;
+  for (int i = 0; i < bytes; ++i) header[field + i] = (unsigned char)(std::uint64_t(value) >> (8 * i));
+}
+
+// The stream with each page's header changed by `change(header)`, and the
+// page's checksum set again.
+template <typename Change>
+Bytes RewritePages(const Bytes& file, Change change)
+{
+  Bytes out;
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  char* in = ogg_sync_buffer(&sync, long(file.size()));
+  std::memcpy(in, file.data(), file.size());
+  ogg_sync_wrote(&sync, long(file.size()));
+  ogg_page page;
+  while (ogg_sync_pageout(&sync, &page) == 1) {
+    change(page.header);
+    ogg_page_checksum_set(&page);
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+  }
+  ogg_sync_clear(&sync);
+  return out;
+}
+
 // The whole stream as 16-bit samples, interleaved, decoded from memory.
 inline std::vector<std::int16_t> DecodeOgg(const Bytes& file)
 {

@@ -29,11 +29,12 @@ namespace {
 
 constexpr int kMostChunks = 64;
 
-void DecodeChunks(OggVorbis_File* decoder, std::int64_t total, int chunks)
+// From the sample, as counted from the stream's first.
+void DecodeChunks(OggVorbis_File* decoder, std::int64_t total, int chunks, std::int64_t sample)
 {
   for (int i = 0; i < chunks; ++i) {
-    int last = cMusicOGG::DecodeChunk(decoder, int(cMusicOGG::kChunkBytes), total);
-    if (cMusicOGG::m_iDecodedBytes > cMusicOGG::kChunkBytes) __builtin_trap();
+    int last = cMusicOGG::DecodeChunk(decoder, int(cMusicOGG::kChunkBytes), total, &sample);
+    if (cMusicOGG::m_iDecodedBytes > cMusicOGG::kBufferBytes) __builtin_trap();
     if (last <= 0) break;
   }
 }
@@ -66,13 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   const vorbis_info* info = ov_info(&decoder, -1);
   // What a music is made on; the rest is refused with a report.
   const bool playable = total >= 0 && info && info->rate > 0 && (info->channels == 1 || info->channels == 2);
-  DecodeChunks(&decoder, total, kMostChunks);
+  DecodeChunks(&decoder, total, kMostChunks, 0);
   // The music's own seeks: back to the start, as a stop or a loop does, and
   // to the middle, as a seek does.
   cMusicOGG::SeekSample(&decoder, total, 0);
-  DecodeChunks(&decoder, total, 2);
-  cMusicOGG::SeekSample(&decoder, total, total / 2);
-  DecodeChunks(&decoder, total, 2);
+  DecodeChunks(&decoder, total, 2, 0);
+  const bool there = cMusicOGG::SeekSample(&decoder, total, total / 2);
+  DecodeChunks(&decoder, total, 2, there ? total / 2 : 0);
   ov_clear(&decoder);
   if (!playable) return 0;
 

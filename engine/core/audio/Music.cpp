@@ -120,7 +120,7 @@ int OpenOggStream(OggVorbis_File* decoder, cOggSource* source)
 
 cMusicOGGVoice::cMusicOGGVoice()
 {
-  for (unsigned char*& buffer : m_pBuffers) buffer = new unsigned char[cMusicOGG::kChunkBytes];
+  for (unsigned char*& buffer : m_pBuffers) buffer = new unsigned char[cMusicOGG::kBufferBytes];
 }
 
 cMusicOGGVoice::~cMusicOGGVoice()
@@ -139,7 +139,7 @@ int cMusicOGGVoice::CountMarkers() const
 
 cMusicOGG* cMusicOGG::m_pAllMusic = nullptr;
 bool cMusicOGG::m_bClearing = false;
-unsigned char cMusicOGG::m_DecodeBuffer[cMusicOGG::kChunkBytes];
+unsigned char cMusicOGG::m_DecodeBuffer[cMusicOGG::kBufferBytes];
 unsigned int cMusicOGG::m_iDecodedBytes = 0;
 
 cMusicOGG* cMusicOGG::Open(const char* path)
@@ -175,14 +175,19 @@ cMusicOGG* cMusicOGG::Finish(cMusicOGG* music, const cString& name)
     music->m_pDecoder = nullptr;
     failure = " - Not an OGG Vorbis file";
   } else {
-    vorbis_info* info = ov_info(music->m_pDecoder, -1);
+    vorbis_info* info = ov_info(music->m_pDecoder, 0);
     ogg_int64_t total = ov_pcm_total(music->m_pDecoder, -1);
     if (!info || (info->channels != 1 && info->channels != 2)) failure = " - Only mono and stereo are played";
     else if (total < 0 || info->rate <= 0) failure = " - Not an OGG Vorbis file";
+    else if (!SameFormatThroughout(music->m_pDecoder))
+      failure = " - Its chained streams differ in channels or sample rate";
     else {
       music->m_iChannels = std::uint16_t(info->channels);
       music->m_iSampleRate = std::uint32_t(info->rate);
       music->m_iTotalSamples = total;
+      // The open of a chain leaves the decoder in a later link, where it
+      // looked for the links' lengths.
+      if (ov_streams(music->m_pDecoder) > 1) music->SeekTo(0);
     }
   }
   if (failure) {
@@ -269,7 +274,7 @@ void cMusicOGG::StopLocked()
   if (!(m_iFlags & (kPlaying | kStoppedItself))) return;
   m_iFlags &= ~(kPlaying | kPaused | kPassEnded | kStoppedItself);
   PlatformStopVoice();
-  SeekSample(m_pDecoder, m_iTotalSamples, 0);
+  SeekTo(0);
   m_fPosition = 0;
   m_bFinished = 0;
 }
@@ -303,7 +308,7 @@ void cMusicOGG::Seek(float seconds)
   std::int64_t target = SampleAt(seconds);
   bool playing = (m_iFlags & kPlaying) != 0;
   if (playing) PlatformStopVoice();
-  bool there = SeekSample(m_pDecoder, m_iTotalSamples, target);
+  bool there = SeekTo(target);
   m_iFlags &= ~kPassEnded;
   m_fPosition = there ? float(double(target) / m_iSampleRate) : 0;
   if (playing && !(m_iFlags & kPaused)) StartVoice();
@@ -336,11 +341,7 @@ std::int64_t cMusicOGG::SampleAt(float seconds) const
 
 float cMusicOGG::DecoderPosition() const
 {
-  // The decoder's time would be read through its sample position, which is
-  // negative after a failed seek, and then read outside its stream list.
-  ogg_int64_t sample = ov_pcm_tell(m_pDecoder);
-  if (sample < 0) return m_fPosition;
-  return PositionAt(double(sample) / m_iSampleRate, GetDuration());
+  return PositionAt(double(m_iSample) / m_iSampleRate, GetDuration());
 }
 
 float cMusicOGG::PositionAt(double seconds, float duration)
@@ -419,27 +420,62 @@ bool cMusicOGG::SeekSample(OggVorbis_File* decoder, std::int64_t totalSamples, s
   return false;
 }
 
+bool cMusicOGG::SeekTo(std::int64_t sample)
+{
+  bool there = SeekSample(m_pDecoder, m_iTotalSamples, sample);
+  m_iSample = there ? sample : 0;
+  return there;
+}
+
+bool cMusicOGG::SameFormatThroughout(OggVorbis_File* decoder)
+{
+  const vorbis_info* first = ov_info(decoder, 0);
+  for (long link = 1; link < ov_streams(decoder); ++link) {
+    const vorbis_info* info = ov_info(decoder, int(link));
+    if (!info || info->channels != first->channels || info->rate != first->rate) return false;
+  }
+  return true;
+}
+
 float cMusicOGG::PassStart() const { return (m_iFlags & kLoopSeekFailed) ? 0 : m_fLoopStart; }
 
 int cMusicOGG::PassesDecoded() const { return m_iPlays + (m_pVoice ? m_pVoice->CountMarkers() : 0); }
 
-int cMusicOGG::DecodeChunk(OggVorbis_File* decoder, int wanted, std::int64_t totalSamples)
+// Reads into the decode buffer after what is there, counting the samples;
+// a hole in the stream's pages (a page lost, or a rewind to the first byte
+// that meets pages out of order) is passed over as often as the count
+// allows, as vorbisfile's own reads from its open do.
+long cMusicOGG::ReadDecoded(OggVorbis_File* decoder, int bytes, std::int64_t* sample, int* holes)
+{
+  int bitstream = 0;
+  long read;
+  do {
+    char* at = reinterpret_cast<char*>(m_DecodeBuffer) + m_iDecodedBytes;
+    read = ov_read(decoder, at, bytes, 0, 2, 1, &bitstream);
+  } while (read == OV_HOLE && ++*holes <= kHolesPassed);
+  if (read <= 0) return read;
+  m_iDecodedBytes += unsigned(read);
+  const vorbis_info* info = ov_info(decoder, bitstream);
+  if (info && info->channels > 0) *sample += read / (2 * info->channels);
+  return read;
+}
+
+int cMusicOGG::DecodeChunk(OggVorbis_File* decoder, int wanted, std::int64_t totalSamples,
+                           std::int64_t* sample)
 {
   if (wanted > int(kChunkBytes)) wanted = int(kChunkBytes);
   m_iDecodedBytes = 0;
   long last = 1;
-  int bitstream = 0;
+  int holes = 0;
   while (m_iDecodedBytes < unsigned(wanted > 0 ? wanted : 0)) {
-    char* at = reinterpret_cast<char*>(m_DecodeBuffer) + m_iDecodedBytes;
-    last = ov_read(decoder, at, wanted - int(m_iDecodedBytes), 0, 2, 1, &bitstream);
+    last = ReadDecoded(decoder, wanted - int(m_iDecodedBytes), sample, &holes);
     if (last <= 0) break;
-    m_iDecodedBytes += unsigned(last);
   }
   // A chunk that ends on the stream's last sample does not see the end; one
-  // more read, into a place of its own, finds it.
-  if (last > 0 && ov_pcm_tell(decoder) >= totalSamples) {
-    char probe[4];
-    last = ov_read(decoder, probe, sizeof(probe), 0, 2, 1, &bitstream);
+  // more read, into the room the buffer has past a chunk, finds it. A
+  // stream that holds more samples than it claims has its read played.
+  if (last > 0 && *sample >= totalSamples) {
+    last = ReadDecoded(decoder, int(kProbeBytes), sample, &holes);
     if (last > 0) TYN::ReportWarning(cString("Something went wrong trying to trigger end of OGG file"));
   }
   return int(last);
@@ -555,7 +591,7 @@ void cMusicOGG::Update()
     if (m_iFlags & kPassEnded) {
       if (m_iLoop != 1 && m_iLoop <= PassesDecoded()) break;
       m_iFlags &= ~(kPassEnded | kLoopSeekFailed);
-      if (!SeekSample(m_pDecoder, m_iTotalSamples, SampleAt(m_fLoopStart))) m_iFlags |= kLoopSeekFailed;
+      if (!SeekTo(SampleAt(m_fLoopStart))) m_iFlags |= kLoopSeekFailed;
     }
 
     int wanted = int(kChunkBytes);
@@ -568,10 +604,7 @@ void cMusicOGG::Update()
       // chunk beyond it, it stays in range of the sample count.
       const double endSample = double(m_fLoopEnd) * m_iSampleRate;
       const double beyond = double(m_iTotalSamples) + double(kChunkBytes);
-      // A decoder just set back to the start knows its sample position only
-      // from its next read.
-      const std::int64_t at = ov_pcm_tell(m_pDecoder);
-      std::int64_t left = std::int64_t(endSample < beyond ? endSample : beyond) - (at > 0 ? at : 0);
+      std::int64_t left = std::int64_t(endSample < beyond ? endSample : beyond) - m_iSample;
       if (left * b < std::int64_t(kChunkBytes)) {
         loopEndChunk = true;
         // Past the loop end already (after a seek), nothing is wanted.
@@ -579,8 +612,10 @@ void cMusicOGG::Update()
       }
     }
 
-    int last = DecodeChunk(m_pDecoder, wanted, m_iTotalSamples);
-    if (last == 0 || loopEndChunk) m_iFlags |= kPassEnded;
+    int last = DecodeChunk(m_pDecoder, wanted, m_iTotalSamples, &m_iSample);
+    // An error with nothing decoded ends the pass: there is nothing to
+    // submit.
+    if (last == 0 || loopEndChunk || (last < 0 && m_iDecodedBytes == 0)) m_iFlags |= kPassEnded;
 
     if (m_iDecodedBytes == 0 && (m_iFlags & kPassEnded)) {
       // A pass that ends with nothing left to play: nothing is queued for

@@ -78,6 +78,12 @@ class cMusicOGGVoice {
 class cMusicOGG {
  public:
   static constexpr unsigned int kChunkBytes = 65536;
+  // The look for the stream's end after a full chunk reads a frame more, and
+  // the buffers hold it.
+  static constexpr unsigned int kProbeBytes = 4;
+  static constexpr unsigned int kBufferBytes = kChunkBytes + kProbeBytes;
+  // The holes in a stream's pages passed over in a chunk.
+  static constexpr int kHolesPassed = 16;
   static constexpr unsigned int kSpinCount = 4000;
   enum : unsigned int {
     kPlaying = 2,
@@ -129,25 +135,30 @@ class cMusicOGG {
   void Update();
 
   // Decodes up to `wanted` bytes (at most one chunk) of 16-bit PCM into the
-  // decode buffer, then, at the stream's end, makes sure that the next read
-  // finds the end. Answers the result of the last read: 0 at the end of the
+  // decode buffer, passing over holes in the stream's pages, then, at the
+  // stream's end, makes sure that the next read finds the end; what that
+  // read finds is decoded too. `sample` is the decoder's place, counted in
+  // samples from the stream's first (vorbisfile's own place is on the
+  // stream's clock, which need not start at 0), and moves on by the samples
+  // decoded. Answers the result of the last read: 0 at the end of the
   // stream, negative after an error, 1 when nothing was wanted.
-  static int DecodeChunk(OggVorbis_File* decoder, int wanted, std::int64_t totalSamples);
+  static int DecodeChunk(OggVorbis_File* decoder, int wanted, std::int64_t totalSamples,
+                         std::int64_t* sample);
   // Moves the decoder to the sample, where a play goes on exactly, without
   // blending in the place left; true when it is there. A stream without
   // samples, or one whose seek fails (a damaged one), goes back to its start
   // instead.
   static bool SeekSample(OggVorbis_File* decoder, std::int64_t totalSamples, std::int64_t sample);
+  // Every link of a chained stream has the first link's channels and rate.
+  static bool SameFormatThroughout(OggVorbis_File* decoder);
   // A time in seconds as a position in a stream of that duration: a time
   // below 0 or not a number is 0, and one past the end is the end.
   static float PositionAt(double seconds, float duration);
   // The sample at the time, held inside the stream.
   std::int64_t SampleAt(float seconds) const;
-  // The decoder's sample position as a time held inside the stream; the
-  // position the music keeps while the decoder knows none (after its stream
-  // was set back to its start, until its next read).
+  // The decoder's place as a time held inside the stream.
   float DecoderPosition() const;
-  static unsigned char m_DecodeBuffer[kChunkBytes];
+  static unsigned char m_DecodeBuffer[kBufferBytes];
   static unsigned int m_iDecodedBytes;
 
   // The music's voice: made for the stream's format (without a device the
@@ -174,6 +185,9 @@ class cMusicOGG {
   // Where a pass after a loop starts: the loop start, or the stream's start
   // when the seek to it failed.
   float PassStart() const;
+  // SeekSample on the music's decoder, and its place kept: the sample, or
+  // the start.
+  bool SeekTo(std::int64_t sample);
 
   cMusicOGG* m_pPrev = nullptr;
   cMusicOGG* m_pNext = nullptr;
@@ -187,6 +201,9 @@ class cMusicOGG {
   std::uint16_t m_iChannels = 0;
   std::uint32_t m_iSampleRate = 0;
   std::int64_t m_iTotalSamples = 0;
+  // The decoder's place: the next sample it decodes, counted from the
+  // stream's first.
+  std::int64_t m_iSample = 0;
   float m_fPosition = 0;
   double m_dLastTime = 0;
   cMusicOGGVoice* m_pVoice = nullptr;
@@ -203,6 +220,7 @@ class cMusicOGG {
  private:
   cMusicOGG() = default;
   static cMusicOGG* Finish(cMusicOGG* music, const cString& name);
+  static long ReadDecoded(OggVorbis_File* decoder, int bytes, std::int64_t* sample, int* holes);
   void StopLocked();
 };
 
