@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +68,20 @@ std::vector<BYTE> Frames16(const std::vector<int>& samples)
   return bytes;
 }
 
+// Samples of the levels, -1 up to 1 but not 1, of the format's tag and bits:
+// PCM, 8-bit unsigned around 128 and the others signed, or float.
+std::vector<BYTE> Samples(WORD tag, WORD bits, const std::vector<float>& levels)
+{
+  std::vector<BYTE> bytes;
+  for (float level : levels) {
+    std::uint32_t value;
+    if (tag == WAVE_FORMAT_IEEE_FLOAT) std::memcpy(&value, &level, sizeof value);
+    else value = std::uint32_t(std::int64_t(level * double(1LL << (bits - 1))) + (bits == 8 ? 128 : 0));
+    for (int i = 0; i < bits / 8; ++i) bytes.push_back(BYTE(value >> (8 * i)));
+  }
+  return bytes;
+}
+
 XAUDIO2_BUFFER Buffer(const std::vector<BYTE>& bytes, UINT32 flags = 0, void* context = nullptr)
 {
   XAUDIO2_BUFFER buffer = {};
@@ -108,6 +123,21 @@ class XAudio2Test : public ::testing::Test {
         xaudio2->CreateSourceVoice(&voice, &format, 0, XAUDIO2_MAX_FREQ_RATIO, callback, nullptr, nullptr),
         S_OK);
     return voice;
+  }
+
+  // An engine of its own with a mono master, which MixAudio then reads, as it
+  // reads the newest engine's mix. Its Release takes its voices along.
+  IXAudio2* MonoEngine(IXAudio2MasteringVoice** out)
+  {
+    auto create = reinterpret_cast<CreateFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module, "XAudio2Create")));
+    IXAudio2* engine = nullptr;
+    EXPECT_EQ(create(&engine, 0, XAUDIO2_ANY_PROCESSOR), S_OK);
+    if (engine) {
+      EXPECT_EQ(engine->CreateMasteringVoice(out, 1, 44100, 0, nullptr, nullptr, AudioCategory_GameEffects),
+                S_OK);
+    }
+    return engine;
   }
 
   std::vector<float> Mix(unsigned frames)
@@ -369,11 +399,8 @@ TEST_F(XAudio2Test, MoreChannelsMixDownByXAudio2sDefaultMatrix)
     IXAudio2* engine = xaudio2;
     IXAudio2MasteringVoice* out = master;
     if (c.masterChannels == 1) {
-      auto create = reinterpret_cast<CreateFunction>(
-          reinterpret_cast<void (*)()>(GetProcAddress(module, "XAudio2Create")));
-      ASSERT_EQ(create(&engine, 0, XAUDIO2_ANY_PROCESSOR), S_OK);
-      ASSERT_EQ(engine->CreateMasteringVoice(&out, 1, 44100, 0, nullptr, nullptr, AudioCategory_GameEffects),
-                S_OK);
+      engine = MonoEngine(&out);
+      ASSERT_NE(engine, nullptr);
     }
     IXAudio2SourceVoice* voice = nullptr;
     WAVEFORMATEX format = Pcm(c.channels, 16, 44100);
@@ -398,6 +425,82 @@ TEST_F(XAudio2Test, MoreChannelsMixDownByXAudio2sDefaultMatrix)
       out->DestroyVoice();
       engine->Release();
     }
+  }
+}
+
+// The mixer has a loop of its own for each sample kind, for mono, stereo and
+// other source channels and for a mono and a stereo master. Each plays two
+// frames at ratio 1, and at ratio 0.5, where the output frame between them
+// is their midpoint. Channel volumes of 1 and 0.5 in turn weigh neighbouring
+// channels apart, and the default matrix, with the figures of
+// MoreChannelsMixDownByXAudio2sDefaultMatrix, sums them: 6 channels to mono
+// are 0.166666672 of the weighted sum, to the left 0.294545442 x L +
+// 0.208181813 x C + 0.0909090936 x LFE + 0.25181818 x BL + 0.154545456 x BR.
+TEST_F(XAudio2Test, EachSampleKindAndChannelLayoutMixesItsFramesAndTheirMidpoints)
+{
+  struct Kind {
+    const char* name;
+    WORD tag, bits;
+  } kinds[] = {
+      {"8-bit", WAVE_FORMAT_PCM, 8},   {"16-bit", WAVE_FORMAT_PCM, 16},       {"24-bit", WAVE_FORMAT_PCM, 24},
+      {"32-bit", WAVE_FORMAT_PCM, 32}, {"float", WAVE_FORMAT_IEEE_FLOAT, 32},
+  };
+  const std::vector<float> six = {0.5f, -0.25f, 0.75f, -0.5f, 0.25f, -0.75f},
+                           sixNext = {-0.25f, 0.5f, -0.5f, 0.25f, 0.75f, 0.125f};
+  struct Case {
+    WORD channels;
+    UINT32 masterChannels;
+    std::vector<float> first, second;          // the source frames' levels
+    std::vector<float> mixed, mid, mixedNext;  // the master's frames: first, midpoint, second
+  } cases[] = {
+      {1, 1, {0.5f}, {-0.25f}, {0.5f}, {0.125f}, {-0.25f}},
+      {1, 2, {0.5f}, {-0.25f}, {0.5f, 0.5f}, {0.125f, 0.125f}, {-0.25f, -0.25f}},
+      {2, 1, {0.5f, -0.25f}, {-0.25f, 0.75f}, {0.1875f}, {0.125f}, {0.0625f}},
+      {2, 2, {0.5f, -0.25f}, {-0.25f, 0.75f}, {0.5f, -0.125f}, {0.125f, 0.125f}, {-0.25f, 0.375f}},
+      {6, 1, six, sixNext, {0.125000004f}, {0.0989583365f}, {0.072916669f}},
+      {6,
+       2,
+       six,
+       sixNext,
+       {0.285681806f, 0.0407954526f},
+       {0.158920451f, 0.0766761358f},
+       {0.0321590957f, 0.112556819f}},
+  };
+  const float volumes[] = {1, 0.5f, 1, 0.5f, 1, 0.5f};
+  for (const Case& c : cases) {
+    IXAudio2* engine = xaudio2;
+    if (c.masterChannels == 1) {
+      IXAudio2MasteringVoice* mono = nullptr;
+      engine = MonoEngine(&mono);
+      ASSERT_NE(engine, nullptr);
+    }
+    for (const Kind& kind : kinds) {
+      for (float ratio : {1.0f, 0.5f}) {
+        SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(c.channels) + " channels to " +
+                     std::to_string(c.masterChannels) + ", ratio " + std::to_string(ratio));
+        IXAudio2SourceVoice* voice = nullptr;
+        WAVEFORMATEX format = Pcm(c.channels, kind.bits, 44100, kind.tag);
+        ASSERT_EQ(engine->CreateSourceVoice(&voice, &format, 0, 2.0f, nullptr, nullptr, nullptr), S_OK);
+        EXPECT_EQ(voice->SetChannelVolumes(c.channels, volumes, XAUDIO2_COMMIT_NOW), S_OK);
+        EXPECT_EQ(voice->SetFrequencyRatio(ratio, XAUDIO2_COMMIT_NOW), S_OK);
+        std::vector<BYTE> bytes = Samples(kind.tag, kind.bits, c.first),
+                          next = Samples(kind.tag, kind.bits, c.second);
+        bytes.insert(bytes.end(), next.begin(), next.end());
+        XAUDIO2_BUFFER buffer = Buffer(bytes);
+        ASSERT_EQ(voice->SubmitSourceBuffer(&buffer, nullptr), S_OK);
+        ASSERT_EQ(voice->Start(0, XAUDIO2_COMMIT_NOW), S_OK);
+        // At ratio 1 the buffer has played out after two frames.
+        std::vector<float> expected = c.mixed;
+        if (ratio < 1) expected.insert(expected.end(), c.mid.begin(), c.mid.end());
+        expected.insert(expected.end(), c.mixedNext.begin(), c.mixedNext.end());
+        expected.resize(3 * c.masterChannels, 0.0f);
+        std::vector<float> mixed(expected.size(), -1.0f);
+        ASSERT_TRUE(standin::MixAudio(mixed.data(), 3));
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(mixed[i], expected[i], 1e-6) << i;
+        voice->DestroyVoice();
+      }
+    }
+    if (engine != xaudio2) engine->Release();
   }
 }
 

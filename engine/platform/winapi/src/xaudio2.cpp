@@ -4,6 +4,8 @@
 // down to the master's channels by XAudio2's default matrix. Each
 // engine object mixes under its own lock, on SDL's audio thread or, without a
 // device, when a test asks for samples.
+// The mixer is made for each sample kind and for mono, stereo and any other
+// count of source channels (bench/mixer_bench.cpp measures it).
 #include <windows.h>
 #include <ksmedia.h>
 #include <xaudio2.h>
@@ -129,11 +131,14 @@ bool ReadSampleKind(const WAVEFORMATEX& format, SampleKind* kind)
   }
 }
 
-// The little-endian value of the bytes.
+// The little-endian value of the 1 to 4 bytes, written out so that a known
+// count reads as one load.
 std::uint32_t Little(const BYTE* p, int bytes)
 {
-  std::uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value |= std::uint32_t(p[i]) << (8 * i);
+  std::uint32_t value = p[0];
+  if (bytes > 1) value |= std::uint32_t(p[1]) << 8;
+  if (bytes > 2) value |= std::uint32_t(p[2]) << 16;
+  if (bytes > 3) value |= std::uint32_t(p[3]) << 24;
   return value;
 }
 
@@ -275,8 +280,11 @@ struct SourceVoice final : NoEffects<IXAudio2SourceVoice> {
   UINT64 samplesPlayed = 0;
 
   UINT32 Frames(const XAUDIO2_BUFFER& buffer) const { return buffer.AudioBytes / format.nBlockAlign; }
-  void ReadFrame(const XAUDIO2_BUFFER& buffer, UINT32 index, float* out) const;
   void Mix(float* out, unsigned frames, UINT32 outChannels, UINT32 outRate);
+  template <SampleKind Kind>
+  void MixFrames(float* out, unsigned frames, UINT32 outChannels, double step);
+  template <UINT32 In, UINT32 Out, SampleKind Kind>
+  void MixFrames(float* out, unsigned frames, double step);
   void FinishFront();
   void SetDefaultMatrix(UINT32 outChannels);
 
@@ -567,11 +575,18 @@ void SourceVoice::SetDefaultMatrix(UINT32 outChannels)
   std::copy(levels, levels + in * outChannels, matrix);
 }
 
-void SourceVoice::ReadFrame(const XAUDIO2_BUFFER& buffer, UINT32 index, float* out) const
+// A frame's samples of the kind, from p: In channels, or for In 0 the
+// voice's count. Always inlined: as a call of its own, it leaves the samples
+// in memory, where the mix reads a stereo frame back in one load that must
+// wait for both writes to land.
+template <UINT32 In, SampleKind Kind>
+[[gnu::always_inline]] inline void ReadFrame(const BYTE* p, UINT32 channels, float* out)
 {
-  const BYTE* p = buffer.pAudioData + std::size_t(index) * format.nBlockAlign;
-  UINT32 bytes = format.wBitsPerSample / 8;
-  for (UINT32 c = 0; c < format.nChannels; ++c) out[c] = ReadSample(p + c * bytes, kind);
+  constexpr UINT32 bytes = Kind == SampleKind::kUnsigned8  ? 1
+                           : Kind == SampleKind::kSigned16 ? 2
+                           : Kind == SampleKind::kSigned24 ? 3
+                                                           : 4;
+  for (UINT32 c = 0; c < (In ? In : channels); ++c) out[c] = ReadSample(p + c * bytes, Kind);
 }
 
 // The front buffer has played out: it leaves the queue, and the next one
@@ -594,41 +609,100 @@ void SourceVoice::Mix(float* out, unsigned frames, UINT32 outChannels, UINT32 ou
   if (!running) return;
   double step = double(format.nSamplesPerSec) * ratio / outRate;
   if (callback) callback->OnVoiceProcessingPassStart(UINT32(frames * step + 1) * format.nBlockAlign);
-  UINT32 in = format.nChannels;
+  switch (kind) {
+    case SampleKind::kUnsigned8:
+      MixFrames<SampleKind::kUnsigned8>(out, frames, outChannels, step);
+      break;
+    case SampleKind::kSigned16:
+      MixFrames<SampleKind::kSigned16>(out, frames, outChannels, step);
+      break;
+    case SampleKind::kSigned24:
+      MixFrames<SampleKind::kSigned24>(out, frames, outChannels, step);
+      break;
+    case SampleKind::kSigned32:
+      MixFrames<SampleKind::kSigned32>(out, frames, outChannels, step);
+      break;
+    case SampleKind::kFloat32:
+      MixFrames<SampleKind::kFloat32>(out, frames, outChannels, step);
+      break;
+  }
+  if (callback) callback->OnVoiceProcessingPassEnd();
+}
+
+// Mono and stereo voices, the most played, have frames of their own size.
+template <SampleKind Kind>
+void SourceVoice::MixFrames(float* out, unsigned frames, UINT32 outChannels, double step)
+{
+  bool mono = outChannels == 1;
+  switch (format.nChannels) {
+    case 1:
+      return mono ? MixFrames<1, 1, Kind>(out, frames, step) : MixFrames<1, 2, Kind>(out, frames, step);
+    case 2:
+      return mono ? MixFrames<2, 1, Kind>(out, frames, step) : MixFrames<2, 2, Kind>(out, frames, step);
+    default:
+      return mono ? MixFrames<0, 1, Kind>(out, frames, step) : MixFrames<0, 2, Kind>(out, frames, step);
+  }
+}
+
+// Mixes the voice's frames of the kind into out, of Out channels: In source
+// channels, or for In 0 the voice's count.
+template <UINT32 In, UINT32 Out, SampleKind Kind>
+void SourceVoice::MixFrames(float* out, unsigned frames, double step)
+{
+  const UINT32 in = In ? In : format.nChannels;
+  const UINT32 align = format.nBlockAlign;
+  // The levels, held apart from out, which the compiler cannot otherwise
+  // tell from them, and the front buffer's samples and frames: read again
+  // after every callback, which may change them.
+  float levels[In ? In : kMaxSourceChannels], mix[(In ? In : kMaxSourceChannels) * Out];
+  float gain = 0;
+  const BYTE* data = nullptr;
+  UINT32 frontFrames = 0;
+  auto reread = [&] {
+    std::copy(channelVolumes, channelVolumes + in, levels);
+    std::copy(matrix, matrix + in * Out, mix);
+    gain = volume;
+    if (queue.empty()) return;
+    data = queue.front().pAudioData;
+    frontFrames = Frames(queue.front());
+  };
+  reread();
   for (unsigned i = 0; i < frames && !queue.empty(); ++i) {
     if (!frontStarted) {
       frontStarted = true;
       if (callback) callback->OnBufferStart(queue.front().pContext);
       if (queue.empty()) break;
+      reread();
     }
     // Linear interpolation between this frame and the next, which may be the
     // first of the next buffer; on a frame itself, the frame alone.
-    float sample[kMaxSourceChannels] = {}, next[kMaxSourceChannels] = {};
-    const XAUDIO2_BUFFER& front = queue.front();
-    ReadFrame(front, frame, sample);
+    float sample[In ? In : kMaxSourceChannels], next[In ? In : kMaxSourceChannels];
+    ReadFrame<In, Kind>(data + std::size_t(frame) * align, in, sample);
     float t = float(fraction);
     if (t > 0) {
-      if (frame + 1 < Frames(front)) ReadFrame(front, frame + 1, next);
-      else if (queue.size() > 1) ReadFrame(queue[1], 0, next);
+      if (frame + 1 < frontFrames) ReadFrame<In, Kind>(data + std::size_t(frame + 1) * align, in, next);
+      else if (queue.size() > 1) ReadFrame<In, Kind>(queue[1].pAudioData, in, next);
       else std::copy(sample, sample + in, next);
       for (UINT32 s = 0; s < in; ++s) sample[s] += (next[s] - sample[s]) * t;
     }
-    for (UINT32 s = 0; s < in; ++s) sample[s] *= channelVolumes[s];
-    for (UINT32 d = 0; d < outChannels; ++d) {
+    for (UINT32 s = 0; s < in; ++s) sample[s] *= levels[s];
+    for (UINT32 d = 0; d < Out; ++d) {
       float sum = 0;
-      for (UINT32 s = 0; s < in; ++s) sum += matrix[in * d + s] * sample[s];
-      out[i * outChannels + d] += sum * volume;
+      for (UINT32 s = 0; s < in; ++s) sum += mix[in * d + s] * sample[s];
+      out[i * Out + d] += sum * gain;
     }
 
     fraction += step;
     while (fraction >= 1 && !queue.empty()) {
       fraction -= 1;
       ++samplesPlayed;
-      if (++frame >= Frames(queue.front())) FinishFront();
+      if (++frame >= frontFrames) {
+        FinishFront();
+        reread();
+      }
     }
     if (queue.empty()) fraction = 0;
   }
-  if (callback) callback->OnVoiceProcessingPassEnd();
 }
 
 void SourceVoice::GetVoiceDetails(XAUDIO2_VOICE_DETAILS* details)
