@@ -234,7 +234,7 @@ TEST(WinapiWindow, PlacesAndSizesAreHeldToWhatWindowRectanglesTake)
     POINT client = {0, 0};
     ASSERT_TRUE(ScreenToClient(window.handle, &client));
     if (c.atTheLastPlace) {
-      const bool xHeld = c.want.left == 32767, yHeld = c.want.top == 32767;
+      const bool xHeld = c.want.left == 32767;
       const LONG frame = xHeld ? got.left : got.top, area = xHeld ? -client.x : -client.y;
       EXPECT_TRUE(frame == 32767 || (frame < 32767 && area == 32767)) << frame << " " << area;
       EXPECT_EQ(xHeld ? got.right - got.left : got.bottom - got.top, 300 - (xHeld ? 0 : 100));

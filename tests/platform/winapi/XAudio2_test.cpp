@@ -337,8 +337,9 @@ TEST_F(XAudio2Test, LevelsFollowTheSampleFormatVolumeAndOutputMatrix)
     XAUDIO2_BUFFER buffer = Buffer(bytes);
     ASSERT_EQ(voice->SubmitSourceBuffer(&buffer, nullptr), S_OK);
     EXPECT_EQ(voice->SetVolume(c.volume, XAUDIO2_COMMIT_NOW), S_OK);
-    if (!c.matrix.empty())
+    if (!c.matrix.empty()) {
       EXPECT_EQ(voice->SetOutputMatrix(nullptr, c.channels, 2, c.matrix.data(), XAUDIO2_COMMIT_NOW), S_OK);
+    }
     std::vector<float> silent = Mix(4);  // not started yet
     EXPECT_EQ(silent, std::vector<float>(8, 0.0f));
     ASSERT_EQ(voice->Start(0, XAUDIO2_COMMIT_NOW), S_OK);
