@@ -119,10 +119,11 @@ prepare_run() { # name, fullscreen (0/1), with pack (yes/no)
   [ "$3" = yes ] && ln -s "$here/rp.pck" "$dir/rp.pck"
   echo "$dir"
 }
-# The game runs in a session and process group of its own, which holds the
-# processes that it starts (SDL shows a box from a process of its own): the
-# script, which has no job control, starts it as no group's leader, so
-# setsid makes that group without a process of its own.
+# The game runs in a session and process group of its own, with the
+# processes that it starts (SDL shows a box from a process of its own), so
+# that they all end together. The script has no job control: the game's
+# subshell leads no group, and setsid makes the session in that process
+# itself, whose id, game_pid, is the group's.
 start_game() { # name
   local dir=$work/$1/program
   # The script answers the game's box as a person would: the box shows.
@@ -190,7 +191,8 @@ close_during_warning() { # name, desktop
     wait_game 1
     return 1
   fi
-  # A game that has already ended would pass the check below unasked.
+  # The close must reach a game that runs: one that has already ended would
+  # pass the check below for the wrong reason.
   if ! game_runs; then
     fail "$2: the game had ended before the close was sent"
     cat "$work/$name.log"
@@ -240,7 +242,8 @@ close_during_warning openbox-window "openbox, window"
 box_window=""
 # SDL names its box in UTF-8 only, which xdotool's search does not read.
 find_box() { box_window=$(wmctrl -l | awk '$4 == "Message" && NF == 4 { print $1; exit }'); [ -n "$box_window" ]; }
-active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p'; }
+# The active window (xfwm4 gives it a second value, 0).
+active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p' | cut -d, -f1; }
 box_focused() {
   local active
   active=$(active_window)
@@ -291,6 +294,9 @@ else
   sleep 0.5
   if ! in_front_of "$box_window" "$game_window"; then
     fail "openbox, window: after a click on the game's window the box is behind it (active: $(active_window), box: $box_window, game: $game_window)"
+    wait_game 1
+  elif ! wait_for 2 box_focused; then
+    fail "openbox, window: after a click on the game's window the box is in front of it without the focus (active: $(active_window), box: $box_window)"
     wait_game 1
   elif return_ends_game openbox-window-box "openbox, window"; then
     echo "ok: openbox, window: after a click on the game's window the box is in front of it; Return ended the game, status 0"
