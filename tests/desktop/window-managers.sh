@@ -9,7 +9,10 @@
 #     with status 0, under xfwm4 and under openbox;
 #   - under openbox, with "Fullscreen = 1", no resource pack and another
 #     window holding the focus, the game's message box comes up in front
-#     with the keyboard focus, and Return ends the game with status 0.
+#     with the keyboard focus, and Return ends the game with status 0;
+#   - under openbox, in a window ("Fullscreen = 0", as shipped) and without
+#     the pack, the box stays in front of the game's window after a click on
+#     that window, and Return then ends the game with status 0.
 # Usage: window-managers.sh <the Orvane program, with rp.pck beside it>
 # Exits 77 (skipped) when a package it needs is missing.
 set -uo pipefail
@@ -27,8 +30,10 @@ done
 
 work=$(mktemp -d)
 pids=()
+game_pid=""
 cleanup() {
   local pid
+  stop_game
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
   rm -rf "$work"
@@ -114,22 +119,34 @@ prepare_run() { # name, fullscreen (0/1), with pack (yes/no)
   [ "$3" = yes ] && ln -s "$here/rp.pck" "$dir/rp.pck"
   echo "$dir"
 }
-game_pid=""
+# The game runs in a session and process group of its own, with the
+# processes that it starts (SDL shows a box from a process of its own), so
+# that they all end together. The script has no job control: the game's
+# subshell leads no group, and setsid makes the session in that process
+# itself, whose id, game_pid, is the group's.
 start_game() { # name
   local dir=$work/$1/program
   # The script answers the game's box as a person would: the box shows.
-  (cd "$dir" && HOME=$work/$1/home LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=0 exec env -u CI -u TYN_HEADLESS \
+  (cd "$dir" && HOME=$work/$1/home LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=0 exec setsid env -u CI -u TYN_HEADLESS \
     timeout -k 5 120 ./Orvane) >"$work/$1.log" 2>&1 &
   game_pid=$!
+  game_process=""
 }
-game_window=""
+# Ends the game's whole process group at once.
+stop_game() {
+  [ -n "$game_pid" ] || return 0
+  kill -KILL -- "-$game_pid" 2>/dev/null
+  wait "$game_pid" 2>/dev/null
+  game_pid=""
+}
+game_window="" game_process=""
 find_game_window() {
-  local pid
-  pid=$(pgrep -P "$game_pid" | head -n 1)
-  [ -n "$pid" ] || pid=$game_pid
-  game_window=$(xdotool search --all --pid "$pid" --name '^Orvane$' 2>/dev/null | head -n 1)
+  game_process=$(pgrep -P "$game_pid" | head -n 1)
+  [ -n "$game_process" ] || game_process=$game_pid
+  game_window=$(xdotool search --all --pid "$game_process" --name '^Orvane$' 2>/dev/null | head -n 1)
   [ -n "$game_window" ]
 }
+game_runs() { [ -n "$game_process" ] && kill -0 "$game_process" 2>/dev/null; }
 # Ends with the game's exit status; 124 when it did not end in time.
 wait_game() { # seconds
   local tenths=$(($1 * 10))
@@ -139,13 +156,13 @@ wait_game() { # seconds
   done
   if kill -0 "$game_pid" 2>/dev/null; then
     # A game inside its message box takes no notice of SIGTERM.
-    local pid
-    for pid in $(pgrep -P "$game_pid"); do kill -KILL "$pid" 2>/dev/null; done
-    kill "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
+    stop_game
     return 124
   fi
   wait "$game_pid"
+  local status=$?
+  game_pid=""
+  return "$status"
 }
 # The window's place and size on the screen: x,y,width,height.
 geometry() {
@@ -174,8 +191,20 @@ close_during_warning() { # name, desktop
     wait_game 1
     return 1
   fi
+  # The close must reach a game that runs: one that has already ended would
+  # pass the check below for the wrong reason.
+  if ! game_runs; then
+    fail "$2: the game had ended before the close was sent"
+    cat "$work/$name.log"
+    wait_game 1
+    return 1
+  fi
   start=$(date +%s%N)
-  wmctrl -i -c "$game_window"
+  if ! wmctrl -i -c "$game_window"; then
+    fail "$2: the close could not be sent to the game's window"
+    wait_game 1
+    return 1
+  fi
   wait_game 10
   status=$?
   elapsed=$((($(date +%s%N) - start) / 1000000))
@@ -204,11 +233,75 @@ fi
 stop_desktop
 
 # 2. openbox: a close during the warning in a window; then the box for a
-# missing pack in front of another window.
+# missing pack over the game's window, and in front of another window.
 start_desktop openbox
 prepare_run openbox-window 0 yes >/dev/null
 start_game openbox-window
 close_during_warning openbox-window "openbox, window"
+
+box_window=""
+# SDL names its box in UTF-8 only, which xdotool's search does not read.
+find_box() { box_window=$(wmctrl -l | awk '$4 == "Message" && NF == 4 { print $1; exit }'); [ -n "$box_window" ]; }
+# The active window (xfwm4 gives it a second value, 0).
+active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p' | cut -d, -f1; }
+box_focused() {
+  local active
+  active=$(active_window)
+  [ -n "$active" ] && [ $((active)) -eq $((box_window)) ]
+}
+# The first window is in front of the second: later in the window manager's
+# stacking order, which lists its windows from the bottom up.
+in_front_of() { # window, window
+  local id at=0 first=-1 second=-1
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr ',' ' '); do
+    [ $((id)) -eq $(($1)) ] && first=$at
+    [ $((id)) -eq $(($2)) ] && second=$at
+    at=$((at + 1))
+  done
+  [ "$first" -ge 0 ] && [ "$second" -ge 0 ] && [ "$first" -gt "$second" ]
+}
+# Whether a point of the screen lies in the window: x, y, window.
+inside() {
+  local x0 y0 w h
+  IFS=, read -r x0 y0 w h <<<"$(geometry "$3")"
+  [ "$1" -ge "$x0" ] && [ "$1" -lt $((x0 + w)) ] && [ "$2" -ge "$y0" ] && [ "$2" -lt $((y0 + h)) ]
+}
+# Return on the box ends the game with status 0.
+return_ends_game() { # name, desktop
+  local status
+  xdotool key Return
+  wait_game 10
+  status=$?
+  if [ "$status" -ne 0 ]; then
+    fail "$2: Return on the box ended the game with status $status"
+    cat "$work/$1.log"
+    return 1
+  fi
+}
+
+prepare_run openbox-window-box 0 no >/dev/null
+start_game openbox-window-box
+if ! wait_for 60 find_box || ! wait_for 10 find_game_window; then
+  fail "openbox, window: no message box came up for the missing pack over the game's window"
+  wait_game 1
+else
+  # A click on the game's window where the box does not cover it.
+  IFS=, read -r x y w h <<<"$(geometry "$game_window")"
+  click_x=$((x + 10)) click_y=$((y + 10))
+  inside "$click_x" "$click_y" "$box_window" && click_x=$((x + w - 10)) click_y=$((y + h - 10))
+  xdotool mousemove --sync "$click_x" "$click_y" click 1
+  # The window manager takes a moment to answer the click.
+  sleep 0.5
+  if ! in_front_of "$box_window" "$game_window"; then
+    fail "openbox, window: after a click on the game's window the box is behind it (active: $(active_window), box: $box_window, game: $game_window)"
+    wait_game 1
+  elif ! wait_for 2 box_focused; then
+    fail "openbox, window: after a click on the game's window the box is in front of it without the focus (active: $(active_window), box: $box_window)"
+    wait_game 1
+  elif return_ends_game openbox-window-box "openbox, window"; then
+    echo "ok: openbox, window: after a click on the game's window the box is in front of it; Return ended the game, status 0"
+  fi
+fi
 
 prepare_run openbox-box 1 no >/dev/null
 xmessage -geometry 480x300+40+40 "another window" &
@@ -221,13 +314,6 @@ wait_for 10 find_other && xdotool windowactivate --sync "$other_window" >/dev/nu
 wait_for 5 other_focused || fail "openbox: xmessage did not take the focus"
 start_game openbox-box
 box_window=""
-# SDL names its box in UTF-8 only, which xdotool's search does not read.
-find_box() { box_window=$(wmctrl -l | awk '$4 == "Message" && NF == 4 { print $1; exit }'); [ -n "$box_window" ]; }
-box_focused() {
-  local active
-  active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')
-  [ -n "$active" ] && [ $((active)) -eq $((box_window)) ]
-}
 if ! wait_for 60 find_box; then
   fail "openbox: no message box came up for the missing pack"
   wait_game 1
@@ -236,13 +322,7 @@ elif ! wait_for 5 box_focused; then
   wait_game 1
 else
   [ -n "${ORVANE_SCREENSHOTS:-}" ] && import -window root "$ORVANE_SCREENSHOTS/openbox-missing-pack-box.png"
-  xdotool key Return
-  wait_game 10
-  status=$?
-  if [ "$status" -ne 0 ]; then
-    fail "openbox: Return on the box ended the game with status $status"
-    cat "$work/openbox-box.log"
-  else
+  if return_ends_game openbox-box openbox; then
     echo "ok: openbox: the box for the missing pack came up with the focus; Return ended the game, status 0"
   fi
 fi

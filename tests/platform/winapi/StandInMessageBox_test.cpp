@@ -1,18 +1,28 @@
 // The stand-in's message boxes fit the screen: the lines their text is shown
-// in, laid out as for a 1280 px screen, without a change of the program's
-// locale.
+// in, laid out as for a 1280 px screen, in the box's X font, without a change
+// of the program's locale, and without running the program's exit in the
+// process that measures them. The file calls Xlib itself, whose macros
+// (None, Bool, Status, ...) would reach the files compiled after it: it is a
+// program of its own.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "standin/message_box_testing.h"
+// After GoogleTest's headers, whose names Xlib's macros would change.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -129,6 +139,126 @@ TEST(StandInMessageBox, TheMissingPackMessageFitsTheScreenInTheBoxFont)
     std::string joined;
     for (const std::string& line : shown.lines) joined += line;
     EXPECT_EQ(WithoutSpaces(joined), WithoutSpaces(text));
+  }
+}
+
+// SDL's font for its boxes on X.
+constexpr const char* kBoxFont = "-*-*-medium-r-normal--*-120-*-*-*-*-*-*";
+
+// The widths that the X server gives the texts in the box's font, in the
+// user's locale as SDL's box takes it; the name of the font that the first
+// is drawn in. Empty where there is no display or no such font.
+std::vector<int> WidthsInTheBoxFont(const std::vector<std::string>& texts, std::string* font)
+{
+  std::vector<int> widths;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return widths;
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  std::setlocale(LC_ALL, "");
+  char** missing = nullptr;
+  int missingCount = 0;
+  char* fallback = nullptr;
+  XFontSet fonts = XCreateFontSet(display, kBoxFont, &missing, &missingCount, &fallback);
+  if (missing) XFreeStringList(missing);
+  if (fonts) {
+    XFontStruct** structs = nullptr;
+    char** names = nullptr;
+    if (XFontsOfFontSet(fonts, &structs, &names) > 0) *font = names[0];
+    for (const std::string& text : texts) {
+      XRectangle ink, logical;
+      Xutf8TextExtents(fonts, text.data(), int(text.size()), &ink, &logical);
+      widths.push_back(logical.width);
+    }
+    XFreeFontSet(display, fonts);
+  }
+  std::setlocale(LC_ALL, saved.c_str());
+  XCloseDisplay(display);
+  return widths;
+}
+
+TEST(StandInMessageBox, LinesAreMeasuredInTheBoxFont)
+{
+  // Narrow and wide letters: in 8 px characters, which stand in where the
+  // font is missing, each of these is 32 px wide.
+  const std::vector<std::string> texts = {"iiii", "WWWW", "MmWw"};
+  std::string font;
+  const std::vector<int> widths = WidthsInTheBoxFont(texts, &font);
+  if (widths.empty()) GTEST_SKIP() << "no X display with the box's font " << kBoxFont;
+  if (widths == std::vector<int>(texts.size(), 32))
+    GTEST_SKIP() << "the box's font " << font << " is 8 px a character, as the stand-in is without it";
+  ScreenWidth screen(1280);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(texts[i] + " in " + font);
+    const standin::MessageBoxLines shown = standin::LayOutMessageBox(texts[i].c_str());
+    EXPECT_EQ(shown.lines, Lines{texts[i]});
+    EXPECT_EQ(shown.widths, std::vector<int>{widths[i]});
+  }
+}
+
+// The process that measures a box's lines leaves without the program's exit
+// on a fault: the program's exit handlers run and its buffered output is
+// written once, by the program alone.
+TEST(StandInMessageBox, AFaultWhileMeasuringLeavesTheProgramsExitAlone)
+{
+  struct Case {
+    const char* name;
+    standin::MeasuringFault fault;
+    bool needsDisplay;
+  } cases[] = {
+      {"the X connection cut", standin::MeasuringFault::kDisplayCut, true},
+      {"an exception", standin::MeasuringFault::kThrow, false},
+  };
+  const char* display = std::getenv("DISPLAY");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsDisplay && !(display && *display)) {
+      std::printf("no display: the case of %s is left out\n", c.name);
+      continue;
+    }
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::fflush(nullptr);
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      // A program with buffered output and an exit handler, which lays a
+      // box's text out and leaves by its own exit.
+      close(ends[0]);
+      static int s_out;
+      s_out = ends[1];
+      FILE* out = fdopen(ends[1], "w");
+      static char buffer[4096];
+      if (!out || setvbuf(out, buffer, _IOFBF, sizeof buffer) != 0) _exit(2);
+      std::atexit([] {
+        const char marker[] = "[exit handler]";
+        if (write(s_out, marker, sizeof marker - 1) < 0) _exit(3);
+      });
+      std::fputs("[buffered]", out);
+      standin::SetMessageBoxCharacterWidth(0);
+      standin::SetMessageBoxScreenWidth(1280);
+      standin::SetMessageBoxMeasuringFault(c.fault);
+      int width = 0;
+      try {
+        width = standin::LayOutMessageBox("WWWW").widths.at(0);
+      } catch (...) {
+        std::fputs("[exception]", out);
+      }
+      std::fputs(width == 32 ? "[8 px]" : "[other width]", out);
+      std::exit(0);
+    }
+    close(ends[1]);
+    std::string written;
+    char chunk[256];
+    ssize_t n;
+    while ((n = read(ends[0], chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+      if (n > 0) written.append(chunk, std::size_t(n));
+    close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    // The exit handler, then the buffered output, once each; the text
+    // measured as without the font.
+    EXPECT_EQ(written, "[exit handler][buffered][8 px]");
   }
 }
 

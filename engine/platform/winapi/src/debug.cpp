@@ -67,12 +67,13 @@ int ShowSdlBox(HWND owner, const char* text, const char* caption, UINT type)
   std::vector<std::string> lines = standin::LayOutMessageBox(text).lines;
   std::string shown;
   for (std::size_t i = 0; i < lines.size(); ++i) shown += (i ? "\n" : "") + lines[i];
-  // A box that is to become the foreground window is shown as a window of
-  // its own, not as a dialog of its owner: the window manager gives a new
-  // window the focus and puts it in front, where a dialog of an owner that
-  // lacks the focus (a minimised one among them) stays behind the window
-  // that has it.
-  winapi::Window* w = (type & MB_SETFOREGROUND) ? nullptr : winapi::WindowFromHandle(owner);
+  // A box is a dialog of its owner, which keeps it in front of the owner,
+  // while the owner shows. An owner that is minimised or hidden cannot hold
+  // it: the box is then a window of its own, which the window manager puts
+  // in front with the focus, where a dialog of such an owner would stay
+  // behind the window that has the focus.
+  winapi::Window* w = winapi::WindowFromHandle(owner);
+  if (w && !winapi::Shows(w)) w = nullptr;
   SDL_MessageBoxData box = {flags, w ? w->sdl : nullptr, caption, shown.c_str(), count, buttons, nullptr};
   int pressed = 0;
   if (SDL_ShowMessageBox(&box, &pressed) != 0) return 0;

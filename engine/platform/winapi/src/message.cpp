@@ -179,6 +179,8 @@ void PostWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
       if (!w->sdl) break;
+      // From the display's report of the minimising on, its flags tell.
+      if (event.event == SDL_WINDOWEVENT_MINIMIZED) w->minimizing = false;
       winapi::FollowClientSize(w);
       PostSize(w);
       break;

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "standin/message_box_testing.h"
@@ -38,6 +40,7 @@ constexpr std::chrono::milliseconds kMeasuringTime{5000};
 
 std::atomic<int> g_characterWidth{0};
 std::atomic<int> g_screenWidth{0};
+std::atomic<standin::MeasuringFault> g_fault{standin::MeasuringFault::kNone};
 
 bool Continues(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -119,13 +122,27 @@ standin::MessageBoxLines LayOutInCharacters(const std::string& text, int limit, 
   return LayOut(text, limit, [pixels](const std::string& part) { return Characters(part) * pixels; });
 }
 
+// The child leaves with _exit on every path: it runs none of the program's
+// exit handlers and static destructors, and writes none of its buffered
+// output a second time. Xlib's own handlers call exit() on a lost connection
+// and on an error that the server answers a request with.
+constexpr int kChildFailed = 1;
+
+int LeaveOnError(Display*, XErrorEvent*) { _exit(kChildFailed); }
+
+int LeaveOnLostDisplay(Display*) { _exit(kChildFailed); }
+
 // In the child: the box's font with the locale that SDL gives it (the
 // user's); false when there is none.
 bool LayOutInBoxFont(const std::string& text, int limit, standin::MessageBoxLines* out)
 {
+  XSetErrorHandler(LeaveOnError);
+  XSetIOErrorHandler(LeaveOnLostDisplay);
+  if (g_fault == standin::MeasuringFault::kThrow) throw std::runtime_error("measuring failed");
   std::setlocale(LC_ALL, "");
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
+  if (g_fault == standin::MeasuringFault::kDisplayCut) shutdown(ConnectionNumber(display), SHUT_RDWR);
   char** missing = nullptr;
   int missingCount = 0;
   char* fallback = nullptr;
@@ -225,9 +242,13 @@ bool LayOutApart(const std::string& text, int limit, standin::MessageBoxLines* o
   }
   if (child == 0) {
     close(ends[0]);
-    standin::MessageBoxLines lines;
-    bool done = LayOutInBoxFont(text, limit, &lines) && WriteAll(ends[1], Encode(lines));
-    _exit(done ? 0 : 1);
+    bool done = false;
+    try {
+      standin::MessageBoxLines lines;
+      done = LayOutInBoxFont(text, limit, &lines) && WriteAll(ends[1], Encode(lines));
+    } catch (...) {
+    }
+    _exit(done ? 0 : kChildFailed);
   }
   close(ends[1]);
   std::string data;
@@ -259,6 +280,8 @@ MessageBoxLines LayOutMessageBox(const char* text)
 }
 
 void SetMessageBoxCharacterWidth(int pixels) { g_characterWidth = pixels; }
+
+void SetMessageBoxMeasuringFault(MeasuringFault fault) { g_fault = fault; }
 
 void SetMessageBoxScreenWidth(int pixels) { g_screenWidth = pixels; }
 

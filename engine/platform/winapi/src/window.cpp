@@ -366,6 +366,12 @@ POINT ClientOrigin(Window* window)
   return p;
 }
 
+bool Shows(Window* window)
+{
+  if (!window || !window->sdl || !(window->style & WS_VISIBLE) || window->minimizing) return false;
+  return !(SDL_GetWindowFlags(window->sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
 // The same conversions as the code-page calls, so that every text crossing
 // the stand-in is decoded by one rule (ill-formed UTF-8 becomes U+FFFD).
 std::string Utf8FromWide(const wchar_t* text)
@@ -721,14 +727,17 @@ void Show(Window* w, int command)
     case SW_SHOWMINNOACTIVE:
       SDL_ShowWindow(w->sdl);
       SDL_MinimizeWindow(w->sdl);
+      w->minimizing = true;
       break;
     case SW_MAXIMIZE:
       SDL_ShowWindow(w->sdl);
       SDL_MaximizeWindow(w->sdl);
+      w->minimizing = false;
       break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
       SDL_ShowWindow(w->sdl);
+      w->minimizing = false;
       if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) SDL_RestoreWindow(w->sdl);
       break;
     default:

@@ -38,6 +38,9 @@ struct Window : HWND__ {
   int glWidth = -1, glHeight = -1;
   WPARAM toldKind = 0;
   LPARAM toldSize = 0;
+  // ShowWindow minimised the window and the display has not told it since:
+  // a window manager minimises a window some time after it is asked to.
+  bool minimizing = false;
 };
 
 // Flags of a WINDOWPOS that only the system sets: the client area kept its
@@ -74,6 +77,10 @@ Window* WindowFromSdlId(Uint32 id);
 Window* MainWindow();
 // Every live window, in the order of creation (main thread only).
 const std::vector<Window*>& AllWindows();
+
+// Whether the window shows on the screen: visible and not minimised (nor
+// being minimised).
+bool Shows(Window* window);
 
 // Thickness of the frame that a style adds around the client area on each
 // side (AdjustWindowRectEx's margins, as positive numbers).

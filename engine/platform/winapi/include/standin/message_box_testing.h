@@ -20,6 +20,16 @@ MessageBoxLines LayOutMessageBox(const char* text);
 // the box's font (0: the box's font again).
 void SetMessageBoxCharacterWidth(int pixels);
 
+// A fault for the child process that measures box text in the box's font,
+// which then leaves at once, as on any failure, and the text is measured as
+// without the font.
+enum class MeasuringFault {
+  kNone,
+  kDisplayCut,  // its connection to the X display is cut once it has opened it
+  kThrow,       // it throws an exception
+};
+void SetMessageBoxMeasuringFault(MeasuringFault fault);
+
 // Lays box text out as for a screen this many pixels wide instead of the
 // display's own (below 0: a screen of unknown width; 0: the display's again).
 void SetMessageBoxScreenWidth(int pixels);
