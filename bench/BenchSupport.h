@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -39,12 +38,6 @@ inline bool StartEngine(int width, int height, const char* title)
   }
   TYN::SetVirtualResolution(width, height);
   return true;
-}
-
-inline double Seconds()
-{
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 template <class Frame>

@@ -5,11 +5,19 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <vector>
 
 namespace bench {
+
+// The time in seconds on a steady clock.
+inline double Seconds()
+{
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 inline double Median(std::vector<double> values)
 {

@@ -15,7 +15,6 @@
 #include <windows.h>
 #include <xaudio2.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -85,12 +84,6 @@ std::vector<BYTE> Noise(const Case& c, unsigned seed)
   return bytes;
 }
 
-double Seconds()
-{
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 // FNV-1a over the samples' bits.
 void Digest(std::uint64_t* digest, const std::vector<float>& samples)
 {
@@ -135,9 +128,9 @@ double Measure(IXAudio2* xaudio2, const Case& c, const std::vector<std::vector<B
       if (digest) Digest(&result->digest, out);
     }
     for (int p = kDigestPasses; p < kWarmPasses; ++p) standin::MixAudio(out.data(), kFrames);
-    double start = Seconds();
+    double start = bench::Seconds();
     for (int p = 0; p < kPasses; ++p) standin::MixAudio(out.data(), kFrames);
-    figure = (Seconds() - start) * 1e9 / (double(kPasses) * kFrames * kVoices);
+    figure = (bench::Seconds() - start) * 1e9 / (double(kPasses) * kFrames * kVoices);
   } else {
     result->taken = false;
   }

@@ -91,9 +91,9 @@ Stream Rewritten(const Stream& s, std::vector<std::int16_t> pcm, Change change)
 // a broadcast does: its samples are the same.
 const Stream& LateStart()
 {
-  static const Stream s = Rewritten(Long(), Long().pcm, [](unsigned char* header) {
-    std::int64_t granule = tyn_test::PageValue(header, tyn_test::kGranule);
-    if (granule > 0) tyn_test::SetPageValue(header, tyn_test::kGranule, granule + 1000000);
+  static const Stream s = Rewritten(Long(), Long().pcm, [](ogg_page* page) {
+    std::int64_t granule = ogg_page_granulepos(page);
+    if (granule > 0) tyn_test::SetPageValue(page, tyn_test::kGranule, granule + 1000000);
   });
   return s;
 }
@@ -102,9 +102,9 @@ const Stream& LateStart()
 // pages: the sequence numbers of its audio pages start at 3, not 2.
 const Stream& HoleAfterHeaders()
 {
-  static const Stream s = Rewritten(Long(), Long().pcm, [](unsigned char* header) {
-    std::int64_t sequence = tyn_test::PageValue(header, tyn_test::kSequence);
-    if (sequence >= 2) tyn_test::SetPageValue(header, tyn_test::kSequence, sequence + 1);
+  static const Stream s = Rewritten(Long(), Long().pcm, [](ogg_page* page) {
+    std::int64_t sequence = ogg_page_pageno(page);
+    if (sequence >= 2) tyn_test::SetPageValue(page, tyn_test::kSequence, sequence + 1);
   });
   return s;
 }
@@ -113,7 +113,7 @@ const Stream& HoleAfterHeaders()
 Bytes WithSerial(const Bytes& file, std::int64_t serial)
 {
   return tyn_test::RewritePages(
-      file, [serial](unsigned char* header) { tyn_test::SetPageValue(header, tyn_test::kSerial, serial); });
+      file, [serial](ogg_page* page) { tyn_test::SetPageValue(page, tyn_test::kSerial, serial); });
 }
 
 // Short's stream followed by Long's, as cat joins them.
@@ -591,8 +591,8 @@ TEST_F(Music, AStreamThatMisstatesItsEndPlaysAllItsSamples)
 {
   const std::string warning = "Something went wrong trying to trigger end of OGG file";
   Stream noneClaimed{2, tyn_test::EncodeOgg(tyn_test::OggTone(66150, 2, kRate), 2, kRate, 0.6f, 20), {}};
-  Stream half = Rewritten(Long(), {}, [](unsigned char* header) {
-    if (header[5] & 4) tyn_test::SetPageValue(header, tyn_test::kGranule, 33075);  // the last page
+  Stream half = Rewritten(Long(), {}, [](ogg_page* page) {
+    if (ogg_page_eos(page)) tyn_test::SetPageValue(page, tyn_test::kGranule, 33075);  // the last page
   });
   struct Case {
     const char* name;

@@ -96,25 +96,18 @@ inline Bytes EncodeOgg(const std::vector<float>& pcm, int channels, int rate, fl
   return out;
 }
 
-// The fields of an Ogg page's header, little-endian: its granule position,
-// its stream's serial number and its sequence number.
+// The fields of an Ogg page's header that libogg reads and has no setter
+// for, little-endian: its granule position, its stream's serial number and
+// its sequence number.
 enum PageField { kGranule = 6, kSerial = 14, kSequence = 18 };
 
-inline std::int64_t PageValue(const unsigned char* header, PageField field)
+inline void SetPageValue(ogg_page* page, PageField field, std::int64_t value)
 {
   const int bytes = field == kGranule ? 8 : 4;
-  std::uint64_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | header[field + i];
-  return bytes == 8 ? std::int64_t(value) : std::int64_t(std::uint32_t(value));
+  for (int i = 0; i < bytes; ++i) page->header[field + i] = (unsigned char)(std::uint64_t(value) >> (8 * i));
 }
 
-inline void SetPageValue(unsigned char* header, PageField field, std::int64_t value)
-{
-  const int bytes = field == kGranule ? 8 : 4;
-  for (int i = 0; i < bytes; ++i) header[field + i] = (unsigned char)(std::uint64_t(value) >> (8 * i));
-}
-
-// The stream with each page's header changed by `change(header)`, and the
+// The stream with each page's header changed by `change(&page)`, and the
 // page's checksum set again.
 template <typename Change>
 Bytes RewritePages(const Bytes& file, Change change)
@@ -127,7 +120,7 @@ Bytes RewritePages(const Bytes& file, Change change)
   ogg_sync_wrote(&sync, long(file.size()));
   ogg_page page;
   while (ogg_sync_pageout(&sync, &page) == 1) {
-    change(page.header);
+    change(&page);
     ogg_page_checksum_set(&page);
     out.insert(out.end(), page.header, page.header + page.header_len);
     out.insert(out.end(), page.body, page.body + page.body_len);
