@@ -178,7 +178,13 @@ warning_shown() {
   [ -n "$colours" ] && [ "$colours" -gt 1 ]
 }
 
-# A close during the warning screen ends the game within the seconds given.
+# A close during the warning screen ends the game at once: well before the
+# screen's 552 frames (9.2 s at 60 frames a second, more where frames take
+# longer) would have run out, which a game that answered the close only after
+# the screen would wait for. The limit leaves room for a loaded machine and
+# for the sanitizer build, whose close and exit took up to 3.5 s while the
+# heaviest tests ran on every core; unloaded, both builds take under 0.7 s.
+close_limit_ms=6000
 close_during_warning() { # name, desktop
   local name=$1 status start elapsed
   if ! wait_for 60 find_game_window; then
@@ -211,7 +217,7 @@ close_during_warning() { # name, desktop
   if [ "$status" -ne 0 ]; then
     fail "$2: a close during the warning screen ended the game with status $status after $elapsed ms"
     cat "$work/$name.log"
-  elif [ "$elapsed" -gt 2000 ]; then
+  elif [ "$elapsed" -gt "$close_limit_ms" ]; then
     fail "$2: a close during the warning screen took $elapsed ms to end the game"
   else
     echo "ok: $2: a close during the warning screen ended the game in $elapsed ms, status 0"
