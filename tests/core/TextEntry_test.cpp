@@ -252,8 +252,10 @@ TEST_F(TextEntryInput, DrawsTheBoxOverADimmedScreenWithTheCursor)
 {
   // The overlay was laid out at start-up on 100 x 100 virtual units, one a
   // pixel: the box is 100 x 22 at (0, 33.3) in its 108 x 30 frame, the
-  // cursor 2 x 18 at the text's place (3, 35.3). Drawn one unit a pixel.
-  TYN::SetVirtualResolution(320, 240);
+  // cursor 2 x 18 at the text's place (3, 35.3). Drawn one unit a pixel of
+  // the window: 320 x 240, or less on a desktop too small to hold that.
+  const int width = TYN::GetDeviceWidth(), height = TYN::GetDeviceHeight();
+  TYN::SetVirtualResolution(width, height);
   TYN::SetClearColor(255, 255, 255);
   TYN::ClearScreen();
   Activate("", 0);
@@ -261,12 +263,13 @@ TEST_F(TextEntryInput, DrawsTheBoxOverADimmedScreenWithTheCursor)
   entry.cursorVisible = 1;
   entry.blinkTimer = 0.6f;
   TYN::DrawTextEntry();
-  auto pixel = [](int x, int y) { return tyn_test::ReadPixel(x, y, 240); };
+  auto pixel = [height](int x, int y) { return tyn_test::ReadPixel(x, y, height); };
   EXPECT_EQ(pixel(50, 45), (RGB{255, 255, 255}));   // box
   EXPECT_EQ(pixel(102, 45), (RGB{190, 190, 190}));  // frame right of the box
   EXPECT_EQ(pixel(50, 31), (RGB{190, 190, 190}));   // frame above it
   EXPECT_EQ(pixel(4, 44), (RGB{102, 213, 255}));    // cursor
-  const RGB dimmed = pixel(200, 150);               // white under black at alpha 128
+  // The far corner: white under black at alpha 128.
+  const RGB dimmed = pixel(width - 1, height - 1);
   for (int channel : dimmed) EXPECT_NEAR(channel, 127, 1);
 
   // Inactive, nothing is drawn.
@@ -274,7 +277,7 @@ TEST_F(TextEntryInput, DrawsTheBoxOverADimmedScreenWithTheCursor)
   entry.active = false;
   TYN::DrawTextEntry();
   EXPECT_EQ(pixel(50, 45), (RGB{255, 255, 255}));
-  EXPECT_EQ(pixel(200, 150), (RGB{255, 255, 255}));
+  EXPECT_EQ(pixel(width - 1, height - 1), (RGB{255, 255, 255}));
   TYN::SetClearColor(0, 0, 0);
 }
 

@@ -48,16 +48,26 @@ bool PumpUntilDeviceSize(int width, int height)
 class DesktopWindow : public testing::Test {
  protected:
   static HWND g_window;
+  // The window's client size between the tests: 640 x 480, or on a desktop
+  // too small to hold that with its frame and task bar, the largest of its
+  // aspect that it holds.
+  static tyn_test::Size g_size;
 
-  // One window for the program, at 640 x 480 between the tests; each test
+  // One window for the program, at its size between the tests; each test
   // starts from a 1024 x 768 virtual area.
   void SetUp() override
   {
     TYN_REQUIRE_DISPLAY();
     if (!g_window) {
+      RECT desktop;
+      GetWindowRect(GetDesktopWindow(), &desktop);
+      g_size = tyn_test::ShrunkToDesktop({640, 480}, {Width(desktop), Height(desktop)});
+      if (g_size.width < 1 || g_size.height < 1)
+        GTEST_SKIP() << "a " << Width(desktop) << " x " << Height(desktop)
+                     << " desktop leaves a window no client area";
       g_saved = {TYN::PlatformState().window, TYN::PlatformState().glInitialised, TYN::GetDeviceWidth(),
                  TYN::GetDeviceHeight()};
-      g_window = CreateWin(nullptr, 640, 480, cString("TYN"), 100, 60, 0);
+      g_window = CreateWin(nullptr, g_size.width, g_size.height, cString("TYN"), 100, 60, 0);
       ASSERT_NE(g_window, nullptr);
       TYN::PlatformState().window = g_window;
       TYN::PlatformState().glInitialised = true;
@@ -85,6 +95,7 @@ class DesktopWindow : public testing::Test {
   static Saved g_saved;
 };
 HWND DesktopWindow::g_window = nullptr;
+tyn_test::Size DesktopWindow::g_size = {640, 480};
 DesktopWindow::Saved DesktopWindow::g_saved = {};
 
 // A window asked to be larger than any desktop: 3:2, with a height of a power
@@ -118,6 +129,9 @@ TEST(DesktopSizes, TheRulesGiveWhatTheScreensWorkedByHandTake)
       // 1024 across 768 again, but the odd 1365 leaves 170.5 either side:
       // 170, the even one.
       {{1365, 768}, {170, 0, 1024, 768}, {1032, 688}},
+      // 4:3 itself: no bars. 625 x 400 at most: the height meets it, 400 x
+      // 3 / 2.
+      {{640, 480}, {0, 0, 640, 480}, {600, 400}},
   };
   for (const auto& s : screens) {
     SCOPED_TRACE(s.screen);
@@ -128,7 +142,7 @@ TEST(DesktopSizes, TheRulesGiveWhatTheScreensWorkedByHandTake)
 
 TEST_F(DesktopWindow, BorderlessOverTheDesktopAndBack)
 {
-  ASSERT_TRUE(PumpUntilDeviceSize(640, 480));
+  ASSERT_TRUE(PumpUntilDeviceSize(g_size.width, g_size.height));
   RECT desktop, rect, client;
   GetWindowRect(GetDesktopWindow(), &desktop);
   const int w = Width(desktop), h = Height(desktop);
@@ -160,12 +174,12 @@ TEST_F(DesktopWindow, BorderlessOverTheDesktopAndBack)
 
   // Back to a framed window of the first size at the remembered place.
   TYN::SetWindowSize(0, 0, 0);
-  ASSERT_TRUE(PumpUntilDeviceSize(640, 480));
+  ASSERT_TRUE(PumpUntilDeviceSize(g_size.width, g_size.height));
   EXPECT_FALSE(TYN::IsFullDesktop());
   const LONG style = GetWindowLongW(g_window, GWL_STYLE);
   EXPECT_FALSE(style & WS_POPUP);
   EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, (LONG)WS_OVERLAPPEDWINDOW);
-  RECT framed = {0, 0, 640, 480};
+  RECT framed = {0, 0, g_size.width, g_size.height};
   AdjustWindowRectEx(&framed, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
   GetWindowRect(g_window, &rect);
   EXPECT_EQ(Width(rect), Width(framed));
@@ -180,8 +194,8 @@ TEST_F(DesktopWindow, BorderlessOverTheDesktopAndBack)
   EXPECT_LE(rect.left + shrunk.width, w);
   EXPECT_LE(rect.top + shrunk.height, h);
 
-  TYN::SetWindowSize(640, 480, 0);
-  ASSERT_TRUE(PumpUntilDeviceSize(640, 480));
+  TYN::SetWindowSize(g_size.width, g_size.height, 0);
+  ASSERT_TRUE(PumpUntilDeviceSize(g_size.width, g_size.height));
 }
 
 TEST_F(DesktopWindow, CursorCounterNeedsAsManyShowsAsHides)
@@ -197,8 +211,9 @@ TEST_F(DesktopWindow, CursorCounterNeedsAsManyShowsAsHides)
 
 TEST_F(DesktopWindow, TouchMessagesReachTheTouchSlots)
 {
-  ASSERT_TRUE(PumpUntilDeviceSize(640, 480));
-  TYN::SetVirtualResolution(640, 480);
+  ASSERT_TRUE(PumpUntilDeviceSize(g_size.width, g_size.height));
+  // One virtual unit a pixel.
+  TYN::SetVirtualResolution(g_size.width, g_size.height);
   // The client area's top left corner on the screen.
   POINT probe = {0, 0};
   ScreenToClient(g_window, &probe);
@@ -231,7 +246,7 @@ TEST_F(DesktopWindow, TouchMessagesReachTheTouchSlots)
 TEST_F(DesktopWindow, RenderingIntoAnImageAndBack)
 {
   TYN::SetErrorMode(1);
-  ASSERT_TRUE(PumpUntilDeviceSize(640, 480));
+  ASSERT_TRUE(PumpUntilDeviceSize(g_size.width, g_size.height));
   ASSERT_TRUE(cRenderer::CreateGLContext(g_window));
   ASSERT_TRUE(cRenderer::LoadGLExtensions());
   cRenderer::SetPixelAlignment(1);

@@ -197,7 +197,10 @@ TEST(StandInMessageBox, LinesAreMeasuredInTheBoxFont)
 
 // The process that measures a box's lines leaves without the program's exit
 // on a fault: the program's exit handlers run and its buffered output is
-// written once, by the program alone.
+// written once, by the program alone. Xlib's own handlers of a lost
+// connection and of an error call exit(); a handler that returned would let
+// the child measure on, in the box's font. Without an X display the cases of
+// X's faults are skipped, after the others have run.
 TEST(StandInMessageBox, AFaultWhileMeasuringLeavesTheProgramsExitAlone)
 {
   struct Case {
@@ -206,13 +209,15 @@ TEST(StandInMessageBox, AFaultWhileMeasuringLeavesTheProgramsExitAlone)
     bool needsDisplay;
   } cases[] = {
       {"the X connection cut", standin::MeasuringFault::kDisplayCut, true},
+      {"an error that the X server answers with", standin::MeasuringFault::kServerError, true},
       {"an exception", standin::MeasuringFault::kThrow, false},
   };
   const char* display = std::getenv("DISPLAY");
+  std::string leftOut;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.needsDisplay && !(display && *display)) {
-      std::printf("no display: the case of %s is left out\n", c.name);
+      leftOut += std::string(leftOut.empty() ? "" : "; ") + c.name;
       continue;
     }
     int ends[2];
@@ -260,6 +265,7 @@ TEST(StandInMessageBox, AFaultWhileMeasuringLeavesTheProgramsExitAlone)
     // measured as without the font.
     EXPECT_EQ(written, "[exit handler][buffered][8 px]");
   }
+  if (!leftOut.empty()) GTEST_SKIP() << "no X display: the cases left out are " << leftOut;
 }
 
 TEST(StandInMessageBox, LaysOutWithoutChangingTheProgramsLocale)

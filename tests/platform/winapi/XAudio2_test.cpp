@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -613,6 +614,102 @@ TEST_F(XAudio2Test, QueuedBuffersPlayBackToBackAndReportTheirEnds)
   EXPECT_EQ(voice->SubmitSourceBuffer(&partial, nullptr), XAUDIO2_E_INVALID_CALL);
   EXPECT_EQ(voice->SubmitSourceBuffer(&looped, nullptr), XAUDIO2_E_INVALID_CALL);
   voice->DestroyVoice();
+}
+
+// A callback that changes the voice's levels as a buffer starts or ends.
+struct LevelChanger : Recorder {
+  IXAudio2SourceVoice* voice = nullptr;
+  std::string when;  // the event, as Recorder names it, at which the change is made
+  std::function<void(IXAudio2SourceVoice*)> change;
+  void STDMETHODCALLTYPE OnBufferStart(void* context) override
+  {
+    Recorder::OnBufferStart(context);
+    Changed();
+  }
+  void STDMETHODCALLTYPE OnBufferEnd(void* context) override
+  {
+    Recorder::OnBufferEnd(context);
+    Changed();
+  }
+  void Changed()
+  {
+    if (events.back() == when) change(voice);
+  }
+};
+
+// Levels set by a buffer's callbacks within a pass take effect from the next
+// frame mixed: at a buffer's start, from its first frame; at its end, from
+// the next buffer's first. Each case mixes two buffers of three frames of
+// one level in one pass.
+TEST_F(XAudio2Test, LevelsChangedByACallbackTakeEffectFromTheNextFrame)
+{
+  auto halfVolume = [](IXAudio2SourceVoice* v) { v->SetVolume(0.5f, XAUDIO2_COMMIT_NOW); };
+  auto swapSides = [](IXAudio2SourceVoice* v) {
+    const float swap[4] = {0, 1, 1, 0};
+    v->SetOutputMatrix(nullptr, 2, 2, swap, XAUDIO2_COMMIT_NOW);
+  };
+  auto halfLeftOnly = [](IXAudio2SourceVoice* v) {
+    const float levels[2] = {0.5f, 0};
+    v->SetChannelVolumes(2, levels, XAUDIO2_COMMIT_NOW);
+  };
+  struct Case {
+    const char* name;
+    WORD channels;
+    std::vector<int> frame;  // the level of every frame of both buffers
+    const char* when;
+    std::function<void(IXAudio2SourceVoice*)> change;
+    std::vector<float> mixed;  // the six stereo frames of the pass
+  } cases[] = {
+      {"a volume set as the second buffer starts",
+       1,
+       {16384},
+       "start b",
+       halfVolume,
+       {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f}},
+      {"a volume set as the first buffer ends",
+       1,
+       {16384},
+       "end a",
+       halfVolume,
+       {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f}},
+      {"a volume set as the first buffer starts, before the pass's first frame",
+       1,
+       {16384},
+       "start a",
+       halfVolume,
+       {0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f}},
+      {"an output matrix that swaps the sides set as the second buffer starts",
+       2,
+       {16384, 8192},
+       "start b",
+       swapSides,
+       {0.5f, 0.25f, 0.5f, 0.25f, 0.5f, 0.25f, 0.25f, 0.5f, 0.25f, 0.5f, 0.25f, 0.5f}},
+      {"channel volumes set as the second buffer starts",
+       2,
+       {16384, 8192},
+       "start b",
+       halfLeftOnly,
+       {0.5f, 0.25f, 0.5f, 0.25f, 0.5f, 0.25f, 0.25f, 0.0f, 0.25f, 0.0f, 0.25f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelChanger changer;
+    changer.when = c.when;
+    changer.change = c.change;
+    changer.voice = Voice(Pcm(c.channels, 16, 44100), &changer);
+    ASSERT_NE(changer.voice, nullptr);
+    std::vector<int> levels;
+    for (int i = 0; i < 3; ++i) levels.insert(levels.end(), c.frame.begin(), c.frame.end());
+    const std::vector<BYTE> bytes = Frames16(levels);
+    char a[] = "a", b[] = "b";
+    XAUDIO2_BUFFER first = Buffer(bytes, 0, a), second = Buffer(bytes, 0, b);
+    ASSERT_EQ(changer.voice->SubmitSourceBuffer(&first, nullptr), S_OK);
+    ASSERT_EQ(changer.voice->SubmitSourceBuffer(&second, nullptr), S_OK);
+    ASSERT_EQ(changer.voice->Start(0, XAUDIO2_COMMIT_NOW), S_OK);
+    EXPECT_EQ(Mix(6), c.mixed);
+    EXPECT_EQ(changer.events, (std::vector<std::string>{"start a", "end a", "start b", "end b"}));
+    changer.voice->DestroyVoice();
+  }
 }
 
 TEST_F(XAudio2Test, ReleasingTheEngineTakesItsVoicesAlong)

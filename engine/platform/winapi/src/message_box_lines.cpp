@@ -143,6 +143,11 @@ bool LayOutInBoxFont(const std::string& text, int limit, standin::MessageBoxLine
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
   if (g_fault == standin::MeasuringFault::kDisplayCut) shutdown(ConnectionNumber(display), SHUT_RDWR);
+  if (g_fault == standin::MeasuringFault::kServerError) {
+    // A window of an id that was never made: the server answers BadWindow.
+    XMapWindow(display, XAllocID(display));
+    XSync(display, False);
+  }
   char** missing = nullptr;
   int missingCount = 0;
   char* fallback = nullptr;

@@ -25,8 +25,9 @@ void SetMessageBoxCharacterWidth(int pixels);
 // without the font.
 enum class MeasuringFault {
   kNone,
-  kDisplayCut,  // its connection to the X display is cut once it has opened it
-  kThrow,       // it throws an exception
+  kDisplayCut,   // its connection to the X display is cut once it has opened it
+  kServerError,  // the X server answers a request of its own with an error
+  kThrow,        // it throws an exception
 };
 void SetMessageBoxMeasuringFault(MeasuringFault fault);
 
