@@ -2,10 +2,12 @@
 # one target of ours, so that the Linux and the Windows builds link the same
 # names:
 #   tyn_dep_zlib, tyn_dep_png, tyn_dep_jpeg, tyn_dep_gif, tyn_dep_freetype,
-#   tyn_dep_vorbisfile (streamed music), tyn_dep_vorbisenc (the tests' OGG
-#   encoder), tyn_dep_minizip (zip archives; <unzip.h>, <zip.h>, <ioapi.h>),
-#   tyn_dep_assimp (model files), and on Linux tyn_dep_x11 (the stand-in's
-#   message boxes measure their text in the X font that SDL draws it in).
+#   tyn_dep_vorbisfile (streamed music: vorbisfile, and the codec and pages
+#   libraries under it, which the music's check of its headers calls too),
+#   tyn_dep_vorbisenc (the tests' OGG encoder), tyn_dep_minizip (zip
+#   archives; <unzip.h>, <zip.h>, <ioapi.h>), tyn_dep_assimp (model files),
+#   and on Linux tyn_dep_x11 (the stand-in's message boxes measure their text
+#   in the X font that SDL draws it in).
 # On Linux they are Debian's packages, found on the system. Debian has a
 # mingw-w64 build of zlib alone, so the Windows build compiles the others
 # from Debian's source packages (cmake/LibrariesFromSource.cmake).
@@ -24,7 +26,7 @@ else()
   find_package(JPEG REQUIRED)
   find_package(GIF REQUIRED)
   find_package(Freetype REQUIRED)
-  pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+  pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
   pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
   pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
   pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -105,6 +106,35 @@ const Stream& HoleAfterHeaders()
   static const Stream s = Rewritten(Long(), Long().pcm, [](ogg_page* page) {
     std::int64_t sequence = ogg_page_pageno(page);
     if (sequence >= 2) tyn_test::SetPageValue(page, tyn_test::kSequence, sequence + 1);
+  });
+  return s;
+}
+
+// Long's stream with one code length of its setup header changed, as a
+// damaged byte changes it: the first codebook's second code, 3 bits long, is
+// made 1 bit long, as its first is, so that the book's lengths ask for more
+// codes than there is room for. libvorbis opens the stream, and cannot set
+// its decoder up from it.
+const Stream& OverfullCodebook()
+{
+  static const Stream s = Rewritten(Long(), {}, [](ogg_page* page) {
+    if (ogg_page_pageno(page) != 1) return;
+    // The page holds the comment header, then the setup header.
+    long at = 0;
+    for (int i = 0; i < page->header[26]; ++i) {
+      at += page->header[27 + i];
+      if (page->header[27 + i] < 255) break;
+    }
+    unsigned char* setup = page->body + at;
+    // The packet's type and "vorbis", the count of codebooks, the first
+    // one's sync pattern, dimensions and entries, then from bit 128 its
+    // flags (unordered, not sparse) and its lengths less one, five bits
+    // each.
+    EXPECT_EQ(std::memcmp(setup, "\x05vorbis", 7), 0);
+    EXPECT_EQ(std::memcmp(setup + 8, "BCV", 3), 0);
+    EXPECT_EQ(setup[16] & 0x7f, 0);
+    EXPECT_EQ((setup[16] >> 7 | (setup[17] & 0x0f) << 1), 2);
+    setup[17] &= 0xf0;
   });
   return s;
 }
@@ -440,6 +470,7 @@ TEST_F(Music, WhatCannotPlayIsReported)
   Bytes stereo = WithSerial(Short().file, 5678);
   monoThenStereo.insert(monoThenStereo.end(), stereo.begin(), stereo.end());
   std::string chain = "raw:" + tyn_test::WriteTempFile("mono-then-stereo.ogg", monoThenStereo);
+  std::string overfull = "raw:" + tyn_test::WriteTempFile("overfull-codebook.ogg", OverfullCodebook().file);
   struct Case {
     const char* name;
     const Bytes* data;  // null: the file at the path
@@ -469,6 +500,11 @@ TEST_F(Music, WhatCannotPlayIsReported)
        chain,
        -1,
        {"Could not load music file " + chain + " - Its chained streams differ in channels or sample rate"}},
+      {"a codebook whose lengths ask for more codes than there is room for",
+       nullptr,
+       overfull,
+       -1,
+       {"Could not load music file " + overfull + " - Its Vorbis setup header cannot be decoded"}},
       {"no voice",
        &Long().file,
        "",

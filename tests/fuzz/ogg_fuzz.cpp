@@ -1,6 +1,8 @@
 // The OGG reader on arbitrary bytes, from memory through the same callbacks
-// the music reads its files with: the stream opens or is refused, and every
-// chunk decodes inside the decode buffer, also after the seeks a loop makes.
+// the music reads its files with: the stream opens or is refused, its setup
+// headers are read again and checked as the music checks them at load (a
+// stream that fails is refused, and never decoded), and every chunk decodes
+// inside the decode buffer, also after the seeks a loop makes.
 // A music on the bytes then goes through the operations that seek and ask
 // for its position: play, play again, seek, a loop's pass ends and stop.
 // vorbisfile is the system's library, which the sanitizers do not see into:
@@ -15,6 +17,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include "core/audio/Music.h"
+#include "core/audio/VorbisSetup.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/seam/Time.h"
 
@@ -63,6 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   source.SetData(data, unsigned(size));
   OggVorbis_File decoder;
   if (OpenOggStream(&decoder, &source) != 0) return 0;
+  // Every header that the open took is read again.
+  const cVorbisSetupCheck setup = CheckVorbisSetups(&decoder, &source);
+  FUZZ_CHECK(setup != cVorbisSetupCheck::kUnread);
+  if (setup == cVorbisSetupCheck::kUndecodable) {
+    ov_clear(&decoder);
+    FUZZ_CHECK(cMusicOGG::OpenData(data, unsigned(size)) == nullptr);
+    return 0;
+  }
   std::int64_t total = ov_pcm_total(&decoder, -1);
   const vorbis_info* info = ov_info(&decoder, -1);
   // What a music is made on; the rest is refused with a report.

@@ -7,6 +7,7 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
+#include "core/audio/VorbisSetup.h"
 #include "core/display/Clock.h"
 #include "core/base/Error.h"
 #include "core/base/File.h"
@@ -181,6 +182,8 @@ cMusicOGG* cMusicOGG::Finish(cMusicOGG* music, const cString& name)
     else if (total < 0 || info->rate <= 0) failure = " - Not an OGG Vorbis file";
     else if (!SameFormatThroughout(music->m_pDecoder))
       failure = " - Its chained streams differ in channels or sample rate";
+    else if (CheckVorbisSetups(music->m_pDecoder, &music->m_Source) == cVorbisSetupCheck::kUndecodable)
+      failure = " - Its Vorbis setup header cannot be decoded";
     else {
       music->m_iChannels = std::uint16_t(info->channels);
       music->m_iSampleRate = std::uint32_t(info->rate);

@@ -1,0 +1,340 @@
+#include "core/audio/VorbisSetup.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include "core/audio/Music.h"
+
+namespace {
+
+// A packet's bits, read as libvorbis reads them (least significant first):
+// -1 past the packet's end, and ever after.
+class cBits {
+ public:
+  explicit cBits(const ogg_packet& packet) { oggpack_readinit(&m_Buffer, packet.packet, int(packet.bytes)); }
+  long Read(int bits) { return oggpack_read(&m_Buffer, bits); }
+  void Skip(std::int64_t bits)
+  {
+    constexpr int kStep = 1 << 24;
+    for (; bits > kStep; bits -= kStep) oggpack_adv(&m_Buffer, kStep);
+    if (bits > 0) oggpack_adv(&m_Buffer, int(bits));
+  }
+  bool Past() { return oggpack_look(&m_Buffer, 0) < 0; }
+
+ private:
+  oggpack_buffer m_Buffer;
+};
+
+// The number of bits the value needs.
+int BitsFor(long value)
+{
+  int bits = 0;
+  for (; value > 0; value >>= 1) ++bits;
+  return bits;
+}
+
+// The values along each dimension of a lattice codebook: the greatest v
+// whose dimensions-th power is at most the entries.
+long LatticeValues(long entries, long dimensions)
+{
+  if (entries < 1 || dimensions < 1) return 0;
+  auto fits = [&](long v) {
+    long power = 1;
+    for (long i = 0; i < dimensions; ++i) {
+      if (power > entries / v) return false;
+      power *= v;
+    }
+    return true;
+  };
+  long v = long(std::floor(std::pow(double(entries), 1.0 / double(dimensions))));
+  if (v < 1) v = 1;
+  while (v > 1 && !fits(v)) --v;
+  while (fits(v + 1)) ++v;
+  return v;
+}
+
+struct cCodebook {
+  long dimensions = 0;
+  long used = 0;  // entries with a code
+};
+
+// Reads a codebook; kEndless for lattice values of no dimensions.
+cVorbisSetupCheck ReadCodebook(cBits* bits, cCodebook* book)
+{
+  if (bits->Read(24) != 0x564342) return cVorbisSetupCheck::kUnread;
+  book->dimensions = bits->Read(16);
+  const long entries = bits->Read(24);
+  if (book->dimensions < 0 || entries < 0) return cVorbisSetupCheck::kUnread;
+  const long ordered = bits->Read(1);
+  if (ordered == 0) {
+    // Each entry's length, or with the sparse flag a used flag first.
+    const long sparse = bits->Read(1);
+    for (long i = 0; i < entries; ++i) {
+      const long used = sparse ? bits->Read(1) : 1;
+      if (used < 0) return cVorbisSetupCheck::kUnread;
+      if (used == 0) continue;
+      if (bits->Read(5) < 0) return cVorbisSetupCheck::kUnread;
+      ++book->used;
+    }
+  } else if (ordered == 1) {
+    // Runs of entries of one length, each length one more than the last.
+    long length = bits->Read(5) + 1;
+    for (long i = 0; i < entries; ++length) {
+      if (length < 1 || length > 32) return cVorbisSetupCheck::kUnread;
+      const long run = bits->Read(BitsFor(entries - i));
+      if (run < 0 || run > entries - i) return cVorbisSetupCheck::kUnread;
+      i += run;
+    }
+    book->used = entries;
+  } else {
+    return cVorbisSetupCheck::kUnread;
+  }
+  const long mapping = bits->Read(4);
+  if (mapping == 1 || mapping == 2) {
+    bits->Skip(64);  // the least value and the step, as floats
+    const long valueBits = bits->Read(4) + 1;
+    bits->Read(1);  // the sequence flag
+    const long values = mapping == 1 ? LatticeValues(entries, book->dimensions) : entries * book->dimensions;
+    bits->Skip(std::int64_t(values) * valueBits);
+    // libvorbis looks for the lattice's values along no dimensions
+    // without end.
+    if (mapping == 1 && book->dimensions == 0 && book->used > 0) return cVorbisSetupCheck::kEndless;
+  } else if (mapping != 0) {
+    return cVorbisSetupCheck::kUnread;
+  }
+  return bits->Past() ? cVorbisSetupCheck::kUnread : cVorbisSetupCheck::kDecodable;
+}
+
+bool SkipFloor(cBits* bits)
+{
+  const long type = bits->Read(16);
+  if (type == 0) {
+    bits->Skip(8 + 16 + 16 + 6 + 8);  // order, rate, Bark map size, amplitude bits and offset
+    const long books = bits->Read(4) + 1;
+    if (books < 1) return false;
+    bits->Skip(8 * books);
+  } else if (type == 1) {
+    const long partitions = bits->Read(5);
+    if (partitions < 0) return false;
+    std::vector<long> classes(static_cast<std::size_t>(partitions), 0);
+    long last = -1;
+    for (long& c : classes) {
+      c = bits->Read(4);
+      if (c < 0) return false;
+      if (c > last) last = c;
+    }
+    std::vector<long> dimensions(static_cast<std::size_t>(last + 1), 0);
+    for (long& d : dimensions) {
+      d = bits->Read(3) + 1;
+      const long subclasses = bits->Read(2);
+      if (subclasses < 0) return false;
+      if (subclasses) bits->Skip(8);  // the master book
+      bits->Skip(8 << subclasses);    // the sub-class books
+    }
+    bits->Skip(2);  // the multiplier
+    const long rangeBits = bits->Read(4);
+    if (rangeBits < 0) return false;
+    for (long c : classes) bits->Skip(dimensions[std::size_t(c)] * rangeBits);
+  } else {
+    return false;
+  }
+  return !bits->Past();
+}
+
+// Reads a residue; kUndecodable when a type-0 residue's books have one of
+// no dimensions with used entries.
+cVorbisSetupCheck ReadResidue(cBits* bits, const std::vector<cCodebook>& books)
+{
+  const long type = bits->Read(16);
+  if (type < 0 || type > 2) return cVorbisSetupCheck::kUnread;
+  bits->Skip(24 + 24 + 24);  // begin, end, partition size
+  const long classifications = bits->Read(6) + 1;
+  if (bits->Read(8) < 0) return cVorbisSetupCheck::kUnread;  // the classbook
+  std::vector<long> cascades(std::size_t(classifications > 0 ? classifications : 0), 0);
+  for (long& cascade : cascades) {
+    cascade = bits->Read(3);
+    const long more = bits->Read(1);
+    if (more < 0) return cVorbisSetupCheck::kUnread;
+    if (more) {
+      const long high = bits->Read(5);
+      if (high < 0) return cVorbisSetupCheck::kUnread;
+      cascade |= high << 3;
+    }
+  }
+  for (long cascade : cascades) {
+    for (; cascade; cascade &= cascade - 1) {
+      const long book = bits->Read(8);
+      if (book < 0 || book >= long(books.size())) return cVorbisSetupCheck::kUnread;
+      // A type-0 residue decodes a partition as the book's dimensions
+      // interleaved, and divides by them.
+      const cCodebook& b = books[std::size_t(book)];
+      if (type == 0 && b.dimensions == 0 && b.used > 0) return cVorbisSetupCheck::kUndecodable;
+    }
+  }
+  return bits->Past() ? cVorbisSetupCheck::kUnread : cVorbisSetupCheck::kDecodable;
+}
+
+// The setup header up to its residues, as the Vorbis I format lays it out:
+// codebooks, time transforms, floors, residues.
+cVorbisSetupCheck WalkSetup(const ogg_packet& setup)
+{
+  cBits bits(setup);
+  if (bits.Read(8) != 5) return cVorbisSetupCheck::kUnread;
+  for (const char* c = "vorbis"; *c; ++c)
+    if (bits.Read(8) != *c) return cVorbisSetupCheck::kUnread;
+  const long count = bits.Read(8) + 1;
+  if (count < 1) return cVorbisSetupCheck::kUnread;
+  std::vector<cCodebook> books(static_cast<std::size_t>(count));
+  for (cCodebook& book : books) {
+    cVorbisSetupCheck read = ReadCodebook(&bits, &book);
+    if (read != cVorbisSetupCheck::kDecodable) return read;
+  }
+  const long transforms = bits.Read(6) + 1;
+  if (transforms < 1) return cVorbisSetupCheck::kUnread;
+  for (long i = 0; i < transforms; ++i)
+    if (bits.Read(16) != 0) return cVorbisSetupCheck::kUnread;
+  const long floors = bits.Read(6) + 1;
+  if (floors < 1) return cVorbisSetupCheck::kUnread;
+  for (long i = 0; i < floors; ++i)
+    if (!SkipFloor(&bits)) return cVorbisSetupCheck::kUnread;
+  const long residues = bits.Read(6) + 1;
+  if (residues < 1) return cVorbisSetupCheck::kUnread;
+  for (long i = 0; i < residues; ++i) {
+    cVorbisSetupCheck read = ReadResidue(&bits, books);
+    if (read != cVorbisSetupCheck::kDecodable) return read;
+  }
+  return cVorbisSetupCheck::kDecodable;
+}
+
+// One stream's packets, read page by page from where the source is.
+class cPacketReader {
+ public:
+  cPacketReader(cOggSource* source, long serial) : m_pSource(source), m_iSerial(int(serial))
+  {
+    ogg_sync_init(&m_Sync);
+    ogg_stream_init(&m_Stream, m_iSerial);
+  }
+  ~cPacketReader()
+  {
+    ogg_stream_clear(&m_Stream);
+    ogg_sync_clear(&m_Sync);
+  }
+  cPacketReader(const cPacketReader&) = delete;
+  cPacketReader& operator=(const cPacketReader&) = delete;
+
+  // The next packet (1) or hole (-1); 0 at the source's end, or with
+  // `inLink` at a page that starts another link. The packet's bytes are
+  // the reader's until the next call.
+  int Next(ogg_packet* packet, bool inLink)
+  {
+    for (;;) {
+      const int out = ogg_stream_packetout(&m_Stream, packet);
+      if (out != 0) return out;
+      ogg_page page;
+      int found;
+      // Below 0: bytes passed over before a page.
+      while ((found = ogg_sync_pageout(&m_Sync, &page)) <= 0) {
+        if (found < 0) continue;
+        char* buffer = ogg_sync_buffer(&m_Sync, kChunk);
+        const std::size_t read = m_pSource->Read(buffer, 1, kChunk);
+        if (read == 0) return 0;
+        ogg_sync_wrote(&m_Sync, long(read));
+      }
+      if (inLink && ogg_page_bos(&page)) return 0;
+      if (ogg_page_serialno(&page) == m_iSerial) ogg_stream_pagein(&m_Stream, &page);
+    }
+  }
+
+ private:
+  static constexpr long kChunk = 4096;
+  cOggSource* m_pSource;
+  int m_iSerial;
+  ogg_sync_state m_Sync;
+  ogg_stream_state m_Stream;
+};
+
+// A link's three header packets, copied out.
+struct cHeaders {
+  std::vector<unsigned char> bytes[3];
+  ogg_packet packets[3] = {};
+};
+
+bool ReadHeaders(cPacketReader* reader, cHeaders* headers)
+{
+  for (int i = 0; i < 3; ++i) {
+    ogg_packet packet;
+    if (reader->Next(&packet, false) <= 0) return false;
+    headers->bytes[i].assign(packet.packet, packet.packet + packet.bytes);
+    packet.packet = headers->bytes[i].data();
+    headers->packets[i] = packet;
+  }
+  return true;
+}
+
+// Whether the link goes on to an audio packet (its first bit clear) after
+// its headers; holes are passed over, as the decoder passes them.
+bool HasAudio(cPacketReader* reader)
+{
+  ogg_packet packet;
+  int out;
+  while ((out = reader->Next(&packet, true)) != 0)
+    if (out > 0 && packet.bytes > 0 && !(packet.packet[0] & 1)) return true;
+  return false;
+}
+
+}  // namespace
+
+cVorbisSetupCheck CheckVorbisHeaders(const ogg_packet headers[3])
+{
+  const cVorbisSetupCheck walked = WalkSetup(headers[2]);
+  if (walked != cVorbisSetupCheck::kDecodable) return walked;
+  vorbis_info info;
+  vorbis_info_init(&info);
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  cVorbisSetupCheck result = cVorbisSetupCheck::kUnread;
+  bool taken = true;
+  for (int i = 0; i < 3 && taken; ++i) {
+    ogg_packet packet = headers[i];
+    taken = vorbis_synthesis_headerin(&info, &comment, &packet) == 0;
+  }
+  if (taken) {
+    // Zeroed: a set-up that fails clears the state, also where it failed
+    // before filling it.
+    vorbis_dsp_state dsp = {};
+    result = vorbis_synthesis_init(&dsp, &info) == 0 ? cVorbisSetupCheck::kDecodable
+                                                     : cVorbisSetupCheck::kUndecodable;
+    vorbis_dsp_clear(&dsp);
+  }
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  return result;
+}
+
+cVorbisSetupCheck CheckVorbisSetups(OggVorbis_File* decoder, cOggSource* source)
+{
+  if (!decoder->seekable || !decoder->offsets || !decoder->serialnos) return cVorbisSetupCheck::kUnread;
+  const long place = source->Tell();
+  cVorbisSetupCheck result = cVorbisSetupCheck::kDecodable;
+  for (int link = 0; link < decoder->links && result != cVorbisSetupCheck::kUndecodable; ++link) {
+    cVorbisSetupCheck check = cVorbisSetupCheck::kUnread;
+    if (source->Seek(decoder->offsets[link], SEEK_SET) == 0) {
+      cPacketReader reader(source, decoder->serialnos[link]);
+      cHeaders headers;
+      if (ReadHeaders(&reader, &headers)) check = CheckVorbisHeaders(headers.packets);
+      // A link without audio never decodes with its codebooks, but every
+      // link is set up once the decoder reaches it.
+      if (check == cVorbisSetupCheck::kUndecodable && !HasAudio(&reader))
+        check = cVorbisSetupCheck::kDecodable;
+      if (check == cVorbisSetupCheck::kEndless) check = cVorbisSetupCheck::kUndecodable;
+    }
+    if (check != cVorbisSetupCheck::kDecodable) result = check;
+  }
+  source->Seek(place, SEEK_SET);
+  return result;
+}
