@@ -159,6 +159,59 @@ const Stream& Chain()
   return s;
 }
 
+// The stream's file with its PCM read past holes.
+Stream Decoded(int channels, Bytes file)
+{
+  Stream s{channels, std::move(file), {}};
+  s.pcm = tyn_test::DecodeOgg(s.file);
+  return s;
+}
+
+// 1.5 s of mono with each audio packet on a page of its own: a chunk holds
+// some 32 pages.
+const Stream& PagePerPacket()
+{
+  static const Stream s =
+      Decoded(1, tyn_test::EncodeOgg(tyn_test::OggTone(66150, 1, kRate), 1, kRate, 0.6f, 0, true));
+  return s;
+}
+
+// Its audio pages each after a page missing from the count: more holes in
+// a chunk than any fixed number would pass. No packet is lost: the decoder
+// loses only its count of samples, and with it the cut of the last packet
+// to the stream's end.
+const Stream& HoleBeforeEveryPage()
+{
+  static const Stream s = Decoded(1, tyn_test::RewritePages(PagePerPacket().file, [](ogg_page* page) {
+                                    std::int64_t sequence = ogg_page_pageno(page);
+                                    if (sequence >= 2)
+                                      tyn_test::SetPageValue(page, tyn_test::kSequence, 2 * sequence);
+                                  }));
+  return s;
+}
+
+// Long's stream with a run of 41 holes after its first audio page (40 empty
+// pages, each after a missing one), as a stream that lost pages has.
+const Stream& RunOfHoles()
+{
+  static const Stream s = Decoded(2, tyn_test::WithHolesBeforePage(Long().file, 3, 40));
+  return s;
+}
+
+// Page per packet's audio pages each after a hole and marked as going on
+// with a packet from the page before: the first packet of each page is
+// dropped, and, with one a page, nothing decodes. The stream still claims
+// all its samples.
+Stream Undecodable()
+{
+  return Decoded(1, tyn_test::RewritePages(PagePerPacket().file, [](ogg_page* page) {
+                   std::int64_t sequence = ogg_page_pageno(page);
+                   if (sequence < 2) return;
+                   tyn_test::SetPageValue(page, tyn_test::kSequence, 2 * sequence);
+                   page->header[5] |= 1;  // continued
+                 }));
+}
+
 // A damaged stream kept as an input of the OGG reader's fuzz target.
 Bytes FuzzRegression(const char* name)
 {
@@ -264,11 +317,16 @@ TEST_F(Music, AStreamPlaysWholeWithItsSamplesAndThenStops)
     const char* name;
     const Stream& stream;
     bool fromFile;
+    std::int64_t claimed;  // the samples its last page claims
   } cases[] = {
-      {"stereo from memory", Long(), false},
-      {"stereo from a file", Long(), true},
-      {"mono", Mono(), false},
-      {"a stream of whole chunks", TwoChunks(), false},
+      {"stereo from memory", Long(), false, 66150},
+      {"stereo from a file", Long(), true, 66150},
+      {"mono", Mono(), false, 22050},
+      {"a stream of whole chunks", TwoChunks(), false, 32768},
+      // Past its holes, the decoder no longer cuts the last packet to the
+      // end its page claims, as oggdec's reads do not: 67136 frames.
+      {"a hole before every page", HoleBeforeEveryPage(), false, 66150},
+      {"a run of 41 holes", RunOfHoles(), false, 66150},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,7 +334,7 @@ TEST_F(Music, AStreamPlaysWholeWithItsSamplesAndThenStops)
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->m_iChannels, c.stream.channels);
     EXPECT_EQ(music->m_iSampleRate, unsigned(kRate));
-    EXPECT_EQ(music->m_iTotalSamples, c.stream.Frames());
+    EXPECT_EQ(music->m_iTotalSamples, c.claimed);
     music->Play(0);
     std::vector<float> out = FramesFor(c.stream.Frames());
     EXPECT_TRUE(SameFrames(out, Expected(c.stream, {{0, c.stream.Frames()}}, 60 * kFrameSamples)));
@@ -321,6 +379,21 @@ TEST_F(Music, LoopsPlayTheirPassesBetweenTheLoopPoints)
        1.0f,
        {{0, 44100}, {22050, 44100}}},
       {"a loop start and end in a chain", Chain(), 2, 0.1f, 0.5f, {{0, 22050}, {4410, 22050}}},
+      {"a loop end after a hole before every page",
+       HoleBeforeEveryPage(),
+       2,
+       0,
+       0.5f,
+       {{0, 22050}, {0, 22050}}},
+      {"a loop start before a run of holes", RunOfHoles(), 2, 0.8f, 0, {{0, 67136}, {35280, 67136}}},
+      // The stream's clock counts from 1,000,000: where vorbisfile's own
+      // seek meets it, the loop started early.
+      {"a loop start in a stream that starts late",
+       LateStart(),
+       3,
+       0.88f,
+       1.2f,
+       {{0, 52920}, {38807, 52920}, {38807, 52920}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -416,35 +489,42 @@ TEST_F(Music, TheVolumeScalesTheSamples)
 
 TEST_F(Music, ASeekIsHeardAtOnce)
 {
-  const unsigned L = Long().Frames();
+  const unsigned L = Long().Frames(), H = RunOfHoles().Frames();
   const unsigned early = 10 * kFrameSamples;
   struct Case {
     const char* name;
+    const Stream& stream;
     int loop;
     float start, end, to;
     std::vector<Range> heard;  // after the first ten frames
     int plays;
   } cases[] = {
-      {"to one second", 0, 0, 0, 1.0f, {{44100, L}}, 1},
-      {"back to the start", 0, 0, 0, -3, {{0, L}}, 1},
-      {"past the end", 0, 0, 0, 5, {}, 1},
-      {"past the loop end", 2, 0.25f, 0.5f, 1.0f, {{11025, 22050}}, 2},
+      {"to one second", Long(), 0, 0, 0, 1.0f, {{44100, L}}, 1},
+      {"back to the start", Long(), 0, 0, 0, -3, {{0, L}}, 1},
+      {"past the end", Long(), 0, 0, 0, 5, {}, 1},
+      {"past the loop end", Long(), 2, 0.25f, 0.5f, 1.0f, {{11025, 22050}}, 2},
+      // Its holes follow sample 39488.
+      {"to just before a run of holes", RunOfHoles(), 0, 0, 0, 0.85f, {{37485, H}}, 1},
+      // The stream's clock counts from 1,000,000: where vorbisfile's own
+      // seek meets it, the play began early.
+      {"in a stream that starts late", LateStart(), 0, 0, 0, 0.6f, {{26460, L}}, 1},
+      {"in a stream that starts late, by its second page", LateStart(), 0, 0, 0, 0.9f, {{39689, L}}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    cMusicOGG* music = Open(Long());
+    cMusicOGG* music = Open(c.stream);
     music->SetLoopTimes(c.start, c.end);
     music->Play(c.loop);
     std::vector<float> out = Frames(10);
     music->Seek(c.to);
-    std::vector<float> rest = FramesFor(L);
+    std::vector<float> rest = FramesFor(c.stream.Frames());
     out.insert(out.end(), rest.begin(), rest.end());
     std::vector<Range> ranges = {{0, early}};
     ranges.insert(ranges.end(), c.heard.begin(), c.heard.end());
     unsigned total = 0;
     for (const Range& r : ranges) total += r.end - r.begin;
     EXPECT_EQ(HeardFrames(out), total);
-    EXPECT_TRUE(SameFrames(out, Expected(Long(), ranges)));
+    EXPECT_TRUE(SameFrames(out, Expected(c.stream, ranges)));
     EXPECT_FALSE(music->IsPlaying());
     EXPECT_EQ(music->GetPlays(), c.plays);
     EXPECT_TRUE(TakeReports().empty());
@@ -471,6 +551,14 @@ TEST_F(Music, WhatCannotPlayIsReported)
   monoThenStereo.insert(monoThenStereo.end(), stereo.begin(), stereo.end());
   std::string chain = "raw:" + tyn_test::WriteTempFile("mono-then-stereo.ogg", monoThenStereo);
   std::string overfull = "raw:" + tyn_test::WriteTempFile("overfull-codebook.ogg", OverfullCodebook().file);
+  // A stream that claims 1,627,434,052 Hz in its first header, whose rate
+  // no voice takes.
+  Bytes fastRate = tyn_test::RewritePages(Long().file, [](ogg_page* page) {
+    if (ogg_page_pageno(page) != 0) return;
+    const std::uint32_t rate = 1627434052u;
+    for (int i = 0; i < 4; ++i) page->body[12 + i] = (unsigned char)(rate >> (8 * i));
+  });
+  std::string fast = "raw:" + tyn_test::WriteTempFile("fast-rate.ogg", fastRate);
   struct Case {
     const char* name;
     const Bytes* data;  // null: the file at the path
@@ -509,7 +597,12 @@ TEST_F(Music, WhatCannotPlayIsReported)
        &Long().file,
        "",
        int(standin::XAudio2Call::SourceVoice),
-       {"Failed to create music source voice"}},
+       {"Could not load music file from memory - Failed to create music source voice"}},
+      {"a rate that no voice takes",
+       nullptr,
+       fast,
+       -1,
+       {"Could not load music file " + fast + " - Failed to create music source voice"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -520,6 +613,70 @@ TEST_F(Music, WhatCannotPlayIsReported)
     EXPECT_EQ(TakeReports(), c.reports);
     EXPECT_EQ(cMusicOGG::m_pAllMusic, nullptr);
     EXPECT_EQ(standin::GetSourceVoiceCount(), 0);
+  }
+}
+
+// A stream that claims its samples while none of them decodes: each audio
+// page follows a hole and goes on with a packet that the hole lost. Played
+// once or without end, the music stops at the first pass, which can give no
+// sample, and says why, naming its file: it played silence without end,
+// counting passes. (A loop start after which nothing decodes is a seek that
+// fails: its passes begin at the stream's start, which plays.)
+TEST_F(Music, AMusicThatCannotGiveASampleStopsAndSaysWhy)
+{
+  const Stream none = Undecodable();
+  ASSERT_EQ(none.Frames(), 0u);
+  const std::string path = "raw:" + tyn_test::WriteTempFile("undecodable.ogg", none.file);
+  for (int loop : {0, 1}) {
+    SCOPED_TRACE(loop);
+    cMusicOGG* music = cMusicOGG::Open(path.c_str());
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->m_iTotalSamples, 66150);
+    music->Play(loop);
+    EXPECT_EQ(HeardFrames(Frames(120)), 0u);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(music->GetPlays(), 0);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"Could not play music file " + path +
+                                                      " - No samples could be decoded"});
+    // A stop rewinds it as it rewinds a playing music.
+    music->Stop();
+    EXPECT_EQ(music->GetPosition(), 0.0f);
+    delete music;
+  }
+}
+
+// Two damaged streams that fuzzing found. A chain whose first link holds only
+// its headers, whose codebooks fail to load: the first read after the rewind
+// to its first byte answers that the link cannot be decoded, and vorbisfile
+// goes on into the next link, at 22050 Hz. A stream followed by junk,
+// another stream and stray pages, which vorbisfile counts as one link and
+// whose open leaves the decoder at its end. A fresh play plays what a play
+// after a stop does, every frame of it.
+TEST_F(Music, AFreshPlayPlaysWhatARewindPlays)
+{
+  struct Case {
+    const char* name;
+    const char* file;
+    unsigned heard;  // frames at 44100 Hz
+  } cases[] = {
+      {"a chain whose first link cannot be decoded", "chain_first_link_undecodable.ogg", 13230},
+      {"a stream whose open leaves the decoder at its end", "open_leaves_decoder_at_end.ogg", 17640},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes file = FuzzRegression(c.file);
+    cMusicOGG* music = cMusicOGG::OpenData(file.data(), unsigned(file.size()));
+    ASSERT_NE(music, nullptr);
+    music->Play(0);
+    std::vector<float> fresh = FramesFor(c.heard);
+    EXPECT_FALSE(music->IsPlaying());
+    music->Stop();
+    music->Play(0);
+    std::vector<float> again = FramesFor(c.heard);
+    EXPECT_EQ(HeardFrames(fresh), c.heard);
+    EXPECT_TRUE(SameFrames(fresh, again));
+    EXPECT_TRUE(TakeReports().empty());
+    delete music;
   }
 }
 
@@ -618,11 +775,14 @@ TEST(MusicPosition, ATimeOutsideTheStreamIsHeldInIt)
 }
 
 // A stream that claims fewer samples than it holds: the read that looks for
-// the end after a full chunk past the claimed end finds data. Each such read
-// is warned about, and what it reads is played with the rest. A first audio
-// page that claims a place past the stream's end has vorbisfile take the
-// stream's start for later than its end, so that it claims none; a last page
-// that claims half the samples claims half.
+// the end after a full chunk past the claimed end finds data, and what it
+// reads is played with the rest. That is warned about once a play, however
+// many chunks and passes end past the claimed end. A first audio page that
+// claims a place past the stream's end has vorbisfile take the stream's start
+// for later than its end, so that it claims none; a last page that claims
+// half the samples claims half. A stream followed by itself, as cat joins
+// two copies, is one link of one serial number to vorbisfile, which claims
+// the samples of the first copy's last page.
 TEST_F(Music, AStreamThatMisstatesItsEndPlaysAllItsSamples)
 {
   const std::string warning = "Something went wrong trying to trigger end of OGG file";
@@ -630,14 +790,17 @@ TEST_F(Music, AStreamThatMisstatesItsEndPlaysAllItsSamples)
   Stream half = Rewritten(Long(), {}, [](ogg_page* page) {
     if (ogg_page_eos(page)) tyn_test::SetPageValue(page, tyn_test::kGranule, 33075);  // the last page
   });
+  Stream twice{2, Long().file, {}};
+  twice.file.insert(twice.file.end(), Long().file.begin(), Long().file.end());
   struct Case {
     const char* name;
     Stream& stream;
     std::int64_t claimed;
-    int warnings;  // one for each full chunk that ends past the claimed end
+    int passes;
   } cases[] = {
-      {"a first page past the end", noneClaimed, 0, 4},
-      {"a last page that claims half", half, 33075, 2},
+      {"a first page past the end", noneClaimed, 0, 1},
+      {"a last page that claims half", half, 33075, 1},
+      {"a stream followed by itself, looped", twice, 66150, 3},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -646,13 +809,18 @@ TEST_F(Music, AStreamThatMisstatesItsEndPlaysAllItsSamples)
     cMusicOGG* music = Open(c.stream);
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->m_iTotalSamples, c.claimed);
-    music->Play(0);
-    std::vector<float> out = FramesFor(c.stream.Frames());
-    EXPECT_EQ(HeardFrames(out), c.stream.Frames());
-    EXPECT_TRUE(SameFrames(out, Expected(c.stream, {{0, c.stream.Frames()}})));
+    music->Play(c.passes == 1 ? 0 : c.passes);
+    const unsigned frames = c.stream.Frames();
+    std::vector<float> out = FramesFor(c.passes * frames);
+    EXPECT_EQ(HeardFrames(out), c.passes * frames);
+    EXPECT_TRUE(SameFrames(out, Expected(c.stream, std::vector<Range>(c.passes, Range{0, frames}))));
     EXPECT_FALSE(music->IsPlaying());
-    EXPECT_EQ(music->GetPlays(), 1);
-    EXPECT_EQ(TakeReports(), std::vector<std::string>(c.warnings, warning));
+    EXPECT_EQ(music->GetPlays(), c.passes);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{warning});
+    // A play again warns again.
+    music->Play(0);
+    FramesFor(frames);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{warning});
     delete music;
   }
 }

@@ -31,9 +31,10 @@ inline std::vector<float> OggTone(unsigned frames, int channels, int rate, float
 
 // Encodes interleaved float frames at the quality (-0.1 to 1). With a bad
 // packet number, that audio packet claims a granule position far past the
-// stream's end and ends a page of its own.
+// stream's end and ends a page of its own. With `pagePerPacket`, each audio
+// packet ends its page.
 inline Bytes EncodeOgg(const std::vector<float>& pcm, int channels, int rate, float quality = 0.6f,
-                       int badPacket = 0)
+                       int badPacket = 0, bool pagePerPacket = false)
 {
   Bytes out;
   vorbis_info info;
@@ -70,7 +71,7 @@ inline Bytes EncodeOgg(const std::vector<float>& pcm, int channels, int rate, fl
         bool bad = ++packets == badPacket;
         if (bad) packet.granulepos += 100000;
         ogg_stream_packetin(&stream, &packet);
-        while (bad && ogg_stream_flush(&stream, &page)) writePage(page);
+        while ((bad || pagePerPacket) && ogg_stream_flush(&stream, &page)) writePage(page);
         while (ogg_stream_pageout(&stream, &page)) writePage(page);
       }
     }
@@ -107,10 +108,17 @@ inline void SetPageValue(ogg_page* page, PageField field, std::int64_t value)
   for (int i = 0; i < bytes; ++i) page->header[field + i] = (unsigned char)(std::uint64_t(value) >> (8 * i));
 }
 
-// The stream with each page's header changed by `change(&page)`, and the
-// page's checksum set again.
+inline void AppendPage(Bytes* out, const ogg_page& page)
+{
+  out->insert(out->end(), page.header, page.header + page.header_len);
+  out->insert(out->end(), page.body, page.body + page.body_len);
+}
+
+// The stream with each page changed by `change(&page, &out)`, which may also
+// add pages of its own to the output before it, and the page's checksum set
+// again.
 template <typename Change>
-Bytes RewritePages(const Bytes& file, Change change)
+Bytes RewritePagesInto(const Bytes& file, Change change)
 {
   Bytes out;
   ogg_sync_state sync;
@@ -120,16 +128,47 @@ Bytes RewritePages(const Bytes& file, Change change)
   ogg_sync_wrote(&sync, long(file.size()));
   ogg_page page;
   while (ogg_sync_pageout(&sync, &page) == 1) {
-    change(&page);
+    change(&page, &out);
     ogg_page_checksum_set(&page);
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
+    AppendPage(&out, page);
   }
   ogg_sync_clear(&sync);
   return out;
 }
 
-// The whole stream as 16-bit samples, interleaved, decoded from memory.
+// The stream with each page's header changed by `change(&page)`, and the
+// page's checksum set again.
+template <typename Change>
+Bytes RewritePages(const Bytes& file, Change change)
+{
+  return RewritePagesInto(file, [&change](ogg_page* page, Bytes*) { change(page); });
+}
+
+// The stream with `count` empty pages before its page number `before`, each
+// following a page missing from the count, as where a stream lost pages: the
+// pages from `before` on are numbered on from the last empty one, after a
+// page missing too.
+inline Bytes WithHolesBeforePage(const Bytes& file, std::int64_t before, int count)
+{
+  return RewritePagesInto(file, [before, count](ogg_page* page, Bytes* out) {
+    const std::int64_t sequence = ogg_page_pageno(page);
+    if (sequence == before) {
+      for (int i = 0; i < count; ++i) {
+        unsigned char header[27] = {'O', 'g', 'g', 'S'};
+        ogg_page empty = {header, 27, header + 27, 0};
+        SetPageValue(&empty, kGranule, -1);
+        SetPageValue(&empty, kSerial, ogg_page_serialno(page));
+        SetPageValue(&empty, kSequence, before + 2 * i + 1);
+        ogg_page_checksum_set(&empty);
+        AppendPage(out, empty);
+      }
+    }
+    if (sequence >= before) SetPageValue(page, kSequence, sequence + 2 * count + 1);
+  });
+}
+
+// The whole stream as 16-bit samples, interleaved, decoded from memory,
+// read past holes in its pages as oggdec reads.
 inline std::vector<std::int16_t> DecodeOgg(const Bytes& file)
 {
   struct Memory {
@@ -150,7 +189,8 @@ inline std::vector<std::int16_t> DecodeOgg(const Bytes& file)
   char buffer[4096];
   int bitstream = 0;
   long read;
-  while ((read = ov_read(&decoder, buffer, sizeof(buffer), 0, 2, 1, &bitstream)) > 0) {
+  while ((read = ov_read(&decoder, buffer, sizeof(buffer), 0, 2, 1, &bitstream)) > 0 || read == OV_HOLE) {
+    if (read < 0) continue;
     std::size_t at = pcm.size();
     pcm.resize(at + std::size_t(read) / 2);
     std::memcpy(pcm.data() + at, buffer, std::size_t(read));

@@ -5,21 +5,41 @@
 // inside the decode buffer, also after the seeks a loop makes.
 // A music on the bytes then goes through the operations that seek and ask
 // for its position: play, play again, seek, a loop's pass ends and stop.
-// vorbisfile is the system's library, which the sanitizers do not see into:
-// its time is asked through a check, linked in place of it (--wrap), that the
-// decoder has a sample position. After a failed seek it has none, and the
-// time is read from before the decoder's list of streams.
+// It plays through the stand-in's XAudio2, mixed here without a sound card:
+// a fresh play sounds as a play after a stop does, and a music that is
+// refused, or stops while it was to play without end, says why, naming
+// itself. vorbisfile is the system's library, which the sanitizers do not
+// see into: its time is asked through a check, linked in place of it
+// (--wrap), that the decoder has a sample position. After a failed seek it
+// has none, and the time is read from before the decoder's list of streams.
+// vorbisfile 1.3.7 leaks what it gathered when its open of a damaged chain
+// fails (a list of serial numbers, a link's headers): such a stream is
+// opened once with the leak check off, and the rest only after an open that
+// holds.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
 #include "core/audio/Music.h"
+#include "core/audio/Sound.h"
 #include "core/audio/VorbisSetup.h"
+#include "core/base/Error.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/seam/Time.h"
+#include "standin/audio_testing.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define TYN_LEAK_CHECK 1
+#endif
+#endif
 
 extern "C" double __real_ov_time_tell(OggVorbis_File* decoder);
 extern "C" double __wrap_ov_time_tell(OggVorbis_File* decoder)
@@ -31,12 +51,16 @@ extern "C" double __wrap_ov_time_tell(OggVorbis_File* decoder)
 namespace {
 
 constexpr int kMostChunks = 64;
+// Frames mixed after each streaming step: a chunk of stereo at 44100 Hz
+// over four steps.
+constexpr unsigned kMixedFrames = 4096;
 
 // From the sample, as counted from the stream's first.
 void DecodeChunks(OggVorbis_File* decoder, std::int64_t total, int chunks, std::int64_t sample)
 {
   for (int i = 0; i < chunks; ++i) {
-    int last = cMusicOGG::DecodeChunk(decoder, int(cMusicOGG::kChunkBytes), total, &sample);
+    bool overran = false;
+    int last = cMusicOGG::DecodeChunk(decoder, int(cMusicOGG::kChunkBytes), total, &sample, &overran);
     if (cMusicOGG::m_iDecodedBytes > cMusicOGG::kBufferBytes) __builtin_trap();
     if (last <= 0) break;
   }
@@ -51,6 +75,44 @@ void CheckPosition(cMusicOGG* music, bool played)
   if (!played) FUZZ_CHECK(position <= music->GetDuration());
 }
 
+// The last report begins with the text.
+bool LastReportBegins(const char* text)
+{
+  char* last = TYN::GetLastErrorText();
+  const bool begins = last && std::strncmp(last, text, std::strlen(text)) == 0;
+  delete[] last;
+  return begins;
+}
+
+// vorbisfile opens the bytes.
+bool Opens(cOggSource* source)
+{
+#ifdef TYN_LEAK_CHECK
+  __lsan_disable();
+#endif
+  OggVorbis_File decoder;
+  const bool opens = OpenOggStream(&decoder, source) == 0;
+  if (opens) ov_clear(&decoder);
+#ifdef TYN_LEAK_CHECK
+  __lsan_enable();
+#endif
+  return opens;
+}
+
+// What the music sounds like over these streaming steps.
+std::vector<float> Steps(cMusicOGG* music, int steps)
+{
+  std::vector<float> out;
+  std::vector<float> mixed(2 * kMixedFrames);
+  for (int i = 0; i < steps; ++i) {
+    music->Update();
+    CheckPosition(music, true);
+    FUZZ_CHECK(standin::MixAudio(mixed.data(), kMixedFrames));
+    out.insert(out.end(), mixed.begin(), mixed.end());
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -58,20 +120,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   static const bool kStarted = [] {
     tyn_fuzz::TempHome();
     TYN::PlatformStartTimer();
+    standin::SetAudioWithoutDevice(true);
+    cSoundMgr::Init();
     return true;
   }();
   (void)kStarted;
   if (size > 0xFFFFFFFFu) return 0;
   cOggSource source;
   source.SetData(data, unsigned(size));
+  if (!Opens(&source)) return 0;
+  source.Seek(0, SEEK_SET);
   OggVorbis_File decoder;
-  if (OpenOggStream(&decoder, &source) != 0) return 0;
+  FUZZ_CHECK(OpenOggStream(&decoder, &source) == 0);
   // Every header that the open took is read again.
   const cVorbisSetupCheck setup = CheckVorbisSetups(&decoder, &source);
   FUZZ_CHECK(setup != cVorbisSetupCheck::kUnread);
   if (setup == cVorbisSetupCheck::kUndecodable) {
     ov_clear(&decoder);
+    TYN::ClearLastError();
     FUZZ_CHECK(cMusicOGG::OpenData(data, unsigned(size)) == nullptr);
+    FUZZ_CHECK(LastReportBegins("Could not load music file from memory - "));
     return 0;
   }
   std::int64_t total = ov_pcm_total(&decoder, -1);
@@ -81,23 +149,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   DecodeChunks(&decoder, total, kMostChunks, 0);
   // The music's own seeks: back to the start, as a stop or a loop does, and
   // to the middle, as a seek does.
-  cMusicOGG::SeekSample(&decoder, total, 0);
+  std::int64_t at = 0;
+  cMusicOGG::SeekSample(&decoder, total, 0, &at);
+  FUZZ_CHECK(at == 0);
   DecodeChunks(&decoder, total, 2, 0);
-  const bool there = cMusicOGG::SeekSample(&decoder, total, total / 2);
-  DecodeChunks(&decoder, total, 2, there ? total / 2 : 0);
+  cMusicOGG::SeekSample(&decoder, total, total / 2, &at);
+  FUZZ_CHECK(at >= 0 && at <= total);
+  DecodeChunks(&decoder, total, 2, at);
   ov_clear(&decoder);
   if (!playable) return 0;
 
+  TYN::ClearLastError();
   cMusicOGG* music = cMusicOGG::OpenData(data, unsigned(size));
-  FUZZ_CHECK(music != nullptr);
+  if (!music) {
+    FUZZ_CHECK(LastReportBegins("Could not load music file from memory - "));
+    return 0;
+  }
+  // Played without end: it plays on, or it says why it stopped.
+  music->Play(1);
+  CheckPosition(music, false);
+  const std::vector<float> fresh = Steps(music, 3);
+  FUZZ_CHECK(music->IsPlaying() || LastReportBegins("Could not play music file from memory - "));
+  music->Stop();
+  CheckPosition(music, false);
+  music->Play(1);
+  FUZZ_CHECK(Steps(music, 3) == fresh);
+
   music->SetLoopTimes(music->GetDuration() / 4, music->GetDuration() / 2);
   music->Play(3);
   music->Play(3);
   CheckPosition(music, false);
-  for (int i = 0; i < 3; ++i) {
-    music->Update();
-    CheckPosition(music, true);
-  }
+  Steps(music, 3);
   music->Seek(music->GetDuration() / 2);
   CheckPosition(music, false);
   music->Play(0);

@@ -47,6 +47,45 @@ constexpr float kMusicMaxRatio = 1.0f;
 
 bool HaveVoice(const cMusicOGGVoice* voice) { return voice && voice->m_pVoice && TYN::PlatformHasAudio(); }
 
+// One read of 16-bit PCM. A hole in the stream's pages (a page lost, or a
+// rewind to the first byte that meets pages out of order) and a link that
+// cannot be decoded are read past, as vorbisfile's own reads go on after
+// them, for as long as the decoder moves on through the stream's bytes: each
+// such error means a page read, so a stream of any length ends in its end.
+// An error where the decoder has not moved since the last one is answered.
+long ReadPastErrors(OggVorbis_File* decoder, char* out, int bytes, int* bitstream, std::int64_t* errorAt)
+{
+  for (;;) {
+    long read = ov_read(decoder, out, bytes, 0, 2, 1, bitstream);
+    if (read != OV_HOLE && read != OV_EBADLINK) return read;
+    const std::int64_t at = ov_raw_tell(decoder);
+    if (at <= *errorAt) return read;
+    *errorAt = at;
+  }
+}
+
+// Decodes and drops up to `frames` frames from the decoder's place; answers
+// the frames dropped, fewer where the stream ends first.
+std::int64_t DropFrames(OggVorbis_File* decoder, std::int64_t frames)
+{
+  char scratch[4096];
+  std::int64_t dropped = 0;
+  std::int64_t errorAt = -1;
+  while (dropped < frames) {
+    const vorbis_info* current = ov_info(decoder, -1);
+    const std::int64_t frameBytes = 2 * (current && current->channels > 0 ? current->channels : 1);
+    std::int64_t bytes = (frames - dropped) * frameBytes;
+    if (bytes > std::int64_t(sizeof(scratch)))
+      bytes = std::int64_t(sizeof(scratch)) / frameBytes * frameBytes;
+    int bitstream = 0;
+    long read = ReadPastErrors(decoder, scratch, int(bytes), &bitstream, &errorAt);
+    if (read <= 0) break;
+    const vorbis_info* info = ov_info(decoder, bitstream);
+    dropped += read / (2 * (info && info->channels > 0 ? info->channels : 1));
+  }
+  return dropped;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- cOggSource
@@ -188,9 +227,10 @@ cMusicOGG* cMusicOGG::Finish(cMusicOGG* music, const cString& name)
       music->m_iChannels = std::uint16_t(info->channels);
       music->m_iSampleRate = std::uint32_t(info->rate);
       music->m_iTotalSamples = total;
-      // The open of a chain leaves the decoder in a later link, where it
-      // looked for the links' lengths.
-      if (ov_streams(music->m_pDecoder) > 1) music->SeekTo(0);
+      // The open can leave the decoder past its start: in a later link of a
+      // chain, where it looked for the links' lengths, or at the end of a
+      // damaged stream. A fresh play begins where a rewind does.
+      music->SeekTo(0);
     }
   }
   if (failure) {
@@ -238,8 +278,10 @@ void cMusicOGG::Play(int loop)
   m_iLoop = loop < 0 ? 0 : loop;
   m_iPlays = 0;
   m_bFinished = 0;
+  m_bWarnedOverrun = false;
   m_iFlags = kPlaying;
   m_fPosition = DecoderPosition();
+  BeginPass();
   m_dLastTime = TYN::PlatformGetRawTime();
   StartVoice();
 }
@@ -311,9 +353,10 @@ void cMusicOGG::Seek(float seconds)
   std::int64_t target = SampleAt(seconds);
   bool playing = (m_iFlags & kPlaying) != 0;
   if (playing) PlatformStopVoice();
-  bool there = SeekTo(target);
+  SeekTo(target);
   m_iFlags &= ~kPassEnded;
-  m_fPosition = there ? float(double(target) / m_iSampleRate) : 0;
+  m_fPosition = DecoderPosition();
+  BeginPass();
   if (playing && !(m_iFlags & kPaused)) StartVoice();
 }
 
@@ -408,26 +451,57 @@ void cMusicOGG::DeleteAll()
 // them is below the samples skipped (one below 0, say), libvorbis drops the
 // difference from the start of a buffer it has not filled, and the lap then
 // lands in the memory before it. The plain seeks never write there.
-// The sample seek refuses a stream that reports no samples, and a damaged
-// stream fails it; a failed seek leaves the decoder at no known place, so
-// such a stream is set back to its first byte, which needs no sample
-// positions. The start itself is reached that way too: a stream whose first
-// page claims a granule position below 0 has the sample seek report sample 0
-// and land later in the stream, while the stream's first byte is always its
-// first sample.
-bool cMusicOGG::SeekSample(OggVorbis_File* decoder, std::int64_t totalSamples, std::int64_t sample)
+// The seek refuses a stream that reports no samples, and a damaged stream
+// fails it; a failed seek leaves the decoder at no known place, so such a
+// stream is set back to its first byte, which needs no sample positions.
+// The start itself is reached that way too: a stream whose first page claims
+// a granule position below 0 has the sample seek report sample 0 and land
+// later in the stream, while the stream's first byte is always its first
+// sample.
+// Elsewhere the seek goes to the page before the sample and decodes forward
+// from there. vorbisfile's own sample seek does that too, but on a stream
+// whose clock starts late it takes the stream's clock, met in the packets it
+// decodes, for its count from the first sample, and stops short of the
+// sample asked for. The page seek tells its place from the first sample
+// before any packet is decoded, and the rest is counted here. A page seek
+// that lands after the sample stays where it landed, inside the stream: the
+// place kept is where the decoder is. One whose stream ends before the
+// sample has landed where the stream's granule positions are wrong, and
+// fails as any failed seek does.
+bool cMusicOGG::SeekSample(OggVorbis_File* decoder, std::int64_t totalSamples, std::int64_t sample,
+                           std::int64_t* at)
 {
-  if (totalSamples > 0 && (sample == 0 ? ov_raw_seek(decoder, 0) : ov_pcm_seek(decoder, sample)) == 0)
-    return true;
+  *at = 0;
+  if (totalSamples > 0 && sample == 0 && ov_raw_seek(decoder, 0) == 0) return true;
+  if (totalSamples > 0 && sample > 0 && ov_pcm_seek_page(decoder, sample) == 0) {
+    const std::int64_t landed = ov_pcm_tell(decoder);
+    if (landed >= sample && landed <= totalSamples) {
+      *at = landed;
+      return true;
+    }
+    if (landed >= 0 && landed < sample && DropFrames(decoder, sample - landed) == sample - landed) {
+      *at = sample;
+      return true;
+    }
+  }
   ov_raw_seek(decoder, 0);
   return false;
 }
 
 bool cMusicOGG::SeekTo(std::int64_t sample)
 {
-  bool there = SeekSample(m_pDecoder, m_iTotalSamples, sample);
-  m_iSample = there ? sample : 0;
-  return there;
+  return SeekSample(m_pDecoder, m_iTotalSamples, sample, &m_iSample);
+}
+
+void cMusicOGG::BeginPass()
+{
+  std::int64_t end = m_iTotalSamples;
+  if (m_fLoopEnd > 0) {
+    const double loopEnd = double(m_fLoopEnd) * m_iSampleRate;
+    if (loopEnd < double(end)) end = std::int64_t(loopEnd);
+  }
+  m_bPassOwes = m_iSample < end;
+  m_bPassDecoded = false;
 }
 
 bool cMusicOGG::SameFormatThroughout(OggVorbis_File* decoder)
@@ -444,18 +518,12 @@ float cMusicOGG::PassStart() const { return (m_iFlags & kLoopSeekFailed) ? 0 : m
 
 int cMusicOGG::PassesDecoded() const { return m_iPlays + (m_pVoice ? m_pVoice->CountMarkers() : 0); }
 
-// Reads into the decode buffer after what is there, counting the samples;
-// a hole in the stream's pages (a page lost, or a rewind to the first byte
-// that meets pages out of order) is passed over as often as the count
-// allows, as vorbisfile's own reads from its open do.
-long cMusicOGG::ReadDecoded(OggVorbis_File* decoder, int bytes, std::int64_t* sample, int* holes)
+// Reads into the decode buffer after what is there, counting the samples.
+long cMusicOGG::ReadDecoded(OggVorbis_File* decoder, int bytes, std::int64_t* sample, std::int64_t* errorAt)
 {
   int bitstream = 0;
-  long read;
-  do {
-    char* at = reinterpret_cast<char*>(m_DecodeBuffer) + m_iDecodedBytes;
-    read = ov_read(decoder, at, bytes, 0, 2, 1, &bitstream);
-  } while (read == OV_HOLE && ++*holes <= kHolesPassed);
+  char* at = reinterpret_cast<char*>(m_DecodeBuffer) + m_iDecodedBytes;
+  long read = ReadPastErrors(decoder, at, bytes, &bitstream, errorAt);
   if (read <= 0) return read;
   m_iDecodedBytes += unsigned(read);
   const vorbis_info* info = ov_info(decoder, bitstream);
@@ -464,22 +532,23 @@ long cMusicOGG::ReadDecoded(OggVorbis_File* decoder, int bytes, std::int64_t* sa
 }
 
 int cMusicOGG::DecodeChunk(OggVorbis_File* decoder, int wanted, std::int64_t totalSamples,
-                           std::int64_t* sample)
+                           std::int64_t* sample, bool* overran)
 {
   if (wanted > int(kChunkBytes)) wanted = int(kChunkBytes);
   m_iDecodedBytes = 0;
+  *overran = false;
   long last = 1;
-  int holes = 0;
+  std::int64_t errorAt = -1;
   while (m_iDecodedBytes < unsigned(wanted > 0 ? wanted : 0)) {
-    last = ReadDecoded(decoder, wanted - int(m_iDecodedBytes), sample, &holes);
+    last = ReadDecoded(decoder, wanted - int(m_iDecodedBytes), sample, &errorAt);
     if (last <= 0) break;
   }
   // A chunk that ends on the stream's last sample does not see the end; one
   // more read, into the room the buffer has past a chunk, finds it. A
   // stream that holds more samples than it claims has its read played.
   if (last > 0 && *sample >= totalSamples) {
-    last = ReadDecoded(decoder, int(kProbeBytes), sample, &holes);
-    if (last > 0) TYN::ReportWarning(cString("Something went wrong trying to trigger end of OGG file"));
+    last = ReadDecoded(decoder, int(kProbeBytes), sample, &errorAt);
+    *overran = last > 0;
   }
   return int(last);
 }
@@ -515,7 +584,7 @@ bool cMusicOGG::CreateVoice()
   format.nAvgBytesPerSec = m_iSampleRate * format.nBlockAlign;
   m_pVoice->m_pVoice = TYN::PlatformCreateSourceVoice(format, kMusicMaxRatio);
   if (!m_pVoice->m_pVoice) {
-    TYN::ReportError(cString("Failed to create music source voice"));
+    ReportOpen(m_sName, " - Failed to create music source voice");
     return false;
   }
   ApplyVolume();
@@ -595,6 +664,7 @@ void cMusicOGG::Update()
       if (m_iLoop != 1 && m_iLoop <= PassesDecoded()) break;
       m_iFlags &= ~(kPassEnded | kLoopSeekFailed);
       if (!SeekTo(SampleAt(m_fLoopStart))) m_iFlags |= kLoopSeekFailed;
+      BeginPass();
     }
 
     int wanted = int(kChunkBytes);
@@ -615,10 +685,29 @@ void cMusicOGG::Update()
       }
     }
 
-    int last = DecodeChunk(m_pDecoder, wanted, m_iTotalSamples, &m_iSample);
+    bool overran = false;
+    int last = DecodeChunk(m_pDecoder, wanted, m_iTotalSamples, &m_iSample, &overran);
+    if (overran && !m_bWarnedOverrun) {
+      // Said once a play: a stream that misstates its end does so at every
+      // chunk past it.
+      m_bWarnedOverrun = true;
+      TYN::ReportWarning(cString("Something went wrong trying to trigger end of OGG file"));
+    }
     // An error with nothing decoded ends the pass: there is nothing to
     // submit.
     if (last == 0 || loopEndChunk || (last < 0 && m_iDecodedBytes == 0)) m_iFlags |= kPassEnded;
+    if (m_iDecodedBytes > 0) m_bPassDecoded = true;
+    if ((m_iFlags & kPassEnded) && m_bPassOwes && !m_bPassDecoded) {
+      // Nothing of the pass could be decoded, and the next would decode
+      // nothing either: played without end, it would count plays in
+      // silence. What is queued still plays out.
+      m_iFlags = (m_iFlags & ~(kPlaying | kPassEnded)) | kStoppedItself;
+      cString error("Could not play music file ");
+      error.Append(m_sName);
+      error.Append(" - No samples could be decoded");
+      TYN::ReportError(error);
+      break;
+    }
 
     if (m_iDecodedBytes == 0 && (m_iFlags & kPassEnded)) {
       // A pass that ends with nothing left to play: nothing is queued for

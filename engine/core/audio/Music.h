@@ -82,14 +82,12 @@ class cMusicOGG {
   // the buffers hold it.
   static constexpr unsigned int kProbeBytes = 4;
   static constexpr unsigned int kBufferBytes = kChunkBytes + kProbeBytes;
-  // The holes in a stream's pages passed over in a chunk.
-  static constexpr int kHolesPassed = 16;
   static constexpr unsigned int kSpinCount = 4000;
   enum : unsigned int {
     kPlaying = 2,
     kPaused = 4,
     kPassEnded = 8,        // the end of the current pass has been decoded
-    kStoppedItself = 16,   // a submission failed: not playing, not rewound
+    kStoppedItself = 16,   // a submission failed, or a pass gave no sample: not playing, not rewound
     kLoopSeekFailed = 32,  // the pass after the last loop seek starts at the stream's start
   };
 
@@ -135,20 +133,24 @@ class cMusicOGG {
   void Update();
 
   // Decodes up to `wanted` bytes (at most one chunk) of 16-bit PCM into the
-  // decode buffer, passing over holes in the stream's pages, then, at the
-  // stream's end, makes sure that the next read finds the end; what that
-  // read finds is decoded too. `sample` is the decoder's place, counted in
-  // samples from the stream's first (vorbisfile's own place is on the
-  // stream's clock, which need not start at 0), and moves on by the samples
-  // decoded. Answers the result of the last read: 0 at the end of the
-  // stream, negative after an error, 1 when nothing was wanted.
-  static int DecodeChunk(OggVorbis_File* decoder, int wanted, std::int64_t totalSamples,
-                         std::int64_t* sample);
+  // decode buffer, reading past holes in the stream's pages and links that
+  // cannot be decoded while the decoder moves on through the stream, then,
+  // at the stream's end, makes sure that the next read finds the end; what
+  // that read finds is decoded too, and `overran` tells that it found some.
+  // `sample` is the decoder's place, counted in samples from the stream's
+  // first (vorbisfile's own place is on the stream's clock, which need not
+  // start at 0), and moves on by the samples decoded. Answers the result of
+  // the last read: 0 at the end of the stream, negative after an error, 1
+  // when nothing was wanted.
+  static int DecodeChunk(OggVorbis_File* decoder, int wanted, std::int64_t totalSamples, std::int64_t* sample,
+                         bool* overran);
   // Moves the decoder to the sample, where a play goes on exactly, without
-  // blending in the place left; true when it is there. A stream without
-  // samples, or one whose seek fails (a damaged one), goes back to its start
-  // instead.
-  static bool SeekSample(OggVorbis_File* decoder, std::int64_t totalSamples, std::int64_t sample);
+  // blending in the place left; true when the seek holds, with `at` the
+  // sample the decoder is at: the one asked for, or a later one where the
+  // seek landed past it. A stream without samples, or one whose seek fails
+  // (a damaged one), goes back to its start instead (false, at 0).
+  static bool SeekSample(OggVorbis_File* decoder, std::int64_t totalSamples, std::int64_t sample,
+                         std::int64_t* at);
   // Every link of a chained stream has the first link's channels and rate.
   static bool SameFormatThroughout(OggVorbis_File* decoder);
   // A time in seconds as a position in a stream of that duration: a time
@@ -185,9 +187,12 @@ class cMusicOGG {
   // Where a pass after a loop starts: the loop start, or the stream's start
   // when the seek to it failed.
   float PassStart() const;
-  // SeekSample on the music's decoder, and its place kept: the sample, or
-  // the start.
+  // SeekSample on the music's decoder, and its place kept: where the
+  // decoder is.
   bool SeekTo(std::int64_t sample);
+  // A pass begins at the decoder's place: it owes samples when that place
+  // lies before the pass's end (the loop end, or the stream's).
+  void BeginPass();
 
   cMusicOGG* m_pPrev = nullptr;
   cMusicOGG* m_pNext = nullptr;
@@ -211,6 +216,11 @@ class cMusicOGG {
   float m_fLoopEnd = 0;
   unsigned char m_bFinished = 0;
   int m_iVolume = 100;
+  // The current pass owes samples, and has decoded some.
+  bool m_bPassOwes = false;
+  bool m_bPassDecoded = false;
+  // This play has warned of samples past the stream's claimed end.
+  bool m_bWarnedOverrun = false;
 
   // The music list, newest first, and its being-cleared flag; both under
   // the list lock.
@@ -220,7 +230,7 @@ class cMusicOGG {
  private:
   cMusicOGG() = default;
   static cMusicOGG* Finish(cMusicOGG* music, const cString& name);
-  static long ReadDecoded(OggVorbis_File* decoder, int bytes, std::int64_t* sample, int* holes);
+  static long ReadDecoded(OggVorbis_File* decoder, int bytes, std::int64_t* sample, std::int64_t* errorAt);
   void StopLocked();
 };
 
