@@ -84,7 +84,9 @@ TEST(AdvertAnswer, PartsAreReadInOrderAndEachMissingOneIsNamed)
     const char* failure = TYN::ParseAdvertResponse(c.text.c_str(), answer);
     EXPECT_STREQ(failure, c.failure);
     EXPECT_EQ(answer.hasClientID, c.client != nullptr);
-    if (c.client) EXPECT_STREQ(answer.clientID.GetStr(), c.client);
+    if (c.client) {
+      EXPECT_STREQ(answer.clientID.GetStr(), c.client);
+    }
     if (c.failure) continue;
     EXPECT_STREQ(answer.link.GetStr(), c.link);
     EXPECT_STREQ(answer.imageHost.GetStr(), c.host);

@@ -151,7 +151,9 @@ TEST_F(MemblockImage, BlocksWithoutTheirPixelsAreRefused)
     EXPECT_EQ(TakeReports(), c.reports) << c.name;
     cImage* image = TYN::GetImagePtr(c.image);
     ASSERT_NE(image, nullptr) << c.name;
-    if (!image->HasParent()) EXPECT_EQ(image->GetTextureID(), 0u) << c.name;
+    if (!image->HasParent()) {
+      EXPECT_EQ(image->GetTextureID(), 0u) << c.name;
+    }
   }
   EXPECT_EQ(letter->GetParent(), atlas);
   EXPECT_EQ(letter->GetWidth(), 2);
