@@ -7,12 +7,18 @@
 #   - a close asked for by the window manager (wmctrl -c, as the title bar's
 #     close button does) during the warning screen ends the game at once
 #     with status 0, under xfwm4 and under openbox;
-#   - under openbox, with "Fullscreen = 1", no resource pack and another
-#     window holding the focus, the game's message box comes up in front
-#     with the keyboard focus, and Return ends the game with status 0;
+#   - under openbox and under xfwm4, with "Fullscreen = 1", no resource pack
+#     and another window holding the focus, the game's message box comes up
+#     in front with the keyboard focus; the game's window, minimised while
+#     the box shows, is then brought back (wmctrl -a, as its panel button or
+#     Alt+Tab does): the box is in front of it with the focus, and Return
+#     ends the game with status 0;
 #   - under openbox, in a window ("Fullscreen = 0", as shipped) and without
 #     the pack, the box stays in front of the game's window after a click on
-#     that window, and Return then ends the game with status 0.
+#     that window, and Return then ends the game with status 0;
+#   - under xfwm4, in a window, the window manager minimises the game's
+#     window while its box shows and then brings it back: the box is in
+#     front of it with the focus, and Return ends the game with status 0.
 # Usage: window-managers.sh <the Orvane program, with rp.pck beside it>
 # Exits 77 (skipped) when a package it needs is missing.
 set -uo pipefail
@@ -224,36 +230,19 @@ close_during_warning() { # name, desktop
   fi
 }
 
-# 1. xfwm4 with its panel: the whole screen, then a close during the warning.
-start_desktop xfwm4
-prepare_run xfwm4-fullscreen 1 yes >/dev/null
-start_game xfwm4-fullscreen
-if wait_for 60 find_game_window && wait_for 20 in_fullscreen_state && wait_for 10 covers_screen; then
-  echo "ok: xfwm4: Fullscreen = 1 covers the screen at 0,0 in the full-screen state"
-  [ -n "${ORVANE_SCREENSHOTS:-}" ] && wait_for 30 warning_shown && import -window root "$ORVANE_SCREENSHOTS/xfwm4-panel-fullscreen.png"
-  close_during_warning xfwm4-fullscreen "xfwm4, full screen"
-else
-  fail "xfwm4: Fullscreen = 1 gave the window $( [ -n "$game_window" ] && geometry "$game_window"), state: $( [ -n "$game_window" ] && xprop -id "$game_window" _NET_WM_STATE)"
-  wait_game 1
-fi
-stop_desktop
-
-# 2. openbox: a close during the warning in a window; then the box for a
-# missing pack over the game's window, and in front of another window.
-start_desktop openbox
-prepare_run openbox-window 0 yes >/dev/null
-start_game openbox-window
-close_during_warning openbox-window "openbox, window"
-
 box_window=""
 # SDL names its box in UTF-8 only, which xdotool's search does not read.
 find_box() { box_window=$(wmctrl -l | awk '$4 == "Message" && NF == 4 { print $1; exit }'); [ -n "$box_window" ]; }
 # The active window (xfwm4 gives it a second value, 0).
 active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p' | cut -d, -f1; }
+# The box is the active window and has the keyboard's focus, where a key
+# goes (a window manager sets the focus first, and the active window once
+# the focus has come).
 box_focused() {
-  local active
+  local active focus
   active=$(active_window)
-  [ -n "$active" ] && [ $((active)) -eq $((box_window)) ]
+  focus=$(xdotool getwindowfocus 2>/dev/null)
+  [ -n "$active" ] && [ $((active)) -eq $((box_window)) ] && [ -n "$focus" ] && [ $((focus)) -eq $((box_window)) ]
 }
 # The first window is in front of the second: later in the window manager's
 # stacking order, which lists its windows from the bottom up.
@@ -266,12 +255,35 @@ in_front_of() { # window, window
   done
   [ "$first" -ge 0 ] && [ "$second" -ge 0 ] && [ "$first" -gt "$second" ]
 }
+box_in_front_with_focus() { in_front_of "$box_window" "$game_window" && box_focused; }
+# The command succeeds three times in a row, a tenth of a second apart: a
+# state that holds, not one on the way to another.
+holds() {
+  local _
+  for _ in 1 2 3; do
+    "$@" || return 1
+    sleep 0.1
+  done
+}
+# Where the box is against the game's window, for a failure's message.
+box_place() {
+  if ! in_front_of "$box_window" "$game_window"; then
+    printf "behind the game's window "
+  elif ! box_focused; then
+    printf "in front of the game's window without the focus "
+  else
+    printf "in front of the game's window with the focus "
+  fi
+  printf '(active: %s, box: %s, game: 0x%x)\n' "$(active_window)" "$box_window" "$game_window"
+}
 # Whether a point of the screen lies in the window: x, y, window.
 inside() {
   local x0 y0 w h
   IFS=, read -r x0 y0 w h <<<"$(geometry "$3")"
   [ "$1" -ge "$x0" ] && [ "$1" -lt $((x0 + w)) ] && [ "$2" -ge "$y0" ] && [ "$2" -lt $((y0 + h)) ]
 }
+game_shows() { xwininfo -id "$game_window" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+game_iconic() { xprop -id "$game_window" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
 # Return on the box ends the game with status 0.
 return_ends_game() { # name, desktop
   local status
@@ -284,13 +296,106 @@ return_ends_game() { # name, desktop
     return 1
   fi
 }
-
-prepare_run openbox-window-box 0 no >/dev/null
-start_game openbox-window-box
-if ! wait_for 60 find_box || ! wait_for 10 find_game_window; then
-  fail "openbox, window: no message box came up for the missing pack over the game's window"
+# The game's window comes back while its box shows, as its panel button or
+# Alt+Tab brings it back (wmctrl -a activates it): the box is in front of it
+# with the focus, and Return ends the game.
+box_over_restored_game() { # name, desktop, what happened before
+  wmctrl -i -a "$game_window"
+  if ! wait_for 10 game_shows; then
+    fail "$2: the game's window did not come back after $3"
+    wait_game 1
+  elif ! wait_for 10 holds box_in_front_with_focus; then
+    fail "$2: after $3 and the window's return the box is $(box_place)"
+    wait_game 1
+  elif return_ends_game "$1" "$2"; then
+    echo "ok: $2: after $3 and the window's return the box is in front of it with the focus; Return ended the game, status 0"
+  fi
+}
+# Another window holds the focus when the game starts.
+other="" other_window=""
+# xmessage tells no process id: its window is found by its class.
+find_other() { other_window=$(xdotool search --all --classname '^xmessage$' 2>/dev/null | head -n 1); [ -n "$other_window" ]; }
+other_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$other_window" ] || xdotool getwindowfocus getwindowname 2>/dev/null | grep -qx xmessage; }
+focus_other_window() { # desktop
+  xmessage -geometry 480x300+40+40 "another window" &
+  other=$!
+  pids+=($other)
+  wait_for 10 find_other && xdotool windowactivate --sync "$other_window" >/dev/null 2>&1
+  wait_for 5 other_focused || fail "$1: xmessage did not take the focus"
+}
+# Starts the game without its pack and waits for its box and its window.
+start_box_game() { # name, fullscreen (0/1), desktop
+  prepare_run "$1" "$2" no >/dev/null
+  start_game "$1"
+  box_window=""
+  wait_for 60 find_box && wait_for 10 find_game_window && return 0
+  fail "$3: no message box came up for the missing pack"
   wait_game 1
+  return 1
+}
+# With "Fullscreen = 1", no resource pack and another window holding the
+# focus, the box for the missing pack comes up in front with the focus; then
+# the game's window, minimised while the box shows, comes back under it.
+fullscreen_box() { # name, desktop
+  focus_other_window "$2"
+  if start_box_game "$1" 1 "$2"; then
+    if ! wait_for 5 box_focused; then
+      fail "$2: the message box did not get the focus (active: $(xprop -root _NET_ACTIVE_WINDOW))"
+      wait_game 1
+    else
+      echo "ok: $2: the box for the missing pack came up with the focus"
+      [ -n "${ORVANE_SCREENSHOTS:-}" ] && import -window root "$ORVANE_SCREENSHOTS/${2%%,*}-missing-pack-box.png"
+      box_over_restored_game "$1" "$2" "the full-screen window's minimise"
+    fi
+  fi
+  kill "$other" 2>/dev/null
+  wait "$other" 2>/dev/null
+}
+# In a window, the box comes up in front of the game's window with the focus;
+# the window manager minimises the window while the box shows, as the title
+# bar's button does, and the window comes back under the box.
+minimised_window_box() { # name, desktop
+  start_box_game "$1" 0 "$2" || return
+  if ! wait_for 5 box_in_front_with_focus; then
+    fail "$2: the box came up $(box_place)"
+    wait_game 1
+    return
+  fi
+  xdotool windowminimize "$game_window"
+  if ! wait_for 10 game_iconic; then
+    fail "$2: the game's window was not minimised (state: $(xprop -id "$game_window" WM_STATE))"
+    wait_game 1
+  else
+    box_over_restored_game "$1" "$2" "a minimise"
+  fi
+}
+
+# 1. xfwm4 with its panel: the whole screen, then a close during the warning;
+# the box in full screen, and in a window minimised and restored.
+start_desktop xfwm4
+prepare_run xfwm4-fullscreen 1 yes >/dev/null
+start_game xfwm4-fullscreen
+if wait_for 60 find_game_window && wait_for 20 in_fullscreen_state && wait_for 10 covers_screen; then
+  echo "ok: xfwm4: Fullscreen = 1 covers the screen at 0,0 in the full-screen state"
+  [ -n "${ORVANE_SCREENSHOTS:-}" ] && wait_for 30 warning_shown && import -window root "$ORVANE_SCREENSHOTS/xfwm4-panel-fullscreen.png"
+  close_during_warning xfwm4-fullscreen "xfwm4, full screen"
 else
+  fail "xfwm4: Fullscreen = 1 gave the window $( [ -n "$game_window" ] && geometry "$game_window"), state: $( [ -n "$game_window" ] && xprop -id "$game_window" _NET_WM_STATE)"
+  wait_game 1
+fi
+fullscreen_box xfwm4-box "xfwm4, full screen"
+
+minimised_window_box xfwm4-window-box "xfwm4, window"
+stop_desktop
+
+# 2. openbox: a close during the warning in a window; then the box for a
+# missing pack over the game's window, and in full screen.
+start_desktop openbox
+prepare_run openbox-window 0 yes >/dev/null
+start_game openbox-window
+close_during_warning openbox-window "openbox, window"
+
+if start_box_game openbox-window-box 0 "openbox, window"; then
   # A click on the game's window where the box does not cover it.
   IFS=, read -r x y w h <<<"$(geometry "$game_window")"
   click_x=$((x + 10)) click_y=$((y + 10))
@@ -309,29 +414,7 @@ else
   fi
 fi
 
-prepare_run openbox-box 1 no >/dev/null
-xmessage -geometry 480x300+40+40 "another window" &
-other=$!
-pids+=($other)
-other_window=""
-find_other() { other_window=$(xdotool search --all --pid "$other" 2>/dev/null | head -n 1); [ -n "$other_window" ]; }
-other_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$other_window" ] || xdotool getwindowfocus getwindowname 2>/dev/null | grep -qx xmessage; }
-wait_for 10 find_other && xdotool windowactivate --sync "$other_window" >/dev/null 2>&1
-wait_for 5 other_focused || fail "openbox: xmessage did not take the focus"
-start_game openbox-box
-box_window=""
-if ! wait_for 60 find_box; then
-  fail "openbox: no message box came up for the missing pack"
-  wait_game 1
-elif ! wait_for 5 box_focused; then
-  fail "openbox: the message box did not get the focus (active: $(xprop -root _NET_ACTIVE_WINDOW))"
-  wait_game 1
-else
-  [ -n "${ORVANE_SCREENSHOTS:-}" ] && import -window root "$ORVANE_SCREENSHOTS/openbox-missing-pack-box.png"
-  if return_ends_game openbox-box openbox; then
-    echo "ok: openbox: the box for the missing pack came up with the focus; Return ended the game, status 0"
-  fi
-fi
+fullscreen_box openbox-box openbox
 stop_desktop
 
 [ "$failures" -eq 0 ] || exit 1

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "message_box_owner_internal.h"
 #include "standin/message_box_testing.h"
 #include "standin/testing.h"
 #include "window_internal.h"
@@ -68,15 +69,19 @@ int ShowSdlBox(HWND owner, const char* text, const char* caption, UINT type)
   std::string shown;
   for (std::size_t i = 0; i < lines.size(); ++i) shown += (i ? "\n" : "") + lines[i];
   // A box is a dialog of its owner, which keeps it in front of the owner,
-  // while the owner shows. An owner that is minimised or hidden cannot hold
-  // it: the box is then a window of its own, which the window manager puts
-  // in front with the focus, where a dialog of such an owner would stay
-  // behind the window that has the focus.
+  // while the owner shows. An owner that is minimised, being minimised or
+  // hidden cannot hold it: the box is then a window of its own, which the
+  // window manager puts in front with the focus, where a dialog of such an
+  // owner would stay behind the window that has the focus (or be minimised
+  // with it), until the owner shows again.
   winapi::Window* w = winapi::WindowFromHandle(owner);
-  if (w && !winapi::Shows(w)) w = nullptr;
-  SDL_MessageBoxData box = {flags, w ? w->sdl : nullptr, caption, shown.c_str(), count, buttons, nullptr};
+  winapi::BoxOwner keeper(w, caption);
+  SDL_MessageBoxData box = {
+      flags, keeper.OpensAsDialog() ? w->sdl : nullptr, caption, shown.c_str(), count, buttons, nullptr};
   int pressed = 0;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) return 0;
+  const int shownBox = SDL_ShowMessageBox(&box, &pressed);
+  if (keeper.Stop()) w->minimizing = false;
+  if (shownBox != 0) return 0;
   return pressed > 0 ? pressed : DefaultButton(type);
 }
 

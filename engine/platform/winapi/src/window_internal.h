@@ -39,7 +39,9 @@ struct Window : HWND__ {
   WPARAM toldKind = 0;
   LPARAM toldSize = 0;
   // ShowWindow minimised the window and the display has not told it since:
-  // a window manager minimises a window some time after it is asked to.
+  // a window manager minimises a window some time after it is asked to. A
+  // message box over the window is held apart from it meanwhile (debug.cpp),
+  // and puts the mark away once the minimise turned out not to come.
   bool minimizing = false;
 };
 
@@ -67,6 +69,9 @@ bool DisplayHidden();
 // From video's start on, an error that the display answers a request with is
 // told on standard error instead of ending the program (x_display.cpp).
 void TellDisplayErrors();
+// Errors on this connection of the stand-in's own are not told while it is
+// quiet: what it asks of other programs' windows may fail as they go.
+void QuietDisplayErrors(struct _XDisplay* connection, bool quiet);
 
 // The live window behind a handle; null for null, the desktop and unknown handles.
 Window* WindowFromHandle(HWND window);

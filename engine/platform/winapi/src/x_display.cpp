@@ -6,9 +6,12 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "standin/testing.h"
 #include "window_internal.h"
@@ -17,8 +20,18 @@ namespace {
 
 std::atomic<int> g_errors{0};
 
+std::mutex g_quietLock;
+std::vector<Display*> g_quiet;
+
+bool Quiet(Display* display)
+{
+  std::lock_guard<std::mutex> hold(g_quietLock);
+  return std::find(g_quiet.begin(), g_quiet.end(), display) != g_quiet.end();
+}
+
 int TellError(Display* display, XErrorEvent* error)
 {
+  if (Quiet(display)) return 0;
   ++g_errors;
   char text[128] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
@@ -36,6 +49,13 @@ void TellDisplayErrors()
 {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && std::strcmp(driver, "x11") == 0) XSetErrorHandler(TellError);
+}
+
+void QuietDisplayErrors(Display* connection, bool quiet)
+{
+  std::lock_guard<std::mutex> hold(g_quietLock);
+  g_quiet.erase(std::remove(g_quiet.begin(), g_quiet.end(), connection), g_quiet.end());
+  if (quiet) g_quiet.push_back(connection);
 }
 
 }  // namespace winapi

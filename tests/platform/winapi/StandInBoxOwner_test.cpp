@@ -1,0 +1,275 @@
+// A message box over its window, on a display without a window manager: the
+// box is a dialog of its window whenever the window shows, whatever the
+// program asked of the window before (a minimise that nothing carries out,
+// a show after it), becomes one when the window shows while the box does,
+// and takes the focus whenever the window takes it. The test answers each
+// box with Return, as a person would. The file calls Xlib itself, whose
+// macros (None, Bool, Status, ...) would reach the files compiled after it:
+// it is a program of its own.
+#include <windows.h>
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "standin/testing.h"
+#include "support/TestSupport.h"
+#include "support/TestWindow.h"
+// After GoogleTest's headers, whose names Xlib's macros would change.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// Boxes show, as for a person at the screen, while it lives.
+class BoxesShow {
+ public:
+  BoxesShow() : headless_(Saved("TYN_HEADLESS")), ci_(Saved("CI")) {}
+  ~BoxesShow()
+  {
+    Restore("TYN_HEADLESS", headless_);
+    Restore("CI", ci_);
+  }
+
+ private:
+  struct Value {
+    bool set;
+    std::string text;
+  };
+  static Value Saved(const char* name)
+  {
+    const char* value = std::getenv(name);
+    Value saved = {value != nullptr, value ? value : ""};
+    unsetenv(name);
+    return saved;
+  }
+  static void Restore(const char* name, const Value& value)
+  {
+    if (value.set) setenv(name, value.text.c_str(), 1);
+  }
+  Value headless_, ci_;
+};
+
+std::string NetName(Display* display, ::Window window)
+{
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string name;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 256, False,
+                         AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+      data && format == 8)
+    name.assign(reinterpret_cast<const char*>(data), count);
+  if (data) XFree(data);
+  return name;
+}
+
+// The top-level window of this name that shows; None when there is none.
+::Window Find(Display* display, const std::string& name)
+{
+  ::Window root = DefaultRootWindow(display), parent = None, *children = nullptr;
+  unsigned int count = 0;
+  ::Window found = None;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return None;
+  for (unsigned int i = 0; i < count && found == None; ++i) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+        NetName(display, children[i]) == name)
+      found = children[i];
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+::Window TransientFor(Display* display, ::Window window)
+{
+  ::Window owner = None;
+  return XGetTransientForHint(display, window, &owner) ? owner : None;
+}
+
+::Window Focus(Display* display)
+{
+  ::Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus;
+}
+
+void PressReturn(Display* display, ::Window box)
+{
+  XKeyEvent key = {};
+  key.display = display;
+  key.window = box;
+  key.root = DefaultRootWindow(display);
+  key.time = CurrentTime;
+  key.same_screen = True;
+  key.keycode = XKeysymToKeycode(display, XK_Return);
+  for (int type : {KeyPress, KeyRelease}) {
+    key.type = type;
+    XSendEvent(display, box, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+               reinterpret_cast<XEvent*>(&key));
+  }
+  XFlush(display);
+}
+
+// Polls until done() answers true, for at most the given time.
+template <typename Done>
+bool Within(std::chrono::seconds limit, Done done)
+{
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Ends the processes that the program started (SDL shows its box from one),
+// so that a box the test cannot find cannot hold the test.
+void EndChildProcesses()
+{
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return;
+  while (dirent* task = readdir(tasks)) {
+    std::ifstream children(std::string("/proc/self/task/") + task->d_name + "/children");
+    pid_t child = 0;
+    while (children >> child) kill(child, SIGKILL);
+  }
+  closedir(tasks);
+}
+
+// What happens to the box's window while the box shows.
+enum class During { kNothing, kShown, kFocused };
+
+// What the test saw of a box.
+struct Seen {
+  bool found = false;
+  bool dialogAtOpen = false;  // a dialog of the window when it came up
+  bool dialogAfter = false;   // ... after what happened to the window
+  bool focusedAfter = false;  // the box took the focus after the window took it
+  bool answered = false;
+};
+
+// Shows a box over the window (the X window `owner`) and, from a connection
+// of the test's own, sees it, does to the window what `during` says, and
+// answers the box with Return.
+Seen ShowBox(HWND window, ::Window owner, const std::string& caption, During during)
+{
+  Seen seen;
+  std::thread person([&] {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    ::Window box = None;
+    seen.found = tyn_test::WaitUntil([&] { return (box = Find(display, caption)) != None; });
+    if (!seen.found) {
+      XCloseDisplay(display);
+      EndChildProcesses();
+      return;
+    }
+    seen.dialogAtOpen = TransientFor(display, box) == owner;
+    if (during == During::kShown) {
+      XMapWindow(display, owner);
+      XSync(display, False);
+      seen.dialogAfter = tyn_test::WaitUntil([&] { return TransientFor(display, box) == owner; });
+    }
+    if (during == During::kFocused) {
+      // The window takes the focus, as a click on it gives it, until the box
+      // has taken it from the window: another program on the display may
+      // take it in between.
+      for (int attempt = 0; attempt < 5 && !seen.focusedAfter; ++attempt) {
+        XSetInputFocus(display, owner, RevertToParent, CurrentTime);
+        XSync(display, False);
+        seen.focusedAfter = Within(std::chrono::seconds(10), [&] { return Focus(display) == box; });
+      }
+    }
+    PressReturn(display, box);
+    seen.answered = true;
+    XCloseDisplay(display);
+  });
+  EXPECT_EQ(MessageBoxA(window, "The box's text", caption.c_str(), MB_TOPMOST | MB_SETFOREGROUND), IDOK);
+  person.join();
+  return seen;
+}
+
+bool WindowManagerRuns(Display* display)
+{
+  return XGetSelectionOwner(display, XInternAtom(display, "WM_S0", False)) != None;
+}
+
+TEST(StandInBoxOwner, TheBoxIsADialogOfItsWindowWheneverTheWindowShows)
+{
+  TYN_REQUIRE_DISPLAY();
+  const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
+  Display* display = connection.get();
+  ASSERT_NE(display, nullptr);
+  if (WindowManagerRuns(display))
+    GTEST_SKIP() << "a window manager runs on this display, which would carry out the minimise";
+  enum Step { kMinimise, kShow, kShowByPlace, kHide };
+  const struct Case {
+    const char* name;
+    std::vector<Step> before;  // what the program asks of the window before the box
+    During during;
+    bool dialogAtOpen;
+  } cases[] = {
+      {"a window that shows", {}, During::kNothing, true},
+      {"a minimise that nothing carries out", {kMinimise}, During::kNothing, true},
+      {"a show after a minimise that nothing carries out", {kMinimise, kShow}, During::kNothing, true},
+      {"SWP_SHOWWINDOW after a minimise that nothing carries out",
+       {kMinimise, kShowByPlace},
+       During::kNothing,
+       true},
+      {"a hidden window, shown while the box shows", {kHide}, During::kShown, false},
+      {"a window that takes the focus while the box shows", {}, During::kFocused, true},
+      {"a window that takes the focus after a minimise that nothing carries out",
+       {kMinimise},
+       During::kFocused,
+       true},
+  };
+  BoxesShow boxes;
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string title = "Box owner " + std::to_string(getpid()) + "." + std::to_string(++row);
+    const std::wstring wide(title.begin(), title.end());
+    tyn_test::OwnedWindow window(tyn_test::MakeTestWindow(L"STANDINBOXOWNER", wide.c_str(),
+                                                          WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300));
+    ASSERT_NE(window.handle, nullptr);
+    standin::WaitForDisplay();
+    const ::Window owner = Find(display, title);
+    ASSERT_NE(owner, None);
+    for (Step step : c.before) {
+      if (step == kMinimise) ShowWindow(window.handle, SW_MINIMIZE);
+      if (step == kShow) ShowWindow(window.handle, SW_SHOW);
+      if (step == kShowByPlace)
+        SetWindowPos(window.handle, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+      if (step == kHide) ShowWindow(window.handle, SW_HIDE);
+    }
+    standin::WaitForDisplay();
+    const Seen seen = ShowBox(window.handle, owner, title + " box", c.during);
+    ASSERT_TRUE(seen.found) << "no box came up";
+    EXPECT_EQ(seen.dialogAtOpen, c.dialogAtOpen);
+    if (c.during == During::kShown) {
+      EXPECT_TRUE(seen.dialogAfter);
+    }
+    if (c.during == During::kFocused) {
+      EXPECT_TRUE(seen.focusedAfter);
+    }
+    EXPECT_TRUE(seen.answered);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace
