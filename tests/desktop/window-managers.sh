@@ -32,10 +32,8 @@ work=$(mktemp -d)
 pids=()
 game_pid=""
 cleanup() {
-  local pid
   stop_game
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  stop_desktop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -65,6 +63,10 @@ ended() { # pid
   stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
   stat=${stat##*) }
   [ "${stat%% *}" = Z ]
+}
+all_ended() { # pids...
+  local pid
+  for pid in "$@"; do ended "$pid" || return 1; done
 }
 
 # Starts an X server of its own and a window manager on it; sets DISPLAY.
@@ -140,10 +142,20 @@ desktop_failed() { # what, logs...
   fi
   exit 1
 }
+# Ends the desktop's processes. One that has not ended 10 s after SIGTERM is
+# killed: xfce4-panel's SIGTERM handler can deadlock on a lock of GLib's that
+# the panel held when the signal came.
 stop_desktop() {
   unset DBUS_SESSION_BUS_ADDRESS
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  if ! wait_for 10 all_ended "${pids[@]}"; then
+    for pid in "${pids[@]}"; do
+      ended "$pid" && continue
+      echo "note: $(ps -o comm= -p "$pid") (pid $pid) had not ended 10 s after SIGTERM: killed"
+      kill -KILL "$pid" 2>/dev/null
+    done
+  fi
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
   pids=()
 }
