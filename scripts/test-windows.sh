@@ -183,7 +183,9 @@ status=0
 if [ -n "${DISPLAY:-}" ]; then
   "$0" --on-screen "$@" || status=$?
 else
-  xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" --on-screen "$@" || status=$?
+  # -noreset, as the test command's own server: one that resets when its last
+  # client leaves drops the connections it has not finished setting up.
+  xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp -noreset" "$0" --on-screen "$@" || status=$?
 fi
 echo "Windows step: $((SECONDS - start)) s"
 exit $status

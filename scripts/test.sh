@@ -45,8 +45,11 @@ stop_xvfb() {
 trap stop_xvfb EXIT
 if [ -z "${DISPLAY:-}" ]; then
   # Xvfb picks a free display number itself and writes it once it is ready.
+  # With -noreset it keeps running as it is when its last client leaves:
+  # a server that resets then drops the connections it has not finished
+  # setting up, and the tests connect and leave side by side.
   : >"$logs/xvfb.display"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$logs/xvfb.display" >"$logs/xvfb.log" 2>&1 5>&- &
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$logs/xvfb.display" >"$logs/xvfb.log" 2>&1 5>&- &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$logs/xvfb.display" ] && break

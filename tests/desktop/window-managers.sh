@@ -38,10 +38,8 @@ work=$(mktemp -d)
 pids=()
 game_pid=""
 cleanup() {
-  local pid
   stop_game
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  stop_desktop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -64,14 +62,37 @@ wait_for() { # seconds, command...
   return 1
 }
 
+# Whether the process has ended (a child of the script's stays a zombie until
+# it is waited for).
+ended() { # pid
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  stat=${stat##*) }
+  [ "${stat%% *}" = Z ]
+}
+all_ended() { # pids...
+  local pid
+  for pid in "$@"; do ended "$pid" || return 1; done
+}
+
 # Starts an X server of its own and a window manager on it; sets DISPLAY.
+# The server runs with -noreset: otherwise it resets whenever its last client
+# leaves, and drops every connection that it has not finished setting up, so
+# that a wmctrl poll below that ends while the window manager connects takes
+# the window manager's connection with it ("cannot open display" from a
+# server that runs), on a busy machine, where a program can be held between
+# its connect and its first request.
+xvfb_pid="" xvfb_display="" xvfb_log=""
 start_desktop() { # openbox | xfwm4
   local fd_file=$work/display.$1
   : >"$fd_file"
-  Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$fd_file" >"$work/xvfb.$1.log" 2>&1 &
+  xvfb_display="" xvfb_log=$work/xvfb.$1.log
+  Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp -noreset 3>"$fd_file" >"$xvfb_log" 2>&1 &
+  xvfb_pid=$!
   pids+=($!)
-  wait_for 10 test -s "$fd_file" || { echo "Xvfb did not start"; cat "$work/xvfb.$1.log"; exit 1; }
-  export DISPLAY=":$(head -n 1 "$fd_file")"
+  wait_for 10 test -s "$fd_file" || desktop_failed "Xvfb did not start"
+  xvfb_display=":$(head -n 1 "$fd_file")"
+  export DISPLAY=$xvfb_display
   if [ "$1" = openbox ]; then
     openbox --sm-disable >"$work/wm.$1.log" 2>&1 &
     pids+=($!)
@@ -83,18 +104,18 @@ start_desktop() { # openbox | xfwm4
     : >"$bus_file"
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$bus_file" >/dev/null 2>&1 &
     pids+=($!)
-    wait_for 10 test -s "$bus_file" || { echo "dbus-daemon did not start"; exit 1; }
+    wait_for 10 test -s "$bus_file" || desktop_failed "dbus-daemon did not start"
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus_file")
     export DBUS_SESSION_BUS_ADDRESS
     mkdir -p "$work/home-$1"
     HOME=$work/home-$1 xfwm4 --compositor=off --sm-client-disable >"$work/wm.$1.log" 2>&1 &
     pids+=($!)
   fi
-  wait_for 10 wm_running || { echo "$1 did not start"; cat "$work/wm.$1.log"; exit 1; }
+  wait_for 10 wm_running || desktop_failed "$1 did not start" "$work/wm.$1.log"
   if [ "$1" = xfwm4 ]; then
     HOME=$work/home-$1 xfce4-panel --disable-wm-check >"$work/panel.log" 2>&1 &
     pids+=($!)
-    wait_for 20 panel_up || { echo "xfce4-panel did not come up"; cat "$work/panel.log"; exit 1; }
+    wait_for 20 panel_up || desktop_failed "xfce4-panel did not come up" "$work/panel.log"
   fi
 }
 wm_running() { wmctrl -m >/dev/null 2>&1; }
@@ -104,10 +125,43 @@ panel_up() {
   area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
   [ -n "$area" ] && [ "$area" != "0,0,$screen_w,$screen_h" ] && [ "${area#0,0,}" = "$area" ]
 }
+# The desktop could not be set up: says what failed, with its log and the X
+# server's, and whether the server still runs and answers; ends the test.
+desktop_failed() { # what, logs...
+  local log status
+  echo "FAILED: $1"
+  shift
+  for log in "$@" "$xvfb_log"; do
+    echo "--- $(basename "$log"):"
+    cat "$log"
+  done
+  if ended "$xvfb_pid"; then
+    wait "$xvfb_pid"
+    status=$?
+    echo "--- the X server has ended, status $status"
+  elif [ -z "$xvfb_display" ]; then
+    echo "--- the X server runs, and has written no display number"
+  elif DISPLAY=$xvfb_display xprop -root >/dev/null 2>&1; then
+    echo "--- the X server runs and answers on $xvfb_display"
+  else
+    echo "--- the X server runs and does not answer on $xvfb_display"
+  fi
+  exit 1
+}
+# Ends the desktop's processes. One that has not ended 10 s after SIGTERM is
+# killed: xfce4-panel's SIGTERM handler can deadlock on a lock of GLib's that
+# the panel held when the signal came.
 stop_desktop() {
   unset DBUS_SESSION_BUS_ADDRESS
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  if ! wait_for 10 all_ended "${pids[@]}"; then
+    for pid in "${pids[@]}"; do
+      ended "$pid" && continue
+      echo "note: $(ps -o comm= -p "$pid") (pid $pid) had not ended 10 s after SIGTERM: killed"
+      kill -KILL "$pid" 2>/dev/null
+    done
+  fi
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
   pids=()
 }
