@@ -139,6 +139,16 @@ const Stream& OverfullCodebook()
   return s;
 }
 
+// The stream's header pages, those before its first audio page.
+Bytes HeaderPages(const Bytes& file)
+{
+  Bytes out;
+  tyn_test::RewritePagesInto(file, [&out](ogg_page* page, Bytes*) {
+    if (ogg_page_pageno(page) < 2) tyn_test::AppendPage(&out, *page);
+  });
+  return out;
+}
+
 // The stream with the serial number given, to follow another in a chain.
 Bytes WithSerial(const Bytes& file, std::int64_t serial)
 {
@@ -551,6 +561,13 @@ TEST_F(Music, WhatCannotPlayIsReported)
   monoThenStereo.insert(monoThenStereo.end(), stereo.begin(), stereo.end());
   std::string chain = "raw:" + tyn_test::WriteTempFile("mono-then-stereo.ogg", monoThenStereo);
   std::string overfull = "raw:" + tyn_test::WriteTempFile("overfull-codebook.ogg", OverfullCodebook().file);
+  // Its headers alone, joined to Long's stream, of the same serial number:
+  // vorbisfile reads the two as one link, whose set-up fails, and libvorbis
+  // read on divides by zero in Long's audio.
+  Bytes overfullHeadersThenLong = HeaderPages(OverfullCodebook().file);
+  overfullHeadersThenLong.insert(overfullHeadersThenLong.end(), Long().file.begin(), Long().file.end());
+  std::string joined =
+      "raw:" + tyn_test::WriteTempFile("overfull-headers-then-long.ogg", overfullHeadersThenLong);
   // A stream that claims 1,627,434,052 Hz in its first header, whose rate
   // no voice takes.
   Bytes fastRate = tyn_test::RewritePages(Long().file, [](ogg_page* page) {
@@ -593,6 +610,11 @@ TEST_F(Music, WhatCannotPlayIsReported)
        overfull,
        -1,
        {"Could not load music file " + overfull + " - Its Vorbis setup header cannot be decoded"}},
+      {"headers without a code, joined to a stream of their serial number with audio",
+       nullptr,
+       joined,
+       -1,
+       {"Could not load music file " + joined + " - Its Vorbis setup header cannot be decoded"}},
       {"no voice",
        &Long().file,
        "",

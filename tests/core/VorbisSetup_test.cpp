@@ -131,15 +131,24 @@ Bytes Stream(const Book& values, int residueType, bool audio, int serial = 1)
 
 const Book kComplete = {1, {2, 2, 2, 2}, 1};
 const Book kOverfull = {1, {1, 2, 2, 2}, 1};
+const Book kValuesWithoutDimensions = {0, {1, 1}, 2};
 
+// The streams one after the other, as cat joins them.
+Bytes Joined(std::vector<Bytes> streams)
+{
+  Bytes out;
+  for (const Bytes& stream : streams) out.insert(out.end(), stream.begin(), stream.end());
+  return out;
+}
+
+// vorbisfile takes streams of one serial number joined one after the other
+// for one link, whose headers are the first stream's: the audio of the
+// second is decoded with the first's set-up. It decodes the pages of a
+// link's serial number with that link's set-up also after a link of
+// another number.
 TEST(VorbisSetup, StreamsTheDecoderCannotSetUpOrDecodeSafelyAreFound)
 {
-  const Bytes chain = [] {
-    Bytes both = Stream(kComplete, 2, true, 1);
-    Bytes second = Stream(kOverfull, 2, true, 2);
-    both.insert(both.end(), second.begin(), second.end());
-    return both;
-  }();
+  const Bytes chain = Joined({Stream(kComplete, 2, true, 1), Stream(kOverfull, 2, true, 2)});
   struct Case {
     const char* name;
     Bytes file;
@@ -159,10 +168,21 @@ TEST(VorbisSetup, StreamsTheDecoderCannotSetUpOrDecodeSafelyAreFound)
        cVorbisSetupCheck::kUndecodable},
       {"lattice values of no dimensions for no used entry", Stream({0, {0, 0}, 1}, 2, true),
        cVorbisSetupCheck::kDecodable},
-      {"values of no dimensions in a type-0 residue", Stream({0, {1, 1}, 2}, 0, true),
+      {"values of no dimensions in a type-0 residue", Stream(kValuesWithoutDimensions, 0, true),
        cVorbisSetupCheck::kUndecodable},
-      {"values of no dimensions in a type-2 residue", Stream({0, {1, 1}, 2}, 2, true),
+      {"values of no dimensions in a type-2 residue", Stream(kValuesWithoutDimensions, 2, true),
        cVorbisSetupCheck::kDecodable},
+      {"values of no dimensions in a type-0 residue, without audio, joined to a stream of its number",
+       Joined({Stream(kValuesWithoutDimensions, 0, false), Stream(kComplete, 2, true)}),
+       cVorbisSetupCheck::kUndecodable},
+      {"lengths without a code, without audio, joined to a stream of its number",
+       Joined({Stream(kOverfull, 2, false), Stream(kComplete, 2, true)}), cVorbisSetupCheck::kUndecodable},
+      {"lengths without a code in a first link without audio, then a link of another number",
+       Joined({Stream(kOverfull, 2, false, 1), Stream(kComplete, 2, true, 2)}),
+       cVorbisSetupCheck::kDecodable},
+      {"lengths without a code in a first link without audio, and a later stream of its number",
+       Joined({Stream(kOverfull, 2, false, 1), Stream(kComplete, 2, true, 2), Stream(kComplete, 2, true, 1)}),
+       cVorbisSetupCheck::kUndecodable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

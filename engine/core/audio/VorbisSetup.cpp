@@ -211,41 +211,47 @@ cVorbisSetupCheck WalkSetup(const ogg_packet& setup)
   return cVorbisSetupCheck::kDecodable;
 }
 
-// One stream's packets, read page by page from where the source is.
-class cPacketReader {
+// Pages, and one stream's packets, read from where the source is.
+class cOggReader {
  public:
-  cPacketReader(cOggSource* source, long serial) : m_pSource(source), m_iSerial(int(serial))
+  cOggReader(cOggSource* source, long serial) : m_pSource(source), m_iSerial(int(serial))
   {
     ogg_sync_init(&m_Sync);
     ogg_stream_init(&m_Stream, m_iSerial);
   }
-  ~cPacketReader()
+  ~cOggReader()
   {
     ogg_stream_clear(&m_Stream);
     ogg_sync_clear(&m_Sync);
   }
-  cPacketReader(const cPacketReader&) = delete;
-  cPacketReader& operator=(const cPacketReader&) = delete;
+  cOggReader(const cOggReader&) = delete;
+  cOggReader& operator=(const cOggReader&) = delete;
 
-  // The next packet (1) or hole (-1); 0 at the source's end, or with
-  // `inLink` at a page that starts another link. The packet's bytes are
-  // the reader's until the next call.
-  int Next(ogg_packet* packet, bool inLink)
+  // The next page of any stream; false at the source's end. The page's
+  // bytes are the reader's until the next call.
+  bool NextPage(ogg_page* page)
+  {
+    int found;
+    // Below 0: bytes passed over before a page.
+    while ((found = ogg_sync_pageout(&m_Sync, page)) <= 0) {
+      if (found < 0) continue;
+      char* buffer = ogg_sync_buffer(&m_Sync, kChunk);
+      const std::size_t read = m_pSource->Read(buffer, 1, kChunk);
+      if (read == 0) return false;
+      ogg_sync_wrote(&m_Sync, long(read));
+    }
+    return true;
+  }
+
+  // The next packet (1) or hole (-1) of the reader's stream; 0 at the
+  // source's end. The packet's bytes are the reader's until the next call.
+  int NextPacket(ogg_packet* packet)
   {
     for (;;) {
       const int out = ogg_stream_packetout(&m_Stream, packet);
       if (out != 0) return out;
       ogg_page page;
-      int found;
-      // Below 0: bytes passed over before a page.
-      while ((found = ogg_sync_pageout(&m_Sync, &page)) <= 0) {
-        if (found < 0) continue;
-        char* buffer = ogg_sync_buffer(&m_Sync, kChunk);
-        const std::size_t read = m_pSource->Read(buffer, 1, kChunk);
-        if (read == 0) return 0;
-        ogg_sync_wrote(&m_Sync, long(read));
-      }
-      if (inLink && ogg_page_bos(&page)) return 0;
+      if (!NextPage(&page)) return 0;
       if (ogg_page_serialno(&page) == m_iSerial) ogg_stream_pagein(&m_Stream, &page);
     }
   }
@@ -264,11 +270,11 @@ struct cHeaders {
   ogg_packet packets[3] = {};
 };
 
-bool ReadHeaders(cPacketReader* reader, cHeaders* headers)
+bool ReadHeaders(cOggReader* reader, cHeaders* headers)
 {
   for (int i = 0; i < 3; ++i) {
     ogg_packet packet;
-    if (reader->Next(&packet, false) <= 0) return false;
+    if (reader->NextPacket(&packet) <= 0) return false;
     headers->bytes[i].assign(packet.packet, packet.packet + packet.bytes);
     packet.packet = headers->bytes[i].data();
     headers->packets[i] = packet;
@@ -276,14 +282,35 @@ bool ReadHeaders(cPacketReader* reader, cHeaders* headers)
   return true;
 }
 
-// Whether the link goes on to an audio packet (its first bit clear) after
-// its headers; holes are passed over, as the decoder passes them.
-bool HasAudio(cPacketReader* reader)
+// Whether an audio packet (its first bit clear) begins on the page. A packet
+// begins at the page's first segment, unless the page goes on with a packet
+// from the page before, and after each segment shorter than 255 bytes; its
+// first byte, if it has one, is on the page. Read page by page, as a decoder
+// that starts at the page after a seek reads it.
+bool BeginsAudio(const ogg_page& page)
 {
-  ogg_packet packet;
-  int out;
-  while ((out = reader->Next(&packet, true)) != 0)
-    if (out > 0 && packet.bytes > 0 && !(packet.packet[0] & 1)) return true;
+  const unsigned char* lacing = page.header + 27;
+  long at = 0;
+  bool begins = !ogg_page_continued(&page);
+  for (int i = 0; i < page.header[26]; ++i) {
+    if (begins && lacing[i] > 0 && !(page.body[at] & 1)) return true;
+    begins = lacing[i] < 255;
+    at += lacing[i];
+  }
+  return false;
+}
+
+// Whether a page of the stream, from its first byte, begins an audio packet
+// of one of the serial numbers.
+bool HasAudio(cOggSource* source, const std::vector<long>& serials)
+{
+  if (source->Seek(0, SEEK_SET) != 0) return true;
+  cOggReader reader(source, -1);
+  ogg_page page;
+  while (reader.NextPage(&page)) {
+    for (long serial : serials)
+      if (ogg_page_serialno(&page) == int(serial) && BeginsAudio(page)) return true;
+  }
   return false;
 }
 
@@ -321,20 +348,29 @@ cVorbisSetupCheck CheckVorbisSetups(OggVorbis_File* decoder, cOggSource* source)
   if (!decoder->seekable || !decoder->offsets || !decoder->serialnos) return cVorbisSetupCheck::kUnread;
   const long place = source->Tell();
   cVorbisSetupCheck result = cVorbisSetupCheck::kDecodable;
+  // The serial numbers of links whose audio could not be decoded.
+  std::vector<long> setUpOnly;
   for (int link = 0; link < decoder->links && result != cVorbisSetupCheck::kUndecodable; ++link) {
     cVorbisSetupCheck check = cVorbisSetupCheck::kUnread;
     if (source->Seek(decoder->offsets[link], SEEK_SET) == 0) {
-      cPacketReader reader(source, decoder->serialnos[link]);
+      cOggReader reader(source, decoder->serialnos[link]);
       cHeaders headers;
       if (ReadHeaders(&reader, &headers)) check = CheckVorbisHeaders(headers.packets);
-      // A link without audio never decodes with its codebooks, but every
-      // link is set up once the decoder reaches it.
-      if (check == cVorbisSetupCheck::kUndecodable && !HasAudio(&reader))
-        check = cVorbisSetupCheck::kDecodable;
-      if (check == cVorbisSetupCheck::kEndless) check = cVorbisSetupCheck::kUndecodable;
     }
+    if (check == cVorbisSetupCheck::kUndecodable) {
+      setUpOnly.push_back(decoder->serialnos[link]);
+      check = cVorbisSetupCheck::kDecodable;
+    }
+    if (check == cVorbisSetupCheck::kEndless) check = cVorbisSetupCheck::kUndecodable;
     if (check != cVorbisSetupCheck::kDecodable) result = check;
   }
+  // vorbisfile decodes the pages of a serial number with the set-up of a
+  // link of that number wherever they lie: the first such link's as it
+  // reads on, also past a page that begins a stream of that number again,
+  // and the link's that a seek lands in. A link whose audio could not be
+  // decoded is set up only while no page of its number begins audio.
+  if (result != cVorbisSetupCheck::kUndecodable && !setUpOnly.empty() && HasAudio(source, setUpOnly))
+    result = cVorbisSetupCheck::kUndecodable;
   source->Seek(place, SEEK_SET);
   return result;
 }

@@ -11,8 +11,11 @@
 //   its used entries: the set-up never ends;
 // - a codebook of no dimensions with used entries among a type-0 residue's
 //   books: an audio packet divides by its dimensions.
-// Every link is set up once the decoder reaches it; a link without audio
-// packets decodes none.
+// Every link is set up once the decoder reaches it. vorbisfile decodes the
+// pages of a serial number with the set-up of a link of that number
+// wherever the pages lie (a stream joined to another of its number is part
+// of that link), so a link decodes nothing only while no page of its number
+// begins an audio packet.
 #pragma once
 
 #include <ogg/ogg.h>
@@ -39,8 +42,9 @@ enum class cVorbisSetupCheck {
 cVorbisSetupCheck CheckVorbisHeaders(const ogg_packet headers[3]);
 
 // Every link of the open decoder: its header packets are read again from
-// the source, from the link's first byte, and checked, and a link whose
-// audio could not be decoded is looked through for an audio packet.
+// the source, from the link's first byte, and checked, and where a link's
+// audio could not be decoded, every page of the source is looked through
+// for one that begins an audio packet of the link's serial number.
 // kUndecodable when a link's set-up never ends or it has audio that could
 // not be decoded, else kUnread when a link could not be read (or the
 // decoder cannot seek: it keeps no places of links). The source is left at
