@@ -57,6 +57,8 @@ class Holograms : public hud_test::HudTest {
       }
     }
     TYN::DeleteImage(background);
+    // The sign's font goes with the test.
+    if (g_FontPacks.packs.size() > 1) g_FontPacks.packs.resize(1);
     HudTest::TearDown();
   }
 
