@@ -29,9 +29,10 @@ using tyn_test::kWhite;
 using tyn_test::LastError;
 using tyn_test::RGB;
 
+// The window asked for: 640 x 400, which a desktop too small for it shrinks
+// with its aspect kept. Each test starts one virtual unit a pixel of the
+// window it got.
 constexpr int kWidth = 640, kHeight = 400;
-
-RGB Pixel(int x, int y) { return tyn_test::ReadPixel(x, y, kHeight); }
 
 class SpriteEngine : public tyn_test::StartedEngineTest<kWidth, kHeight> {
  protected:
@@ -39,9 +40,10 @@ class SpriteEngine : public tyn_test::StartedEngineTest<kWidth, kHeight> {
   {
     StartedEngineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_EQ(TYN::GetDeviceWidth(), kWidth);
-    ASSERT_EQ(TYN::GetDeviceHeight(), kHeight);
-    TYN::SetVirtualResolution(kWidth, kHeight);
+    const tyn_test::Size window = WindowSize();
+    ASSERT_EQ(TYN::GetDeviceWidth(), window.width);
+    ASSERT_EQ(TYN::GetDeviceHeight(), window.height);
+    TYN::SetVirtualResolution(window.width, window.height);
     TYN::SetClearColor(0, 0, 0);
     TYN::ClearScreen();
   }
@@ -57,11 +59,13 @@ class SpriteEngine : public tyn_test::StartedEngineTest<kWidth, kHeight> {
   }
 };
 
+RGB Pixel(int x, int y) { return tyn_test::ReadPixel(x, y, SpriteEngine::WindowSize().height); }
+
 TEST_F(SpriteEngine, BackSpritesBehindTheSceneFrontSpritesAndLinesAbove)
 {
   // The 3D scene stands in as a green square from (30, 30) to (80, 80).
   TYN::FramePasses().Draw3D = [] {
-    cRenderer::SetScissor(30, kHeight - 80, 50, 50);
+    cRenderer::SetScissor(30, SpriteEngine::WindowSize().height - 80, 50, 50);
     gl.ClearColor(0, 1, 0, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT);
     TYN::RestoreScissor();
@@ -89,7 +93,10 @@ TEST_F(SpriteEngine, SplashShowsAloneForASecondThenGoes)
                                    [](unsigned int ms) { g_sleeps.push_back(ms); }};
   TYN::SetClockSource(&clock);
   TYN::PlatformStartTimer();
-  TYN::FramePasses().BufferSwap = [] { g_shown = Pixel(kWidth / 2, kHeight / 2); };
+  TYN::FramePasses().BufferSwap = [] {
+    const tyn_test::Size window = SpriteEngine::WindowSize();
+    g_shown = Pixel(window.width / 2, window.height / 2);
+  };
 
   // The splash as the start-up makes it, with an image made in memory.
   std::vector<unsigned char> pixels(64 * 32 * 4);
@@ -125,21 +132,28 @@ TEST_F(SpriteEngine, SplashShowsAloneForASecondThenGoes)
 
 TEST_F(SpriteEngine, BarsOfTheirOwnColourAroundTheClearColour)
 {
-  TYN::SetVirtualResolution(100, 100);  // 400 x 400 in the middle of 640 x 400
+  // A square in the middle of the window, as high as it: 400 x 400 in 640 x
+  // 400, with bars of 120 either side. Where the bars share an odd number
+  // of columns, the square's edges fall in the middle of a column, which
+  // goes either way.
+  const tyn_test::Size window = WindowSize();
+  const int w = window.width, h = window.height, bar = (w - h) / 2, odd = (w - h) % 2;
+  ASSERT_GT(bar, 0);
+  TYN::SetVirtualResolution(100, 100);
   TYN::SetClearColor(0, 0, 255);
   TYN::SetBorderColor(255, 0, 0);
   TYN::ClearScreen();
-  EXPECT_EQ(Pixel(0, 200), kRed);
-  EXPECT_EQ(Pixel(119, 0), kRed);
-  EXPECT_EQ(Pixel(120, 0), kBlue);
-  EXPECT_EQ(Pixel(320, 200), kBlue);
-  EXPECT_EQ(Pixel(519, 399), kBlue);
-  EXPECT_EQ(Pixel(520, 399), kRed);
+  EXPECT_EQ(Pixel(0, h / 2), kRed);
+  EXPECT_EQ(Pixel(bar - 1, 0), kRed);
+  EXPECT_EQ(Pixel(bar + odd, 0), kBlue);
+  EXPECT_EQ(Pixel(w / 2, h / 2), kBlue);
+  EXPECT_EQ(Pixel(bar + h - 1, h - 1), kBlue);
+  EXPECT_EQ(Pixel(bar + h + odd, h - 1), kRed);
   // The same colour again: the bars follow the clear colour.
   TYN::SetBorderColor(0, 0, 0);
   TYN::SetClearColor(0, 0, 0);
   TYN::ClearScreen();
-  EXPECT_EQ(Pixel(0, 200), (RGB{0, 0, 0}));
+  EXPECT_EQ(Pixel(0, h / 2), (RGB{0, 0, 0}));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ constexpr double kTan35 = 0.7002075382097097;
 
 using TYN::cCamera;
 
-// The engine in a 640 x 400 window.
+// The engine in a 640 x 400 window, or the largest of its aspect that a
+// smaller desktop holds.
 using CameraEngineTest = tyn_test::StartedEngineTest<640, 400>;
 
 }  // namespace
@@ -32,8 +33,12 @@ TEST_F(CameraEngineTest, CameraOneAtStart)
   EXPECT_EQ(c->GetLocalPosition(), Vector3(0, 10, -20));
   Vector3 f(0, 0, 1);
   f.RotateByQuaternion(c->GetWorldRotation());
-  EXPECT_NEAR(f.y / f.z, -0.5f, 1e-5f);   // looking at the origin
-  EXPECT_FLOAT_EQ(c->GetAspect(), 1.6f);  // the window's 640 x 400
+  EXPECT_NEAR(f.y / f.z, -0.5f, 1e-5f);  // looking at the origin
+  // The window's aspect: 640 x 400's 1.6, or on a desktop too small for
+  // that, the aspect of the size it shrinks to.
+  const tyn_test::Size window = WindowSize();
+  EXPECT_EQ((tyn_test::Size{TYN::GetDeviceWidth(), TYN::GetDeviceHeight()}), window);
+  EXPECT_FLOAT_EQ(c->GetAspect(), float(window.width) / float(window.height));
 }
 
 TEST_F(CameraEngineTest, ScreenFrom3DSpansTheBorders)

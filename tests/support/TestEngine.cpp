@@ -153,6 +153,13 @@ void StopEngine()
   TYN::SetDeviceSize(0, 0);
 }
 
+Size DesktopSize()
+{
+  RECT desktop;
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  return {desktop.right - desktop.left, desktop.bottom - desktop.top};
+}
+
 void CatchMessageBoxes(bool catching) { hooks::SetMessageBoxHook(catching ? CatchBox : nullptr); }
 
 namespace {

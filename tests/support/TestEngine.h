@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DesktopSizes.h"
 #include "support/TestSupport.h"
 
 namespace tyn_test {
@@ -26,11 +27,20 @@ void* GLEntryPoint(const char* name);
 bool StartEngine(int width, int height);
 void StopEngine();
 
+// The desktop's size, which a window that CreateWin makes is shrunk to fit
+// (ShrunkToDesktop).
+Size DesktopSize();
+
 // A fixture whose suite runs in the engine started in a width x height
 // window (skipped without a display). A derived SetUp calls this one first
 // and returns when it was skipped or failed.
 template <int Width, int Height>
 class StartedEngineTest : public ::testing::Test {
+ public:
+  // The window's client size: Width x Height, or on a desktop too small to
+  // hold that, the largest of its aspect that it holds.
+  static Size WindowSize() { return ShrunkToDesktop({Width, Height}, DesktopSize()); }
+
  protected:
   static constexpr int kWidth = Width, kHeight = Height;
   static void SetUpTestSuite()

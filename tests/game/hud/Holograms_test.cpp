@@ -57,6 +57,8 @@ class Holograms : public hud_test::HudTest {
       }
     }
     TYN::DeleteImage(background);
+    // The sign's font goes with the test.
+    if (g_FontPacks.packs.size() > 1) g_FontPacks.packs.resize(1);
     HudTest::TearDown();
   }
 
@@ -197,11 +199,16 @@ class Holograms : public hud_test::HudTest {
     return out;
   }
 
+  // Every second pixel of every second row of the window, a picture of
+  // ScreenWidth() x ScreenHeight().
+  static int ScreenWidth() { return (hud_test::WindowSize().width + 1) / 2; }
+  static int ScreenHeight() { return (hud_test::WindowSize().height + 1) / 2; }
   static std::vector<RGB> Screen()
   {
+    const tyn_test::Size window = hud_test::WindowSize();
     std::vector<RGB> out;
-    for (int y = 0; y < hud_test::kHeight; y += 2) {
-      for (int x = 0; x < hud_test::kWidth; x += 2) out.push_back(hud_test::Pixel(x, y));
+    for (int y = 0; y < window.height; y += 2) {
+      for (int x = 0; x < window.width; x += 2) out.push_back(hud_test::WindowPixel(x, y));
     }
     return out;
   }
@@ -271,12 +278,12 @@ TEST_F(Holograms, AStationsSignShowsItsNameReadableFromBothSides)
   for (const View& view : kViews) {
     SCOPED_TRACE(view.side);
     RenderFrom(view);
-    const Reading seen = Read(Screen(), hud_test::kWidth / 2, hud_test::kHeight / 2);
+    const Reading seen = Read(Screen(), ScreenWidth(), ScreenHeight());
     if (const char* look = std::getenv("HOLO_LOOK")) {
+      const tyn_test::Size window = hud_test::WindowSize();
       unsigned char* data = nullptr;
-      cRenderer::ReadScreenPixels(&data, 0, 0, hud_test::kWidth, hud_test::kHeight);
-      WritePNGFile((std::string(look) + "/" + view.side + ".png").c_str(), hud_test::kWidth,
-                   hud_test::kHeight, data);
+      cRenderer::ReadScreenPixels(&data, 0, 0, window.width, window.height);
+      WritePNGFile((std::string(look) + "/" + view.side + ".png").c_str(), window.width, window.height, data);
       delete[] data;
     }
     EXPECT_GT(seen.red, 20);
@@ -301,9 +308,10 @@ TEST_F(Holograms, TheSignIsUprightAsItIsAttached)
     SCOPED_TRACE(view.side);
     RenderFrom(view);
     int minX = 9999, maxX = -1, minY = 9999, maxY = -1, redX = -1, redY = -1, whiteX = -1;
-    for (int y = 0; y < hud_test::kHeight; ++y) {
-      for (int x = 0; x < hud_test::kWidth; ++x) {
-        const RGB p = hud_test::Pixel(x, y);
+    const tyn_test::Size window = hud_test::WindowSize();
+    for (int y = 0; y < window.height; ++y) {
+      for (int x = 0; x < window.width; ++x) {
+        const RGB p = hud_test::WindowPixel(x, y);
         if (p[0] + p[1] + p[2] > 60) {
           minX = std::min(minX, x), maxX = std::max(maxX, x);
           minY = std::min(minY, y), maxY = std::max(maxY, y);

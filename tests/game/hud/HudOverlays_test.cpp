@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -99,7 +100,9 @@ TEST_F(HudOverlays, AHiddenRadarDrawsNothingButKeepsTheStatus)
   EXPECT_EQ(lines, 0u);
 }
 
-// The ball's centre is at (350, 600) for a bottom at 720.
+// The ball's centre is at (350, 600) for a bottom at 720. The ring of
+// radius 3 crosses the ball's middle row as many whole pixels either side of
+// its centre pixel as its radius holds: 3 with one unit a pixel.
 TEST_F(HudOverlays, TheCompassShowsATargetBehindAsARingAtTheCentre)
 {
   TargetCompass& compass = g_Game.compass;
@@ -109,8 +112,13 @@ TEST_F(HudOverlays, TheCompassShowsATargetBehindAsARingAtTheCentre)
   EXPECT_FLOAT_EQ(compass.x, 350);
   EXPECT_FLOAT_EQ(compass.y, 600);
   const RGB dark = {32, 16, 16}, dot = {160, 160, 160};
+  const tyn_test::Area viewport = hud_test::Viewport();
+  const int centreX = viewport.x + int(std::lround(350 / hud_test::UnitsPerPixelX()));
+  const int centreY = viewport.y + int(std::lround(600 / hud_test::UnitsPerPixelY()));
+  const int rim = int(3 / hud_test::UnitsPerPixelX());
+  ASSERT_GE(rim, 1) << "a ring within the centre pixel";
   EXPECT_EQ(Pixel(350, 600), dark);
-  EXPECT_EQ(Pixel(353, 600), dark);
+  EXPECT_EQ(hud_test::WindowPixel(centreX + rim, centreY), dark);
 
   const uint32_t behind = MakeObject(0, 0, -50);
   TYN::SetObjectVisible(behind, 0);
@@ -118,8 +126,8 @@ TEST_F(HudOverlays, TheCompassShowsATargetBehindAsARingAtTheCentre)
   EXPECT_FALSE(compass.Draw(0, 0, behind));
   TYN::Render();
   EXPECT_EQ(Pixel(350, 600), dark);
-  EXPECT_EQ(Pixel(353, 600), dot);
-  EXPECT_EQ(Pixel(347, 600), dot);
+  EXPECT_EQ(hud_test::WindowPixel(centreX + rim, centreY), dot);
+  EXPECT_EQ(hud_test::WindowPixel(centreX - rim, centreY), dot);
 }
 
 TEST_F(HudOverlays, TheChaseViewBoxesTheTargetOnScreen)
@@ -135,7 +143,9 @@ TEST_F(HudOverlays, TheChaseViewBoxesTheTargetOnScreen)
   const float sx = TYN::GetScreenXFrom3D(0, 0, 20), sy = TYN::GetScreenYFrom3D(0, 0, 20);
   const std::vector<std::array<float, 4>> box = LinesIn(TYN::MakeColor(128, 128, 128));
   ASSERT_EQ(box.size(), 4u);
-  // Each side 3 from the point, snapped to the pixel grid.
+  // Each side 3 from the point, snapped to the pixel grid: within a pixel
+  // and a half of the window's (a line's end reaches half a pixel past the
+  // centre of the pixel it snapped to).
   float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
   for (const std::array<float, 4>& line : box) {
     left = std::min({left, line[0], line[2]});
@@ -143,10 +153,11 @@ TEST_F(HudOverlays, TheChaseViewBoxesTheTargetOnScreen)
     top = std::min({top, line[1], line[3]});
     bottom = std::max({bottom, line[1], line[3]});
   }
-  EXPECT_NEAR(left, sx - 3, 1.5);
-  EXPECT_NEAR(right, sx + 3, 1.5);
-  EXPECT_NEAR(top, sy - 3, 1.5);
-  EXPECT_NEAR(bottom, sy + 3, 1.5);
+  const float across = 1.5f * hud_test::UnitsPerPixelX(), down = 1.5f * hud_test::UnitsPerPixelY();
+  EXPECT_NEAR(left, sx - 3, across);
+  EXPECT_NEAR(right, sx + 3, across);
+  EXPECT_NEAR(top, sy - 3, down);
+  EXPECT_NEAR(bottom, sy + 3, down);
 
   // A destroyed target gets no box.
   TYN::ClearQueuedLines();

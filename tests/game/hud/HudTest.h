@@ -1,7 +1,10 @@
 // The HUD tests' fixture: the engine started on the game's 960 x 720
-// window, one virtual unit per pixel (so the bottom of the screen is at
-// 720), the game's objects fresh, and a small font pack made in memory as
-// font 0.
+// window, or on a desktop too small for that the largest window of its
+// aspect that the desktop holds, with a virtual area of 960 x 720 over it
+// (so the bottom of the screen is at 720, and one virtual unit is one pixel
+// of a whole-size window), the game's objects fresh, and a small font pack
+// made in memory as font 0. Drawn frames are read in pixels of the window
+// the engine got.
 //
 // The pack measures its glyphs at a reference size of 64. Every code from
 // 33 ('!') to 122 ('z') has a glyph: each advances 32 (half the text size)
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,14 +73,35 @@ inline SpriteState ReadSprite(int32_t id)
 
 inline bool SpriteExists(int32_t id) { return TYN::GetSpriteExists(uint32_t(id)) == 1; }
 
-// The back buffer's pixel at (x, y) from the top left.
-inline RGB Pixel(int x, int y)
+// The window's client size as the engine was given it for the asked 960 x
+// 720: that, or on a smaller desktop the size it shrinks to.
+inline tyn_test::Size WindowSize() { return tyn_test::StartedEngineTest<kWidth, kHeight>::WindowSize(); }
+
+// Where the 960 x 720 virtual area lies in the window, and how many virtual
+// units one of its pixels takes across and down: 1 in a whole-size window.
+inline tyn_test::Area Viewport() { return tyn_test::Letterboxed4x3(WindowSize()); }
+inline float UnitsPerPixelX() { return float(kWidth) / float(Viewport().width); }
+inline float UnitsPerPixelY() { return float(kHeight) / float(Viewport().height); }
+
+// The window's pixel in column x and row y from its top left, in the back
+// buffer.
+inline RGB WindowPixel(int x, int y)
 {
   unsigned char* data = nullptr;
-  cRenderer::ReadScreenPixels(&data, x, kHeight - 1 - y, 1, 1);
+  cRenderer::ReadScreenPixels(&data, x, TYN::GetDeviceHeight() - 1 - y, 1, 1);
   RGB rgb = {data[0], data[1], data[2]};
   delete[] data;
   return rgb;
+}
+
+// The window's pixel at the point (x, y) of the virtual area, as the 2D
+// lines and boxes place a point: in the pixel that its place in pixels
+// rounds to (with one unit a pixel, the pixel at (x, y)).
+inline RGB Pixel(float x, float y)
+{
+  const tyn_test::Area viewport = Viewport();
+  return WindowPixel(viewport.x + int(std::lround(x / UnitsPerPixelX())),
+                     viewport.y + int(std::lround(y / UnitsPerPixelY())));
 }
 
 // An image of width x height (each below 256) under the registry's next
@@ -137,6 +162,8 @@ class HudTest : public tyn_test::StartedEngineTest<kWidth, kHeight> {
   {
     StartedEngineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    const tyn_test::Size window = WindowSize();
+    ASSERT_EQ((tyn_test::Size{TYN::GetDeviceWidth(), TYN::GetDeviceHeight()}), window);
     TYN::SetVirtualResolution(kWidth, kHeight);
     TYN::SetClearColor(0, 0, 0);
     g_Game = Game();

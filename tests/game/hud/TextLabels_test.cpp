@@ -4,6 +4,8 @@
 // and the decoding of stored texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,6 @@
 
 namespace {
 
-using hud_test::Pixel;
 using hud_test::ReadSprite;
 using hud_test::RGB;
 using hud_test::SpriteExists;
@@ -243,29 +244,63 @@ TEST_F(TextLabels, GlyphsTakeTheElementColourAndStartWithNoRecordedAlpha)
 }
 
 // The drawn frame: a half-wide glyph shows the white middle of its image, a
-// full-wide one the whole image from red to blue.
+// full-wide one the whole image from red to blue. Each pixel of the window
+// shows what lies at its centre, read across a row through both glyphs and
+// down a column through 'A' (a pixel whose centre falls on an edge may show
+// either side).
 TEST_F(TextLabels, NarrowGlyphsShowTheCentreStripOfTheirImage)
 {
   Lay("A M", 100, 100, 0, false, 100, 100);
-  // 'A' covers 100 to 109 with the image's middle columns; 'M' covers 113
-  // to 132 with all eight, 2.5 pixels each.
   TYN::ClearScreen();
   TYN::Render();
   const RGB white = {255, 255, 255}, red = {255, 0, 0}, blue = {0, 0, 255}, black = {0, 0, 0};
-  struct Case {
-    int x, y;
+  // What the frame shows from one place to the next along a line, in
+  // virtual units; black elsewhere.
+  struct Span {
+    float from, to;
     RGB colour;
   };
-  const Case cases[] = {
-      {99, 110, black},  {100, 110, white}, {109, 110, white}, {110, 110, black},
-      {112, 110, black}, {113, 110, red},   {117, 110, red},   {118, 110, white},
-      {127, 110, white}, {128, 110, blue},  {132, 110, blue},  {133, 110, black},
-      {104, 99, black},  {104, 100, white}, {104, 119, white}, {104, 120, black},
+  // 'A' covers 100 to 110 with the image's middle columns; 'M' covers 113
+  // to 133 with all eight, 2.5 units each. Both cover 100 to 120 down.
+  const std::vector<Span> across = {{100, 110, white}, {113, 118, red}, {118, 128, white}, {128, 133, blue}};
+  const std::vector<Span> down = {{100, 120, white}};
+  const tyn_test::Area viewport = hud_test::Viewport();
+  const float unitsX = hud_test::UnitsPerPixelX(), unitsY = hud_test::UnitsPerPixelY();
+  // Each pixel along a line whose centre lies from `from` to `to` units from
+  // the virtual area's edge (`offset` pixels into the window) against the
+  // colour there, but for those within a hundredth of a unit of an edge;
+  // the colours that were read.
+  auto readAlong = [&](const std::vector<Span>& spans, int offset, float units, float from, float to,
+                       auto pixel) {
+    std::vector<RGB> read;
+    for (int i = offset + int(from / units); (float(i - offset) + 0.5f) * units < to; ++i) {
+      const float at = (float(i - offset) + 0.5f) * units;
+      RGB colour = black;
+      bool onAnEdge = false;
+      for (const Span& span : spans) {
+        onAnEdge = onAnEdge || std::fabs(at - span.from) < 0.01f || std::fabs(at - span.to) < 0.01f;
+        if (at > span.from && at < span.to) colour = span.colour;
+      }
+      if (onAnEdge) continue;
+      EXPECT_EQ(pixel(i), colour) << "pixel " << i << " at " << at;
+      read.push_back(colour);
+    }
+    return read;
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "pixel " << c.x << ", " << c.y);
-    EXPECT_EQ(Pixel(c.x, c.y), c.colour);
-  }
+  // The row of pixels under the point 110.5 down, through both glyphs, and
+  // the column under 104.5 across, through 'A'.
+  const int row = viewport.y + int(110.5f / unitsY), column = viewport.x + int(104.5f / unitsX);
+  const std::vector<RGB> seenAcross =
+      readAlong(across, viewport.x, unitsX, 95, 138, [&](int x) { return hud_test::WindowPixel(x, row); });
+  const std::vector<RGB> seenDown =
+      readAlong(down, viewport.y, unitsY, 95, 125, [&](int y) { return hud_test::WindowPixel(column, y); });
+  // Each span and the black beside it had a pixel read, in a small window
+  // too.
+  auto seen = [](const std::vector<RGB>& read, const RGB& colour) {
+    return std::count(read.begin(), read.end(), colour);
+  };
+  for (const RGB& colour : {white, red, blue, black}) EXPECT_GT(seen(seenAcross, colour), 0);
+  for (const RGB& colour : {white, black}) EXPECT_GT(seen(seenDown, colour), 0);
 }
 
 TEST_F(TextLabels, ImageElementsTakeTheirImageOnceAndKeepTheirSprite)

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -292,6 +293,13 @@ TEST_F(StandInWindow, ChangesAreToldInsideTheCallThatMakesThem)
   POINT corner = {0, 0};
   ASSERT_TRUE(ScreenToClient(window, &corner));
   const int insetX = -corner.x - left, insetY = -corner.y - top;  // client corner inside the frame
+  // A new size larger than the window's 320 x 200, 400 x 250 where the
+  // screen's tracking limits let a framed window take it, else as large as
+  // they let it be.
+  const int newW = std::min(400, GetSystemMetrics(SM_CXMAXTRACK) - frameW);
+  const int newH = std::min(250, GetSystemMetrics(SM_CYMAXTRACK) - frameH);
+  ASSERT_TRUE(newW > 320 || newH > 200)
+      << "a screen whose tracking limits hold no framed window above 320 x 200";
   struct Told {
     UINT message;
     LPARAM lParam;  // of WM_MOVE and WM_SIZE
@@ -305,10 +313,10 @@ TEST_F(StandInWindow, ChangesAreToldInsideTheCallThatMakesThem)
       {"a new size",
        0,
        0,
-       400 + frameW,
-       250 + frameH,
+       newW + frameW,
+       newH + frameH,
        SWP_NOMOVE | SWP_NOZORDER,
-       {{changing, 0}, {changed, 0}, {WM_SIZE, MAKELPARAM(400, 250)}}},
+       {{changing, 0}, {changed, 0}, {WM_SIZE, MAKELPARAM(newW, newH)}}},
       {"a new place",
        left + 20,
        top + 10,
@@ -319,8 +327,8 @@ TEST_F(StandInWindow, ChangesAreToldInsideTheCallThatMakesThem)
       {"the same place and size",
        left + 20,
        top + 10,
-       400 + frameW,
-       250 + frameH,
+       newW + frameW,
+       newH + frameH,
        SWP_NOZORDER,
        {{changing, 0}}},
       {"only the order, without the question before",

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "support/TestSupport.h"
@@ -185,7 +186,17 @@ TEST(WinapiWindow, PlacesAndSizesAreHeldToWhatWindowRectanglesTake)
        SWP_NOSIZE,
        {32767, -32768, 33067, -32568},
        false},
-      {"a framed window 65536 wide", framed, 0, 0, 65536, 300, SWP_NOMOVE, {10, 20, 10 + maxW, 320}, false},
+      // Held to the tracking limit's width, and its height too on a screen
+      // that holds no 300 down.
+      {"a framed window 65536 wide",
+       framed,
+       0,
+       0,
+       65536,
+       300,
+       SWP_NOMOVE,
+       {10, 20, 10 + maxW, 20 + std::min<LONG>(300, maxH)},
+       false},
       {"a framed window of the largest size",
        framed,
        0,
