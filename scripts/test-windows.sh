@@ -13,6 +13,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/build/windows
+# Wine keeps a Windows file name in a Linux one in the locale's character
+# set: in the POSIX locale that a new login may have, a name with an accented
+# letter cannot be made at all, where Windows' file names are Unicode.
+if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then export LC_ALL=C.UTF-8; fi
 
 wine_program()
 {
