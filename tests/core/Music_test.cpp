@@ -508,11 +508,14 @@ TEST_F(Music, ASeekIsHeardAtOnce)
     float start, end, to;
     std::vector<Range> heard;  // after the first ten frames
     int plays;
+    bool loopTimesAfter = false;  // the loop times are set after the seek, not before the play
   } cases[] = {
       {"to one second", Long(), 0, 0, 0, 1.0f, {{44100, L}}, 1},
       {"back to the start", Long(), 0, 0, 0, -3, {{0, L}}, 1},
       {"past the end", Long(), 0, 0, 0, 5, {}, 1},
       {"past the loop end", Long(), 2, 0.25f, 0.5f, 1.0f, {{11025, 22050}}, 2},
+      // The pass that the seek began ends at the loop end set after it.
+      {"past a loop end set after the seek", Long(), 2, 0.25f, 0.5f, 1.0f, {{11025, 22050}}, 2, true},
       // Its holes follow sample 39488.
       {"to just before a run of holes", RunOfHoles(), 0, 0, 0, 0.85f, {{37485, H}}, 1},
       // The stream's clock counts from 1,000,000: where vorbisfile's own
@@ -523,10 +526,11 @@ TEST_F(Music, ASeekIsHeardAtOnce)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     cMusicOGG* music = Open(c.stream);
-    music->SetLoopTimes(c.start, c.end);
+    if (!c.loopTimesAfter) music->SetLoopTimes(c.start, c.end);
     music->Play(c.loop);
     std::vector<float> out = Frames(10);
     music->Seek(c.to);
+    if (c.loopTimesAfter) music->SetLoopTimes(c.start, c.end);
     std::vector<float> rest = FramesFor(c.stream.Frames());
     out.insert(out.end(), rest.begin(), rest.end());
     std::vector<Range> ranges = {{0, early}};

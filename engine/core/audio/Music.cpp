@@ -344,6 +344,9 @@ void cMusicOGG::SetLoopTimes(float start, float end)
   const float duration = GetDuration();
   m_fLoopStart = PositionAt(start, duration);
   m_fLoopEnd = end < duration ? PositionAt(end, duration) : 0;
+  // A pass that has decoded nothing yet still begins at the decoder's place,
+  // and owes samples by its new end.
+  if (!m_bPassDecoded) BeginPass();
 }
 
 void cMusicOGG::Seek(float seconds)
