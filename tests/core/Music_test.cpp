@@ -508,11 +508,14 @@ TEST_F(Music, ASeekIsHeardAtOnce)
     float start, end, to;
     std::vector<Range> heard;  // after the first ten frames
     int plays;
+    bool loopTimesAfter = false;  // the loop times are set after the seek, not before the play
   } cases[] = {
       {"to one second", Long(), 0, 0, 0, 1.0f, {{44100, L}}, 1},
       {"back to the start", Long(), 0, 0, 0, -3, {{0, L}}, 1},
       {"past the end", Long(), 0, 0, 0, 5, {}, 1},
       {"past the loop end", Long(), 2, 0.25f, 0.5f, 1.0f, {{11025, 22050}}, 2},
+      // The pass that the seek began ends at the loop end set after it.
+      {"past a loop end set after the seek", Long(), 2, 0.25f, 0.5f, 1.0f, {{11025, 22050}}, 2, true},
       // Its holes follow sample 39488.
       {"to just before a run of holes", RunOfHoles(), 0, 0, 0, 0.85f, {{37485, H}}, 1},
       // The stream's clock counts from 1,000,000: where vorbisfile's own
@@ -523,10 +526,11 @@ TEST_F(Music, ASeekIsHeardAtOnce)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     cMusicOGG* music = Open(c.stream);
-    music->SetLoopTimes(c.start, c.end);
+    if (!c.loopTimesAfter) music->SetLoopTimes(c.start, c.end);
     music->Play(c.loop);
     std::vector<float> out = Frames(10);
     music->Seek(c.to);
+    if (c.loopTimesAfter) music->SetLoopTimes(c.start, c.end);
     std::vector<float> rest = FramesFor(c.stream.Frames());
     out.insert(out.end(), rest.begin(), rest.end());
     std::vector<Range> ranges = {{0, early}};
@@ -955,35 +959,59 @@ TEST_F(Music, ARewindToTheStartPlaysTheStreamsFirstSamples)
   }
 }
 
-// A stream of 384 frames whose every seek by time or sample fails: the
-// decoder then has no sample position, and its time was read from before
-// its list of streams (Valgrind and AddressSanitizer show such a read). A
+// Streams of 384 frames whose seeks fail: one whose every seek by time or
+// sample fails, after which the decoder has no sample position and its time
+// was read from before its list of streams (Valgrind and AddressSanitizer
+// show such a read); one whose page seek breaks the decoder's packets. A
 // failed seek sets the stream back to its first byte, and the position is
 // the music's own: a play again, a stop, a seek and the passes of a loop
 // all begin at the start.
 TEST_F(Music, AStreamWhoseSeeksFailGoesBackToItsStart)
 {
-  const Bytes file = FuzzRegression("damaged_stream_failed_seek.ogg");
-  ASSERT_EQ(file.size(), 4857u);
-  cMusicOGG* music = cMusicOGG::OpenData(file.data(), unsigned(file.size()));
-  ASSERT_NE(music, nullptr);
-  ASSERT_EQ(music->m_iTotalSamples, 384);
-  music->Play(0);
-  music->Play(0);
-  EXPECT_EQ(music->GetPosition(), 0.0f);
-  FramesFor(384);
-  EXPECT_FALSE(music->IsPlaying());
-  music->Seek(0.005f);
-  EXPECT_EQ(music->GetPosition(), 0.0f);
-  music->SetLoopTimes(0.004f, 0);
-  music->Play(3);
-  std::vector<float> out = FramesFor(3 * 384);
-  EXPECT_LE(HeardFrames(out), 3u * 384u);
-  EXPECT_FALSE(music->IsPlaying());
-  EXPECT_EQ(music->GetPlays(), 3);
-  EXPECT_EQ(music->GetPosition(), 0.0f);
-  EXPECT_TRUE(TakeReports().empty());
-  delete music;
+  struct Case {
+    const char* name;
+    const char* file;
+    std::size_t bytes;
+    float seek, loopStart;
+  } cases[] = {
+      {"a stream whose seeks fail", "damaged_stream_failed_seek.ogg", 4857, 0.005f, 0.004f},
+      // A first link of headers alone, whose headers come again among the
+      // pages of the second, and junk: vorbisfile's page seek to a place on
+      // the second link's only audio page takes in a page that it read
+      // before and whose bytes its reads have moved since, and the read
+      // after it wrote over the heap.
+      {"a page seek that breaks the decoder's packets", "page_seek_takes_in_a_moved_page.ogg", 13632, 0.002f,
+       0.002f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes file = FuzzRegression(c.file);
+    ASSERT_EQ(file.size(), c.bytes);
+    cMusicOGG* music = cMusicOGG::OpenData(file.data(), unsigned(file.size()));
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(music->m_iTotalSamples, 384);
+    music->Play(0);
+    music->Play(0);
+    EXPECT_EQ(music->GetPosition(), 0.0f);
+    const std::vector<float> fresh = FramesFor(384);
+    EXPECT_FALSE(music->IsPlaying());
+    music->Seek(c.seek);
+    EXPECT_EQ(music->GetPosition(), 0.0f);
+    // A seek while it plays goes back to the start too.
+    music->Play(0);
+    music->Seek(c.seek);
+    EXPECT_EQ(music->GetPosition(), 0.0f);
+    EXPECT_TRUE(SameFrames(FramesFor(384), fresh));
+    music->SetLoopTimes(c.loopStart, 0);
+    music->Play(3);
+    std::vector<float> out = FramesFor(3 * 384);
+    EXPECT_LE(HeardFrames(out), 3u * 384u);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(music->GetPlays(), 3);
+    EXPECT_EQ(music->GetPosition(), 0.0f);
+    EXPECT_TRUE(TakeReports().empty());
+    delete music;
+  }
 }
 
 TEST_F(Music, AFailedSubmissionStopsTheMusic)

@@ -86,6 +86,21 @@ std::int64_t DropFrames(OggVorbis_File* decoder, std::int64_t frames)
   return dropped;
 }
 
+// Whether the decoder's packets are whole: the bytes it holds past those it
+// has handed out are the bytes its segments count. vorbisfile 1.3.7's page
+// seek, where its bisection leaves it no page before the sample in a stream
+// of junk or of pages out of their place, takes in a page that it read
+// earlier, whose bytes the reads since have moved: its segments then count
+// more or fewer bytes than it holds, and the next page taken in moves its
+// bytes by a negative count, writing over the heap.
+bool PacketsWhole(const ogg_stream_state& stream)
+{
+  if (stream.body_returned > stream.body_fill || stream.lacing_returned > stream.lacing_fill) return false;
+  long counted = 0;
+  for (long i = stream.lacing_returned; i < stream.lacing_fill; ++i) counted += stream.lacing_vals[i] & 0xff;
+  return counted == stream.body_fill - stream.body_returned;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- cOggSource
@@ -344,6 +359,9 @@ void cMusicOGG::SetLoopTimes(float start, float end)
   const float duration = GetDuration();
   m_fLoopStart = PositionAt(start, duration);
   m_fLoopEnd = end < duration ? PositionAt(end, duration) : 0;
+  // A pass that has decoded nothing yet still begins at the decoder's place,
+  // and owes samples by its new end.
+  if (!m_bPassDecoded) BeginPass();
 }
 
 void cMusicOGG::Seek(float seconds)
@@ -467,13 +485,14 @@ void cMusicOGG::DeleteAll()
 // that lands after the sample stays where it landed, inside the stream: the
 // place kept is where the decoder is. One whose stream ends before the
 // sample has landed where the stream's granule positions are wrong, and
-// fails as any failed seek does.
+// fails as any failed seek does, as does one that leaves the decoder's
+// packets broken (PacketsWhole).
 bool cMusicOGG::SeekSample(OggVorbis_File* decoder, std::int64_t totalSamples, std::int64_t sample,
                            std::int64_t* at)
 {
   *at = 0;
   if (totalSamples > 0 && sample == 0 && ov_raw_seek(decoder, 0) == 0) return true;
-  if (totalSamples > 0 && sample > 0 && ov_pcm_seek_page(decoder, sample) == 0) {
+  if (totalSamples > 0 && sample > 0 && ov_pcm_seek_page(decoder, sample) == 0 && PacketsWhole(decoder->os)) {
     const std::int64_t landed = ov_pcm_tell(decoder);
     if (landed >= sample && landed <= totalSamples) {
       *at = landed;

@@ -151,7 +151,9 @@ class Holograms : public hud_test::HudTest {
 
   // The glyphs' colours, in the image and as the hologram shader draws them
   // (dimmed by its scan lines and flicker, with a touch of blue and green).
-  static bool Red(const RGB& p) { return p[0] > 90 && p[1] < 40 && p[2] < 40; }
+  // A column of red one or two pixels wide, in a window smaller than the
+  // whole size, shows no more than 90 of red.
+  static bool Red(const RGB& p) { return p[0] > 60 && p[1] < 40 && p[2] < 40; }
   static bool Yellow(const RGB& p) { return p[0] > 90 && p[1] > 110 && p[2] < 40; }
   static bool White(const RGB& p) { return p[0] > 90 && p[1] > 110 && p[2] > 110; }
 
@@ -286,8 +288,12 @@ TEST_F(Holograms, AStationsSignShowsItsNameReadableFromBothSides)
       WritePNGFile((std::string(look) + "/" + view.side + ".png").c_str(), window.width, window.height, data);
       delete[] data;
     }
-    EXPECT_GT(seen.red, 20);
-    EXPECT_GT(seen.yellow, 20);
+    // More than 20 of each read in a window of the whole size, and as many
+    // for its area in a smaller one.
+    const tyn_test::Size window = hud_test::WindowSize();
+    const int least = 20 * window.width * window.height / (hud_test::kWidth * hud_test::kHeight);
+    EXPECT_GT(seen.red, least);
+    EXPECT_GT(seen.yellow, least);
     EXPECT_TRUE(seen.redFirst);
   }
 }

@@ -100,14 +100,16 @@ TEST(WinapiWindow, FramedWindowsKeepWithinTheTrackingLimits)
   ASSERT_GT(minimum.cx, 0);
   ASSERT_GT(maximum.cx, GetSystemMetrics(SM_CXSCREEN) - 1);
   const SIZE thickFrame = FrameSize(WS_POPUP | WS_THICKFRAME, WS_EX_WINDOWEDGE);
+  // Larger than the tracking limits, which lie a frame beyond the screen.
+  const SIZE huge = {std::max<LONG>(3000, maximum.cx + 1000), std::max<LONG>(3000, maximum.cy + 1000)};
   struct Case {
     const char* name;
     DWORD style;
-    SIZE made, small, large;  // after creation at 50 x 5, then sized to 10 x 10 and 3000 x 3000
+    SIZE made, small, large;  // after creation at 50 x 5, then sized to 10 x 10 and to huge
   };
   const Case cases[] = {
       {"overlapped", WS_OVERLAPPEDWINDOW, minimum, minimum, maximum},
-      {"popup", WS_POPUP, {50, 5}, {10, 10}, {3000, 3000}},
+      {"popup", WS_POPUP, {50, 5}, {10, 10}, huge},
       {"sizing popup",
        WS_POPUP | WS_THICKFRAME,
        {50, thickFrame.cy},
@@ -124,7 +126,7 @@ TEST(WinapiWindow, FramedWindowsKeepWithinTheTrackingLimits)
     got = WindowSize(window);
     EXPECT_EQ(got.cx, c.small.cx) << c.name;
     EXPECT_EQ(got.cy, c.small.cy) << c.name;
-    SetWindowPos(window, nullptr, 0, 0, 3000, 3000, SWP_NOZORDER | SWP_NOMOVE);
+    SetWindowPos(window, nullptr, 0, 0, huge.cx, huge.cy, SWP_NOZORDER | SWP_NOMOVE);
     got = WindowSize(window);
     EXPECT_EQ(got.cx, c.large.cx) << c.name;
     EXPECT_EQ(got.cy, c.large.cy) << c.name;
