@@ -11,8 +11,10 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -207,14 +209,28 @@ bool WindowManagerRuns(Display* display)
   return XGetSelectionOwner(display, XInternAtom(display, "WM_S0", False)) != None;
 }
 
-TEST(StandInBoxOwner, TheBoxIsADialogOfItsWindowWheneverTheWindowShows)
+// The display without a window manager, from a connection of the test's own.
+class StandInBoxOwner : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    TYN_REQUIRE_DISPLAY();
+    connection_.reset(XOpenDisplay(nullptr));
+    display = connection_.get();
+    ASSERT_NE(display, nullptr);
+    if (WindowManagerRuns(display))
+      GTEST_SKIP() << "a window manager runs on this display, which would carry out the minimise, and whose "
+                      "frames hide the boxes' names from the search";
+  }
+
+  Display* display = nullptr;
+
+ private:
+  std::unique_ptr<Display, int (*)(Display*)> connection_{nullptr, XCloseDisplay};
+};
+
+TEST_F(StandInBoxOwner, TheBoxIsADialogOfItsWindowWheneverTheWindowShows)
 {
-  TYN_REQUIRE_DISPLAY();
-  const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
-  Display* display = connection.get();
-  ASSERT_NE(display, nullptr);
-  if (WindowManagerRuns(display))
-    GTEST_SKIP() << "a window manager runs on this display, which would carry out the minimise";
   enum Step { kMinimise, kShow, kShowByPlace, kHide };
   const struct Case {
     const char* name;
@@ -270,6 +286,74 @@ TEST(StandInBoxOwner, TheBoxIsADialogOfItsWindowWheneverTheWindowShows)
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
+}
+
+// The thread that follows the box's window, held in the middle of its work
+// while the test asks.
+std::atomic<bool> g_holdWatch{false};
+std::atomic<bool> g_watchHeld{false};
+void HoldWatch()
+{
+  g_watchHeld = true;
+  while (g_holdWatch) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// SDL starts the box's process with a fork while the thread that follows the
+// box's window runs; a fork in the middle of that thread's start or work
+// would give the box a lock held for ever (under AddressSanitizer the box
+// hung in its first allocation). The box's process starts once the watch
+// has finished its first round of work, and a fork of the program while the
+// watch is at work waits until the watch has finished its round.
+TEST_F(StandInBoxOwner, TheProgramForksOnlyBetweenTheWatchsRoundsOfWork)
+{
+  BoxesShow boxes;
+  const std::string title = "Box owner " + std::to_string(getpid()) + ".held";
+  const std::wstring wide(title.begin(), title.end());
+  tyn_test::OwnedWindow window(
+      tyn_test::MakeTestWindow(L"STANDINBOXOWNER", wide.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300));
+  ASSERT_NE(window.handle, nullptr);
+  standin::WaitForDisplay();
+  const std::string caption = title + " box";
+  g_watchHeld = false;
+  g_holdWatch = true;
+  standin::SetBoxWatchHook(HoldWatch);
+  bool held = false, forkedWhileHeld = true, upWhileHeld = true, found = false;
+  std::thread person([&] {
+    Display* display = XOpenDisplay(nullptr);
+    held = tyn_test::WaitUntil([] { return g_watchHeld.load(); });
+    std::atomic<bool> forked{false};
+    std::thread forker([&] {
+      const pid_t child = fork();
+      if (child == 0) _exit(0);
+      if (child > 0) waitpid(child, nullptr, 0);
+      forked = true;
+    });
+    if (held && display) {
+      forkedWhileHeld = upWhileHeld = false;
+      Within(std::chrono::seconds(2), [&] {
+        forkedWhileHeld = forkedWhileHeld || forked;
+        upWhileHeld = upWhileHeld || Find(display, caption) != None;
+        return forkedWhileHeld && upWhileHeld;
+      });
+    }
+    g_holdWatch = false;
+    forker.join();
+    ::Window box = None;
+    found = display && tyn_test::WaitUntil([&] { return (box = Find(display, caption)) != None; });
+    if (found) PressReturn(display, box);
+    if (display) XCloseDisplay(display);
+    if (!found) EndChildProcesses();
+  });
+  EXPECT_EQ(MessageBoxA(window.handle, "The box's text", caption.c_str(), MB_TOPMOST | MB_SETFOREGROUND),
+            IDOK);
+  person.join();
+  standin::SetBoxWatchHook(nullptr);
+  EXPECT_TRUE(held) << "the watch did not begin its work";
+  EXPECT_FALSE(upWhileHeld) << "the box came up before the watch had finished its first round";
+  EXPECT_FALSE(forkedWhileHeld) << "the program forked in the middle of the watch's work";
+  EXPECT_TRUE(found) << "no box came up";
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
 }  // namespace

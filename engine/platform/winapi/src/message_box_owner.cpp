@@ -15,19 +15,39 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "message_box_owner_internal.h"
+#include "standin/testing.h"
 #include "window_internal.h"
 
 namespace {
+
+// SDL shows the box from a child process, which it forks while the watch
+// runs. The child holds the forking thread alone: a lock that the watch's
+// thread held at the fork (a sanitizer's allocator, which a thread's start
+// uses too, the display errors') stays held there for ever, and the box
+// hangs at its first use of it. The box opens once the watch's thread has
+// started and finished its first round of work; after that the watch works
+// only while it holds g_working, which a fork takes first, so that the
+// process forks while the watch waits for the display, holding nothing.
+pthread_mutex_t g_working = PTHREAD_MUTEX_INITIALIZER;
+void TakeWorking() { pthread_mutex_lock(&g_working); }
+void GiveWorking() { pthread_mutex_unlock(&g_working); }
+std::once_flag g_forkOrder;
+
+std::atomic<standin::BoxWatchHook> g_watchHook{nullptr};
 
 // ICCCM's WM_STATE value of a minimised window.
 constexpr unsigned long kIconicState = 3;
@@ -111,6 +131,10 @@ struct BoxOwner::Watch {
   bool minimiseNotComing = false;
   int stop[2] = {-1, -1};
   std::thread thread;
+  // The thread has started and finished its first round.
+  std::mutex startLock;
+  std::condition_variable startDone;
+  bool started = false;
 
   // Whether the owner shows: mapped, and neither minimised nor hidden by the
   // window manager.
@@ -241,18 +265,34 @@ struct BoxOwner::Watch {
     }
   }
 
+  // Handles what the display has sent and brings the box in line; then
+  // whether more has come meanwhile.
+  bool Work()
+  {
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      Handle(event);
+    }
+    Follow();
+    if (standin::BoxWatchHook hook = g_watchHook.load()) hook();
+    XFlush(display);
+    return XEventsQueued(display, QueuedAlready) > 0;
+  }
+
   void Run()
   {
     const int connection = ConnectionNumber(display);
-    while (true) {
-      while (XPending(display)) {
-        XEvent event;
-        XNextEvent(display, &event);
-        Handle(event);
+    for (bool first = true;; first = false) {
+      TakeWorking();
+      const bool more = Work();
+      GiveWorking();
+      if (first) {
+        std::lock_guard<std::mutex> hold(startLock);
+        started = true;
+        startDone.notify_one();
       }
-      Follow();
-      XFlush(display);
-      if (XEventsQueued(display, QueuedAlready) > 0) continue;
+      if (more) continue;
       pollfd ready[2] = {{connection, POLLIN, 0}, {stop[0], POLLIN, 0}};
       if (poll(ready, 2, -1) < 0 && errno != EINTR) return;
       if (ready[1].revents) return;
@@ -270,6 +310,7 @@ BoxOwner::BoxOwner(Window* owner, const char* caption)
   if (!SDL_GetWindowWMInfo(owner->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return;
   // What the program asked of its window has reached the display.
   if (OnVideoThread()) XSync(info.info.x11.display, False);
+  std::call_once(g_forkOrder, [] { pthread_atfork(TakeWorking, GiveWorking, GiveWorking); });
   auto watch = std::make_unique<Watch>();
   watch->display = XOpenDisplay(DisplayString(info.info.x11.display));
   if (!watch->display) return;
@@ -308,6 +349,9 @@ BoxOwner::BoxOwner(Window* owner, const char* caption)
     QuietDisplayErrors(display, false);
     return;
   }
+  std::unique_lock<std::mutex> hold(watch->startLock);
+  watch->startDone.wait(hold, [&] { return watch->started; });
+  hold.unlock();
   watch_ = std::move(watch);
 }
 
@@ -332,3 +376,9 @@ bool BoxOwner::Stop()
 }
 
 }  // namespace winapi
+
+namespace standin {
+
+void SetBoxWatchHook(BoxWatchHook hook) { g_watchHook.store(hook); }
+
+}  // namespace standin

@@ -22,6 +22,12 @@ void SetDebugOutputHook(DebugOutputHook hook);
 typedef int (*MessageBoxHook)(HWND owner, const char* text, const char* caption, UINT type);
 void SetMessageBoxHook(MessageBoxHook hook);
 
+// Called by the thread that follows a shown box's window, in the middle of
+// each round of its work: once the box has been asked for, between its
+// handling of what the display sent and its requests' flush (null: none).
+typedef void (*BoxWatchHook)();
+void SetBoxWatchHook(BoxWatchHook hook);
+
 // A touch input handle holding these records, as WM_TOUCH carries in lParam.
 HTOUCHINPUT CreateTouchInput(const TOUCHINPUT* inputs, UINT count);
 // True while the handle has not been closed with CloseTouchInputHandle.
