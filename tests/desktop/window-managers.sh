@@ -429,7 +429,10 @@ minimised_window_box() { # name, desktop
 start_desktop xfwm4
 prepare_run xfwm4-fullscreen 1 yes >/dev/null
 start_game xfwm4-fullscreen
-if wait_for 60 find_game_window && wait_for 20 in_fullscreen_state && wait_for 10 covers_screen; then
+# The window opens framed; the game makes it cover the screen once its
+# engine has started, which took up to 11 s for the sanitizer build on two
+# cores that four busy loops shared, and once longer than 20 s.
+if wait_for 60 find_game_window && wait_for 60 in_fullscreen_state && wait_for 10 covers_screen; then
   echo "ok: xfwm4: Fullscreen = 1 covers the screen at 0,0 in the full-screen state"
   [ -n "${ORVANE_SCREENSHOTS:-}" ] && wait_for 30 warning_shown && import -window root "$ORVANE_SCREENSHOTS/xfwm4-panel-fullscreen.png"
   close_during_warning xfwm4-fullscreen "xfwm4, full screen"
