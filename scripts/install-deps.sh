@@ -16,7 +16,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth sox libx11-dev xfonts-75dpi xfonts-100dpi
   clang-format
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine64 xdotool procps
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine64 xdotool procps gdb
   openbox xfwm4 xfce4-panel dbus-daemon wmctrl x11-utils imagemagick
   libutfcpp-dev libstb-dev
   unicode-data fonts-dejavu-core python3-pil python3-fonttools

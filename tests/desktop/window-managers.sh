@@ -207,14 +207,30 @@ find_game_window() {
   [ -n "$game_window" ]
 }
 game_runs() { [ -n "$game_process" ] && kill -0 "$game_process" 2>/dev/null; }
-# Ends with the game's exit status; 124 when it did not end in time.
-wait_game() { # seconds
+# Where each of the game's processes (SDL shows its box from one) waits, for
+# the message of a failure in which the game did not answer.
+game_stacks() {
+  [ -n "$game_pid" ] || return 0
+  if ! command -v gdb >/dev/null; then
+    echo "(gdb is not installed: the game's stacks cannot be shown)"
+    return 0
+  fi
+  local pid
+  for pid in $(pgrep -g "$game_pid"); do
+    echo "the game's process $pid, $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null):"
+    timeout 60 gdb -p "$pid" -batch -ex 'thread apply all bt 30' 2>/dev/null | grep -E '^Thread|^#'
+  done
+}
+# Ends with the game's exit status; 124 when it did not end in time, after
+# the game's stacks where asked for ("stacks").
+wait_game() { # seconds [stacks]
   local tenths=$(($1 * 10))
   for _ in $(seq "$tenths"); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
   done
   if kill -0 "$game_pid" 2>/dev/null; then
+    [ "${2:-}" = stacks ] && game_stacks
     # A game inside its message box takes no notice of SIGTERM.
     stop_game
     return 124
@@ -249,11 +265,13 @@ close_during_warning() { # name, desktop
   local name=$1 status start elapsed
   if ! wait_for 60 find_game_window; then
     fail "$2: no window titled \"Orvane\" opened"
+    game_stacks
     wait_game 1
     return 1
   fi
   if ! wait_for 60 warning_shown; then
     fail "$2: the warning screen did not show"
+    game_stacks
     wait_game 1
     return 1
   fi
@@ -271,7 +289,7 @@ close_during_warning() { # name, desktop
     wait_game 1
     return 1
   fi
-  wait_game 10
+  wait_game 10 stacks
   status=$?
   elapsed=$((($(date +%s%N) - start) / 1000000))
   if [ "$status" -ne 0 ]; then
@@ -342,7 +360,7 @@ game_iconic() { xprop -id "$game_window" WM_STATE 2>/dev/null | grep -q 'window 
 return_ends_game() { # name, desktop
   local status
   xdotool key Return
-  wait_game 10
+  wait_game 10 stacks
   status=$?
   if [ "$status" -ne 0 ]; then
     fail "$2: Return on the box ended the game with status $status"
@@ -384,6 +402,7 @@ start_box_game() { # name, fullscreen (0/1), desktop
   box_window=""
   wait_for 60 find_box && wait_for 10 find_game_window && return 0
   fail "$3: no message box came up for the missing pack"
+  game_stacks
   wait_game 1
   return 1
 }
@@ -438,6 +457,7 @@ if wait_for 60 find_game_window && wait_for 60 in_fullscreen_state && wait_for 1
   close_during_warning xfwm4-fullscreen "xfwm4, full screen"
 else
   fail "xfwm4: Fullscreen = 1 gave the window $( [ -n "$game_window" ] && geometry "$game_window"), state: $( [ -n "$game_window" ] && xprop -id "$game_window" _NET_WM_STATE)"
+  game_stacks
   wait_game 1
 fi
 fullscreen_box xfwm4-box "xfwm4, full screen"
