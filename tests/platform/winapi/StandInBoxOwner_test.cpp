@@ -9,8 +9,10 @@
 #include <windows.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "standin/message_box_testing.h"
 #include "standin/testing.h"
 #include "support/TestSupport.h"
 #include "support/TestWindow.h"
@@ -33,12 +36,19 @@
 
 namespace {
 
-// Boxes show, as for a person at the screen, while it lives.
+// Boxes show, as for a person at the screen, while it lives. Their lines
+// are laid out in characters of a fixed width, without the process that
+// measures them in the box's font: the box's own is then the only process
+// that the program starts while it shows a box.
 class BoxesShow {
  public:
-  BoxesShow() : headless_(Saved("TYN_HEADLESS")), ci_(Saved("CI")) {}
+  BoxesShow() : headless_(Saved("TYN_HEADLESS")), ci_(Saved("CI"))
+  {
+    standin::SetMessageBoxCharacterWidth(8);
+  }
   ~BoxesShow()
   {
+    standin::SetMessageBoxCharacterWidth(0);
     Restore("TYN_HEADLESS", headless_);
     Restore("CI", ci_);
   }
@@ -151,6 +161,32 @@ void EndChildProcesses()
   closedir(tasks);
 }
 
+// The calling thread's id: /proc lists the processes of each thread apart.
+pid_t ThisThread() { return pid_t(syscall(SYS_gettid)); }
+
+// Whether the thread has a child process, read without an allocation.
+bool HasChildProcess(pid_t thread)
+{
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/task/%d/children", int(thread));
+  const int file = open(path, O_RDONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  char text[16];
+  const ssize_t read = ::read(file, text, sizeof text);
+  close(file);
+  return read > 0;
+}
+
+// The box shows from a process that the thread showing it starts with a
+// fork: the test's own threads allocate nothing from their start until that
+// process has started. Under AddressSanitizer, an allocation of theirs under
+// way at the fork holds a lock of its allocator for ever in the box's
+// process, which hangs at its first allocation that needs it.
+bool AwaitBoxProcess(pid_t shower)
+{
+  return tyn_test::WaitUntil([shower] { return HasChildProcess(shower); });
+}
+
 // What happens to the box's window while the box shows.
 enum class During { kNothing, kShown, kFocused };
 
@@ -169,11 +205,15 @@ struct Seen {
 Seen ShowBox(HWND window, ::Window owner, const std::string& caption, During during)
 {
   Seen seen;
+  const pid_t shower = ThisThread();
+  std::atomic<bool> ready{false};
   std::thread person([&] {
     Display* display = XOpenDisplay(nullptr);
+    ready = true;
     if (!display) return;
     ::Window box = None;
-    seen.found = tyn_test::WaitUntil([&] { return (box = Find(display, caption)) != None; });
+    seen.found = AwaitBoxProcess(shower) &&
+                 tyn_test::WaitUntil([&] { return (box = Find(display, caption)) != None; });
     if (!seen.found) {
       XCloseDisplay(display);
       EndChildProcesses();
@@ -199,6 +239,7 @@ Seen ShowBox(HWND window, ::Window owner, const std::string& caption, During dur
     seen.answered = true;
     XCloseDisplay(display);
   });
+  tyn_test::WaitUntil([&] { return ready.load(); });
   EXPECT_EQ(MessageBoxA(window, "The box's text", caption.c_str(), MB_TOPMOST | MB_SETFOREGROUND), IDOK);
   person.join();
   return seen;
@@ -314,6 +355,7 @@ TEST_F(StandInBoxOwner, TheProgramForksOnlyBetweenTheWatchsRoundsOfWork)
   ASSERT_NE(window.handle, nullptr);
   standin::WaitForDisplay();
   const std::string caption = title + " box";
+  const pid_t shower = ThisThread();
   g_watchHeld = false;
   g_holdWatch = true;
   standin::SetBoxWatchHook(HoldWatch);
@@ -327,6 +369,8 @@ TEST_F(StandInBoxOwner, TheProgramForksOnlyBetweenTheWatchsRoundsOfWork)
       if (child == 0) _exit(0);
       if (child > 0) waitpid(child, nullptr, 0);
       forked = true;
+      // Its end, too, waits for the box's process.
+      AwaitBoxProcess(shower);
     });
     if (held && display) {
       forkedWhileHeld = upWhileHeld = false;
@@ -337,9 +381,10 @@ TEST_F(StandInBoxOwner, TheProgramForksOnlyBetweenTheWatchsRoundsOfWork)
       });
     }
     g_holdWatch = false;
+    const bool started = AwaitBoxProcess(shower);
     forker.join();
     ::Window box = None;
-    found = display && tyn_test::WaitUntil([&] { return (box = Find(display, caption)) != None; });
+    found = started && display && tyn_test::WaitUntil([&] { return (box = Find(display, caption)) != None; });
     if (found) PressReturn(display, box);
     if (display) XCloseDisplay(display);
     if (!found) EndChildProcesses();
