@@ -215,8 +215,13 @@ game_stacks() {
     echo "(gdb is not installed: the game's stacks cannot be shown)"
     return 0
   fi
-  local pid
-  for pid in $(pgrep -g "$game_pid"); do
+  local pid pids
+  pids=$(pgrep -g "$game_pid")
+  # A child of theirs that has left the group, too.
+  for pid in $pids; do pids="$pids $(cat /proc/"$pid"/task/*/children 2>/dev/null)"; done
+  pids=$(printf '%s\n' $pids | sort -nu)
+  [ -n "$pids" ] && ps -o pid,ppid,pgid,stat,wchan:32,args -p "$(echo $pids | tr ' ' ,)"
+  for pid in $pids; do
     echo "the game's process $pid, $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null):"
     timeout 60 gdb -p "$pid" -batch -ex 'thread apply all bt 30' 2>/dev/null | grep -E '^Thread|^#'
   done
