@@ -226,6 +226,20 @@ game_stacks() {
     timeout 60 gdb -p "$pid" -batch -ex 'thread apply all bt 30' 2>/dev/null | grep -E '^Thread|^#'
   done
 }
+# For a failure's message: the game's status and output where it has ended,
+# else its stacks; then it is ended.
+game_ended_or_stacks() { # name
+  local status
+  if kill -0 "$game_pid" 2>/dev/null; then
+    game_stacks
+    wait_game 1
+  else
+    wait_game 1
+    status=$?
+    echo "the game had ended, with status $status; its output:"
+    cat "$work/$1.log"
+  fi
+}
 # Ends with the game's exit status; 124 when it did not end in time, after
 # the game's stacks where asked for ("stacks").
 wait_game() { # seconds [stacks]
@@ -270,14 +284,12 @@ close_during_warning() { # name, desktop
   local name=$1 status start elapsed
   if ! wait_for 60 find_game_window; then
     fail "$2: no window titled \"Orvane\" opened"
-    game_stacks
-    wait_game 1
+    game_ended_or_stacks "$name"
     return 1
   fi
   if ! wait_for 60 warning_shown; then
     fail "$2: the warning screen did not show"
-    game_stacks
-    wait_game 1
+    game_ended_or_stacks "$name"
     return 1
   fi
   # The close must reach a game that runs: one that has already ended would
@@ -407,8 +419,7 @@ start_box_game() { # name, fullscreen (0/1), desktop
   box_window=""
   wait_for 60 find_box && wait_for 10 find_game_window && return 0
   fail "$3: no message box came up for the missing pack"
-  game_stacks
-  wait_game 1
+  game_ended_or_stacks "$1"
   return 1
 }
 # With "Fullscreen = 1", no resource pack and another window holding the
@@ -462,8 +473,7 @@ if wait_for 60 find_game_window && wait_for 60 in_fullscreen_state && wait_for 1
   close_during_warning xfwm4-fullscreen "xfwm4, full screen"
 else
   fail "xfwm4: Fullscreen = 1 gave the window $( [ -n "$game_window" ] && geometry "$game_window"), state: $( [ -n "$game_window" ] && xprop -id "$game_window" _NET_WM_STATE)"
-  game_stacks
-  wait_game 1
+  game_ended_or_stacks xfwm4-fullscreen
 fi
 fullscreen_box xfwm4-box "xfwm4, full screen"
 
