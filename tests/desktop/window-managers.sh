@@ -466,7 +466,8 @@ prepare_run xfwm4-fullscreen 1 yes >/dev/null
 start_game xfwm4-fullscreen
 # The window opens framed; the game makes it cover the screen once its
 # engine has started, which took up to 11 s for the sanitizer build on two
-# cores that four busy loops shared, and once longer than 20 s.
+# cores that four busy loops shared, and more than a minute where SDL's
+# audio, closing without a device, waited for its lowest-priority thread.
 if wait_for 60 find_game_window && wait_for 60 in_fullscreen_state && wait_for 10 covers_screen; then
   echo "ok: xfwm4: Fullscreen = 1 covers the screen at 0,0 in the full-screen state"
   [ -n "${ORVANE_SCREENSHOTS:-}" ] && wait_for 30 warning_shown && import -window root "$ORVANE_SCREENSHOTS/xfwm4-panel-fullscreen.png"
