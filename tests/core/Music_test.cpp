@@ -177,6 +177,19 @@ Stream Decoded(int channels, Bytes file)
   return s;
 }
 
+// Long's stream whose last page claims a granule position near the largest
+// count, 2^63 - 2: the stream claims some 2^63 samples. Its last packet is
+// no longer cut to the end its page claims: 67136 frames.
+const Stream& ClaimsTwoToTheSixtyThree()
+{
+  static const Stream s = Decoded(2, tyn_test::RewritePages(Long().file, [](ogg_page* page) {
+                                    if (ogg_page_eos(page))
+                                      tyn_test::SetPageValue(page, tyn_test::kGranule,
+                                                             std::numeric_limits<std::int64_t>::max() - 1);
+                                  }));
+  return s;
+}
+
 // 1.5 s of mono with each audio packet on a page of its own: a chunk holds
 // some 32 pages.
 const Stream& PagePerPacket()
@@ -522,6 +535,16 @@ TEST_F(Music, ASeekIsHeardAtOnce)
       // seek meets it, the play began early.
       {"in a stream that starts late", LateStart(), 0, 0, 0, 0.6f, {{26460, L}}, 1},
       {"in a stream that starts late, by its second page", LateStart(), 0, 0, 0, 0.9f, {{39689, L}}, 1},
+      // Its middle lies far past the samples there are: the seek decodes up
+      // to the stream's end, fails, and the play goes on from the start.
+      {"to the middle of a stream that claims 2^63 samples",
+       ClaimsTwoToTheSixtyThree(),
+       0,
+       0,
+       0,
+       1e14f,
+       {{0, 67136}},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -580,6 +603,17 @@ TEST_F(Music, WhatCannotPlayIsReported)
     for (int i = 0; i < 4; ++i) page->body[12 + i] = (unsigned char)(rate >> (8 * i));
   });
   std::string fast = "raw:" + tyn_test::WriteTempFile("fast-rate.ogg", fastRate);
+  // Damaged streams kept as the fuzz target's inputs: a stream whose one
+  // link's codebooks libvorbis cannot make, whose audio pages lie whole
+  // inside the pages of another stream, where a seek's bisection meets
+  // them; a look through the pages from the first byte never did, and a seek
+  // divided by zero. Lattice codebooks of thousands of entries in thousands
+  // of dimensions: some 20 bytes of setup that ask a tenth of a second of
+  // the decoder's set-up, in one link and in each of 20.
+  auto kept = [](const char* name) { return "raw:" + tyn_test::WriteTempFile(name, FuzzRegression(name)); };
+  std::string hidden = kept("audio_pages_inside_other_pages.ogg");
+  std::string lattice = kept("lattice_books_one_link.ogg");
+  std::string lattices = kept("lattice_books_20_links.ogg");
   struct Case {
     const char* name;
     const Bytes* data;  // null: the file at the path
@@ -619,6 +653,23 @@ TEST_F(Music, WhatCannotPlayIsReported)
        joined,
        -1,
        {"Could not load music file " + joined + " - Its Vorbis setup header cannot be decoded"}},
+      {"a link that cannot be set up, whose audio lies inside another stream's pages",
+       nullptr,
+       hidden,
+       -1,
+       {"Could not load music file " + hidden + " - Its Vorbis setup header cannot be decoded"}},
+      {"lattice codebooks that ask too much of the set-up",
+       nullptr,
+       lattice,
+       -1,
+       {"Could not load music file " + lattice +
+        " - Its Vorbis setup header asks too much work of the decoder"}},
+      {"lattice codebooks in each of 20 links",
+       nullptr,
+       lattices,
+       -1,
+       {"Could not load music file " + lattices +
+        " - Its Vorbis setup header asks too much work of the decoder"}},
       {"no voice",
        &Long().file,
        "",
@@ -642,31 +693,87 @@ TEST_F(Music, WhatCannotPlayIsReported)
   }
 }
 
-// A stream that claims its samples while none of them decodes: each audio
-// page follows a hole and goes on with a packet that the hole lost. Played
-// once or without end, the music stops at the first pass, which can give no
-// sample, and says why, naming its file: it played silence without end,
-// counting passes. (A loop start after which nothing decodes is a seek that
-// fails: its passes begin at the stream's start, which plays.)
-TEST_F(Music, AMusicThatCannotGiveASampleStopsAndSaysWhy)
+// Musics that can give nothing more, played once or looped: each stops and
+// says why, naming its file, after what it could give has been heard. A
+// stream that claims its samples while none of them decodes (each audio page
+// follows a hole and goes on with a packet that the hole lost): its first
+// pass owes samples and gives none; sought to its middle with a loop from a
+// quarter to a half, every pass lands past the loop end and owes none. A
+// stream that claims no samples. Loops whose end lies at or before their
+// start, also where the start is held at the stream's end. Each of those
+// but the first played silence without end, counting plays. (A loop start
+// after which nothing decodes is a seek that fails: its passes begin at the
+// stream's start, which plays.)
+TEST_F(Music, AMusicThatCanGiveNothingMoreStopsAndSaysWhy)
 {
-  const Stream none = Undecodable();
-  ASSERT_EQ(none.Frames(), 0u);
-  const std::string path = "raw:" + tyn_test::WriteTempFile("undecodable.ogg", none.file);
-  for (int loop : {0, 1}) {
-    SCOPED_TRACE(loop);
+  const Stream undecodable = Undecodable();
+  ASSERT_EQ(undecodable.Frames(), 0u);
+  const Stream noSamples{2, FuzzRegression("stereo_without_samples.ogg"), {}};
+  const Stream encodedEmpty{2, tyn_test::EncodeOgg({}, 2, kRate), {}};
+  const unsigned L = Long().Frames();
+  const std::string none = " - No samples could be decoded";
+  const std::string emptyLoop = " - Its loop ends at or before its start";
+  struct Case {
+    const char* name;
+    const Stream& stream;
+    int loop;
+    float start, end;  // the loop times
+    float seek;        // before the play, unless below 0
+    std::vector<Range> heard;
+    int plays;
+    std::string why;
+  } cases[] = {
+      {"samples none of which decodes, once", undecodable, 0, 0, 0, -1, {}, 0, none},
+      {"samples none of which decodes, without end", undecodable, 1, 0, 0, -1, {}, 0, none},
+      {"samples none of which decodes, sought past its loop end",
+       undecodable,
+       1,
+       0.375f,
+       0.75f,
+       0.75f,
+       {},
+       1,
+       none},
+      {"no samples", noSamples, 1, 0, 0, -1, {}, 1, none},
+      {"no samples, looped three times from a time past its end", encodedEmpty, 3, 0.5f, 0, -1, {}, 1, none},
+      {"a loop that ends before it starts", Long(), 1, 1.0f, 0.5f, -1, {{0, 22050}}, 1, emptyLoop},
+      {"a loop that ends before it starts, looped twice",
+       Long(),
+       2,
+       1.0f,
+       0.5f,
+       -1,
+       {{0, 22050}},
+       1,
+       emptyLoop},
+      {"a loop that starts past the stream's end", Long(), 1, 1e9f, 0.5f, -1, {{0, 22050}}, 1, emptyLoop},
+      {"a loop that starts at the stream's end", Long(), 1, 1.5f, 0, -1, {{0, L}}, 1, emptyLoop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = "raw:" + tyn_test::WriteTempFile("nothing-more.ogg", c.stream.file);
     cMusicOGG* music = cMusicOGG::Open(path.c_str());
     ASSERT_NE(music, nullptr);
-    EXPECT_EQ(music->m_iTotalSamples, 66150);
-    music->Play(loop);
-    EXPECT_EQ(HeardFrames(Frames(120)), 0u);
+    music->SetLoopTimes(c.start, c.end);
+    if (c.seek >= 0) music->Seek(c.seek);
+    music->Play(c.loop);
+    unsigned total = 0;
+    for (const Range& r : c.heard) total += r.end - r.begin;
+    std::vector<float> out = Frames(120 + total / kFrameSamples);
+    EXPECT_EQ(HeardFrames(out), total);
+    EXPECT_TRUE(SameFrames(out, Expected(c.stream, c.heard)));
     EXPECT_FALSE(music->IsPlaying());
-    EXPECT_EQ(music->GetPlays(), 0);
-    EXPECT_EQ(TakeReports(), std::vector<std::string>{"Could not play music file " + path +
-                                                      " - No samples could be decoded"});
-    // A stop rewinds it as it rewinds a playing music.
+    EXPECT_EQ(music->GetPlays(), c.plays);
+    EXPECT_LE(music->GetPosition(), music->GetDuration());
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"Could not play music file " + path + c.why});
+    // A stop rewinds it as it rewinds a playing music, and it plays again
+    // as it did.
     music->Stop();
     EXPECT_EQ(music->GetPosition(), 0.0f);
+    if (c.seek >= 0) music->Seek(c.seek);
+    music->Play(c.loop);
+    EXPECT_TRUE(SameFrames(Frames(120 + total / kFrameSamples), out));
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"Could not play music file " + path + c.why});
     delete music;
   }
 }
@@ -704,25 +811,6 @@ TEST_F(Music, AFreshPlayPlaysWhatARewindPlays)
     EXPECT_TRUE(TakeReports().empty());
     delete music;
   }
-}
-
-TEST_F(Music, AStreamWithoutSamplesPlaysItsPassesSilently)
-{
-  Bytes empty = tyn_test::EncodeOgg({}, 2, kRate);
-  cMusicOGG* music = cMusicOGG::OpenData(empty.data(), unsigned(empty.size()));
-  ASSERT_NE(music, nullptr);
-  EXPECT_EQ(music->GetDuration(), 0.0f);
-  music->SetLoopTimes(0.5f, 0);
-  music->Play(3);
-  EXPECT_EQ(HeardFrames(Frames(10)), 0u);
-  EXPECT_EQ(music->GetPlays(), 3);
-  music->Seek(1);
-  music->Play(1);
-  EXPECT_EQ(HeardFrames(Frames(10)), 0u);
-  music->Stop();
-  EXPECT_FALSE(music->IsPlaying());
-  EXPECT_TRUE(TakeReports().empty());
-  delete music;
 }
 
 TEST_F(Music, LoopTimesWithoutEndAreRefused)
@@ -764,15 +852,6 @@ TEST_F(Music, LoopTimesAreHeldInsideTheStream)
     EXPECT_EQ(music->m_fLoopStart, c.heldStart);
     EXPECT_EQ(music->m_fLoopEnd, c.heldEnd);
   }
-  // A loop start past the end: the passes after the first begin at the
-  // stream's end, which is where the position goes, not past it.
-  music->SetLoopTimes(1e9f, 0.5f);
-  music->Play(1);
-  Frames(1);
-  EXPECT_EQ(music->GetPosition(), 1.5f);
-  EXPECT_GE(music->GetPlays(), 1);
-  music->Stop();
-  EXPECT_EQ(music->GetPosition(), 0.0f);
   EXPECT_TRUE(TakeReports().empty());
 }
 

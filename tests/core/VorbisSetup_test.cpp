@@ -1,13 +1,16 @@
 // The check of a stream's Vorbis setup headers, on mono streams written here
-// bit by bit: one floor, and one residue whose values are coded by a first
-// codebook, the one each case changes, and its classes by a second.
+// bit by bit: one floor, and residues whose values are coded by a first
+// codebook, the one each case changes, and their classes by a second.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <vorbis/vorbisenc.h>
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
@@ -23,7 +26,27 @@ struct Book {
   long dimensions;
   std::vector<int> lengths;  // a code length for each entry, 0 for unused
   int mapping;               // 1: lattice values, 2: a value per dimension of each entry
+  // Else, in place of the lengths, 2^orderedLength entries of that length,
+  // written as one run: a complete code in a few bits.
+  int orderedLength = 0;
 };
+
+// The residues and their class book, of 2^length entries of that length in
+// `dimensions`, with `classifications` classes (to the power of the
+// dimensions, the residue's partition patterns).
+struct Residues {
+  int count = 1;
+  long dimensions = 1;
+  int length = 1;
+  int classifications = 1;
+};
+
+int BitsFor(long value)
+{
+  int bits = 0;
+  for (; value > 0; value >>= 1) ++bits;
+  return bits;
+}
 
 class Packet {
  public:
@@ -60,54 +83,70 @@ Bytes Identification()
 
 Bytes Comment() { return Packet().Type(3).Put(0, 32).Put(0, 32).Put(1, 1).Take(); }
 
-void PutBook(Packet* p, long dimensions, const std::vector<int>& lengths, int mapping)
+void PutBook(Packet* p, const Book& book)
 {
-  p->Put(0x564342, 24).Put(unsigned(dimensions), 16).Put(unsigned(lengths.size()), 24).Put(0, 1);
-  bool sparse = false;
-  for (int length : lengths) sparse = sparse || length == 0;
-  p->Put(sparse, 1);
-  for (int length : lengths) {
-    if (sparse) p->Put(length > 0, 1);
-    if (length > 0) p->Put(unsigned(length - 1), 5);
+  const long entries = book.orderedLength ? 1L << book.orderedLength : long(book.lengths.size());
+  p->Put(0x564342, 24).Put(unsigned(book.dimensions), 16).Put(unsigned(entries), 24);
+  if (book.orderedLength) {
+    p->Put(1, 1).Put(unsigned(book.orderedLength - 1), 5).Put(unsigned(entries), BitsFor(entries));
+  } else {
+    bool sparse = false;
+    for (int length : book.lengths) sparse = sparse || length == 0;
+    p->Put(0, 1).Put(sparse, 1);
+    for (int length : book.lengths) {
+      if (sparse) p->Put(length > 0, 1);
+      if (length > 0) p->Put(unsigned(length - 1), 5);
+    }
   }
-  p->Put(unsigned(mapping), 4);
-  if (mapping == 0) return;
+  p->Put(unsigned(book.mapping), 4);
+  if (book.mapping == 0) return;
   // Least value 0, step 1 (as Vorbis floats), values of one bit, no sequence.
   p->Put(0, 32).Put(788u << 21 | 1, 32).Put(0, 4).Put(0, 1);
-  long values = 0;
-  if (mapping == 2) values = long(lengths.size()) * dimensions;
-  else if (dimensions > 0)
-    while (true) {
-      long power = 1;
-      for (long i = 0; i < dimensions; ++i) power *= values + 1;
-      if (power > long(lengths.size())) break;
-      ++values;
+  // Lattice values: the greatest v whose dimensions-th power is at most the
+  // entries.
+  auto fits = [&](long v) {
+    long power = 1;
+    for (long i = 0; i < book.dimensions; ++i) {
+      if (power > entries / v) return false;
+      power *= v;
     }
+    return true;
+  };
+  long values = 0;
+  if (book.mapping == 2) values = entries * book.dimensions;
+  else if (book.dimensions > 0)
+    while (fits(values + 1)) ++values;
   for (long i = 0; i < values; ++i) p->Put(0, 1);
 }
 
-Bytes Setup(const Book& values, int residueType)
+Bytes Setup(const Book& values, int residueType, const Residues& residues)
 {
   Packet p;
   p.Type(5).Put(1, 8);  // two codebooks
-  PutBook(&p, values.dimensions, values.lengths, values.mapping);
-  PutBook(&p, 1, {1, 1}, 0);
+  PutBook(&p, values);
+  PutBook(&p, {residues.dimensions, {}, 0, residues.length});
   p.Put(0, 6).Put(0, 16);                                // one time transform, of type 0
   p.Put(0, 6).Put(1, 16).Put(0, 5).Put(0, 2).Put(8, 4);  // one floor of type 1, without partitions
-  // One residue: over a short block's 128 values, partitions of 1, one
-  // class, coded by book 1, whose first stage is coded by book 0.
-  p.Put(0, 6).Put(unsigned(residueType), 16).Put(0, 24).Put(128, 24).Put(0, 24).Put(0, 6).Put(1, 8);
-  p.Put(1, 3).Put(0, 1).Put(0, 8);
-  // One mapping of one submap, without coupling; one mode of short blocks.
+  // The residues: over a short block's 128 values, partitions of 1, classes
+  // coded by book 1; the first class's first stage is coded by book 0.
+  p.Put(unsigned(residues.count - 1), 6);
+  for (int r = 0; r < residues.count; ++r) {
+    p.Put(unsigned(residueType), 16).Put(0, 24).Put(128, 24).Put(0, 24);
+    p.Put(unsigned(residues.classifications - 1), 6).Put(1, 8);
+    for (int c = 0; c < residues.classifications; ++c) p.Put(c == 0, 3).Put(0, 1);
+    p.Put(0, 8);
+  }
+  // One mapping of one submap (on the first residue), without coupling; one
+  // mode of short blocks.
   p.Put(0, 6).Put(0, 16).Put(0, 1).Put(0, 1).Put(0, 2).Put(0, 8).Put(0, 8).Put(0, 8);
   p.Put(0, 6).Put(0, 1).Put(0, 16).Put(0, 16).Put(0, 8);
   return p.Put(1, 1).Take();
 }
 
-// A stream of the three headers on pages of their own, then, with audio, one
-// audio packet: its floor is used, and its residue's first partition is of
-// class 0.
-Bytes Stream(const Book& values, int residueType, bool audio, int serial = 1)
+// A stream of the three headers on pages of their own, then, with audio, two
+// audio packets, which claim 128 samples: each uses its floor, and its
+// residue's first partition is of class 0.
+Bytes Stream(const Book& values, int residueType, bool audio, int serial = 1, const Residues& residues = {})
 {
   Bytes out;
   ogg_stream_state stream;
@@ -123,8 +162,11 @@ Bytes Stream(const Book& values, int residueType, bool audio, int serial = 1)
   };
   write(Identification(), 0, 0, false);
   write(Comment(), 1, 0, false);
-  write(Setup(values, residueType), 2, 0, !audio);
-  if (audio) write(Bytes{2, 0, 0, 0, 0, 0, 0, 0}, 3, 128, true);
+  write(Setup(values, residueType, residues), 2, 0, !audio);
+  if (audio) {
+    write(Bytes{2, 0, 0, 0, 0, 0, 0, 0}, 3, 128, false);
+    write(Bytes{2, 0, 0, 0, 0, 0, 0, 0}, 4, 256, true);
+  }
   ogg_stream_clear(&stream);
   return out;
 }
@@ -143,46 +185,96 @@ Bytes Joined(std::vector<Bytes> streams)
 
 // vorbisfile takes streams of one serial number joined one after the other
 // for one link, whose headers are the first stream's: the audio of the
-// second is decoded with the first's set-up. It decodes the pages of a
-// link's serial number with that link's set-up also after a link of
-// another number.
+// second is decoded with the first's set-up. A link that cannot be used is
+// refused where it claims samples or is the stream's only link, else kept
+// from the decoder: in a chain whose first link holds headers alone, the
+// bytes of that link.
 TEST(VorbisSetup, StreamsTheDecoderCannotSetUpOrDecodeSafelyAreFound)
 {
+  const Bytes headersOnly = Stream(kOverfull, 2, false, 1);
   const Bytes chain = Joined({Stream(kComplete, 2, true, 1), Stream(kOverfull, 2, true, 2)});
+  // An ordered code of 2^14 entries in two dimensions: its set-up asks 2.5 ms,
+  // within the budget of a link of its bytes, but not twice over.
+  const Book kLargeWithinBudget = {2, {}, 1, 14};
+  typedef std::vector<std::pair<std::int64_t, std::int64_t>> Ranges;
   struct Case {
     const char* name;
     Bytes file;
     cVorbisSetupCheck check;
+    Ranges unusable;
   } cases[] = {
-      {"a complete code", Stream(kComplete, 2, true), cVorbisSetupCheck::kDecodable},
-      {"a single entry of one bit", Stream({1, {1}, 1}, 2, true), cVorbisSetupCheck::kDecodable},
-      {"lengths that ask for more codes than there is room for", Stream(kOverfull, 2, true),
-       cVorbisSetupCheck::kUndecodable},
-      {"lengths that leave a code unused", Stream({1, {2, 2, 2}, 1}, 2, true),
-       cVorbisSetupCheck::kUndecodable},
-      {"lengths without a code, in a link without audio", Stream(kOverfull, 2, false),
-       cVorbisSetupCheck::kDecodable},
-      {"a second link whose lengths ask for more codes", chain, cVorbisSetupCheck::kUndecodable},
-      {"lattice values of no dimensions", Stream({0, {1, 1}, 1}, 2, true), cVorbisSetupCheck::kUndecodable},
-      {"lattice values of no dimensions, without audio", Stream({0, {1, 1}, 1}, 2, false),
-       cVorbisSetupCheck::kUndecodable},
-      {"lattice values of no dimensions for no used entry", Stream({0, {0, 0}, 1}, 2, true),
-       cVorbisSetupCheck::kDecodable},
-      {"values of no dimensions in a type-0 residue", Stream(kValuesWithoutDimensions, 0, true),
-       cVorbisSetupCheck::kUndecodable},
-      {"values of no dimensions in a type-2 residue", Stream(kValuesWithoutDimensions, 2, true),
-       cVorbisSetupCheck::kDecodable},
+      {"a complete code", Stream(kComplete, 2, true), cVorbisSetupCheck::kDecodable, {}},
+      {"a single entry of one bit", Stream({1, {1}, 1}, 2, true), cVorbisSetupCheck::kDecodable, {}},
+      {"lengths that ask for more codes than there is room for",
+       Stream(kOverfull, 2, true),
+       cVorbisSetupCheck::kUndecodable,
+       {}},
+      {"lengths that leave a code unused",
+       Stream({1, {2, 2, 2}, 1}, 2, true),
+       cVorbisSetupCheck::kUndecodable,
+       {}},
+      {"lengths without a code, in the only link, without audio",
+       headersOnly,
+       cVorbisSetupCheck::kUndecodable,
+       {}},
+      {"a second link whose lengths ask for more codes", chain, cVorbisSetupCheck::kUndecodable, {}},
+      {"lattice values of no dimensions",
+       Stream({0, {1, 1}, 1}, 2, true),
+       cVorbisSetupCheck::kUndecodable,
+       {}},
+      {"lattice values of no dimensions, without audio",
+       Stream({0, {1, 1}, 1}, 2, false),
+       cVorbisSetupCheck::kUndecodable,
+       {}},
+      {"lattice values of no dimensions for no used entry",
+       Stream({0, {0, 0}, 1}, 2, true),
+       cVorbisSetupCheck::kDecodable,
+       {}},
+      {"values of no dimensions in a type-0 residue",
+       Stream(kValuesWithoutDimensions, 0, true),
+       cVorbisSetupCheck::kUndecodable,
+       {}},
+      {"values of no dimensions in a type-2 residue",
+       Stream(kValuesWithoutDimensions, 2, true),
+       cVorbisSetupCheck::kDecodable,
+       {}},
       {"values of no dimensions in a type-0 residue, without audio, joined to a stream of its number",
        Joined({Stream(kValuesWithoutDimensions, 0, false), Stream(kComplete, 2, true)}),
-       cVorbisSetupCheck::kUndecodable},
+       cVorbisSetupCheck::kUndecodable,
+       {}},
       {"lengths without a code, without audio, joined to a stream of its number",
-       Joined({Stream(kOverfull, 2, false), Stream(kComplete, 2, true)}), cVorbisSetupCheck::kUndecodable},
+       Joined({headersOnly, Stream(kComplete, 2, true)}),
+       cVorbisSetupCheck::kUndecodable,
+       {}},
       {"lengths without a code in a first link without audio, then a link of another number",
-       Joined({Stream(kOverfull, 2, false, 1), Stream(kComplete, 2, true, 2)}),
-       cVorbisSetupCheck::kDecodable},
+       Joined({headersOnly, Stream(kComplete, 2, true, 2)}), cVorbisSetupCheck::kDecodable,
+       Ranges{{0, std::int64_t(headersOnly.size())}}},
       {"lengths without a code in a first link without audio, and a later stream of its number",
-       Joined({Stream(kOverfull, 2, false, 1), Stream(kComplete, 2, true, 2), Stream(kComplete, 2, true, 1)}),
-       cVorbisSetupCheck::kUndecodable},
+       Joined({headersOnly, Stream(kComplete, 2, true, 2), Stream(kComplete, 2, true, 1)}),
+       cVorbisSetupCheck::kUndecodable,
+       {}},
+      // 2^12 entries in 1024 dimensions, which ask 4 million values: 40 ms.
+      {"lattice values of many entries in many dimensions",
+       Stream({1024, {}, 1, 12}, 2, true),
+       cVorbisSetupCheck::kCostly,
+       {}},
+      // A million codes, whose sort overflowed the stack.
+      {"an ordered code of 2^20 entries", Stream({1, {}, 1, 20}, 2, true), cVorbisSetupCheck::kCostly, {}},
+      // 4096 patterns of 64 classes in two dimensions, in each of 64
+      // residues: 20 ms.
+      {"residues of many partition patterns",
+       Stream(kComplete, 2, true, 1, {64, 2, 12, 64}),
+       cVorbisSetupCheck::kCostly,
+       {}},
+      {"a residue of as many partition patterns",
+       Stream(kComplete, 2, true, 1, {1, 2, 12, 64}),
+       cVorbisSetupCheck::kDecodable,
+       {}},
+      {"a large code", Stream(kLargeWithinBudget, 2, true), cVorbisSetupCheck::kDecodable, {}},
+      {"a large code in each of two links",
+       Joined({Stream(kLargeWithinBudget, 2, true, 1), Stream(kLargeWithinBudget, 2, true, 2)}),
+       cVorbisSetupCheck::kCostly,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,10 +283,42 @@ TEST(VorbisSetup, StreamsTheDecoderCannotSetUpOrDecodeSafelyAreFound)
     OggVorbis_File decoder;
     ASSERT_EQ(OpenOggStream(&decoder, &source), 0);
     const long place = source.Tell();
-    EXPECT_EQ(CheckVorbisSetups(&decoder, &source), c.check);
+    const cVorbisSetups setups = CheckVorbisSetups(&decoder, &source);
+    EXPECT_EQ(setups.check, c.check);
+    EXPECT_EQ(setups.unusable, c.unusable);
     EXPECT_EQ(source.Tell(), place);
     ov_clear(&decoder);
   }
+}
+
+// The setup headers that libvorbis's encoder writes, for mono and stereo at
+// every rate and quality from the lowest to the highest, ask less of the
+// decoder's set-up than their budget: their codebooks ask some 0.5 to 0.75
+// ms of it.
+TEST(VorbisSetup, AnEncodersSetupsAreWithinTheirBudget)
+{
+  for (int channels : {1, 2})
+    for (long rate : {8000L, 11025L, 22050L, 44100L, 48000L, 96000L})
+      for (float quality : {-0.1f, 0.3f, 0.6f, 1.0f}) {
+        SCOPED_TRACE(std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz, quality " +
+                     std::to_string(quality));
+        vorbis_info info;
+        vorbis_info_init(&info);
+        ASSERT_EQ(vorbis_encode_init_vbr(&info, channels, rate, quality), 0);
+        vorbis_comment comment;
+        vorbis_comment_init(&comment);
+        vorbis_dsp_state dsp;
+        vorbis_analysis_init(&dsp, &info);
+        ogg_packet identification, comments, setup;
+        vorbis_analysis_headerout(&dsp, &comment, &identification, &comments, &setup);
+        std::int64_t work = 0;
+        EXPECT_EQ(WalkVorbisSetup(setup, &work), cVorbisSetupCheck::kDecodable);
+        EXPECT_GT(work, 0);
+        EXPECT_LE(work, VorbisSetupBudget(setup.bytes));
+        vorbis_dsp_clear(&dsp);
+        vorbis_comment_clear(&comment);
+        vorbis_info_clear(&info);
+      }
 }
 
 }  // namespace

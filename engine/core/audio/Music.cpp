@@ -48,16 +48,18 @@ constexpr float kMusicMaxRatio = 1.0f;
 bool HaveVoice(const cMusicOGGVoice* voice) { return voice && voice->m_pVoice && TYN::PlatformHasAudio(); }
 
 // One read of 16-bit PCM. A hole in the stream's pages (a page lost, or a
-// rewind to the first byte that meets pages out of order) and a link that
-// cannot be decoded are read past, as vorbisfile's own reads go on after
-// them, for as long as the decoder moves on through the stream's bytes: each
-// such error means a page read, so a stream of any length ends in its end.
-// An error where the decoder has not moved since the last one is answered.
+// rewind to the first byte that meets pages out of order) is read past, as
+// vorbisfile's own reads go on after it, for as long as the decoder moves on
+// through the stream's bytes: each hole means a page read, so a stream of any
+// length ends in its end. A hole where the decoder has not moved since the
+// last one is answered, as is any other error: a link that the decoder
+// cannot set up (which the load keeps from it) is never read on into, as
+// the set-up after a failed one takes the link's half-made codebooks.
 long ReadPastErrors(OggVorbis_File* decoder, char* out, int bytes, int* bitstream, std::int64_t* errorAt)
 {
   for (;;) {
     long read = ov_read(decoder, out, bytes, 0, 2, 1, bitstream);
-    if (read != OV_HOLE && read != OV_EBADLINK) return read;
+    if (read != OV_HOLE) return read;
     const std::int64_t at = ov_raw_tell(decoder);
     if (at <= *errorAt) return read;
     *errorAt = at;
@@ -74,9 +76,10 @@ std::int64_t DropFrames(OggVorbis_File* decoder, std::int64_t frames)
   while (dropped < frames) {
     const vorbis_info* current = ov_info(decoder, -1);
     const std::int64_t frameBytes = 2 * (current && current->channels > 0 ? current->channels : 1);
-    std::int64_t bytes = (frames - dropped) * frameBytes;
-    if (bytes > std::int64_t(sizeof(scratch)))
-      bytes = std::int64_t(sizeof(scratch)) / frameBytes * frameBytes;
+    // Counted in frames up to the scratch's room before they are bytes: a
+    // damaged stream's claimed length can be near the largest count.
+    const std::int64_t room = std::int64_t(sizeof(scratch)) / frameBytes;
+    const std::int64_t bytes = (frames - dropped < room ? frames - dropped : room) * frameBytes;
     int bitstream = 0;
     long read = ReadPastErrors(decoder, scratch, int(bytes), &bitstream, &errorAt);
     if (read <= 0) break;
@@ -164,11 +167,61 @@ int cOggSource::Seek(std::int64_t offset, int whence)
 
 long cOggSource::Tell() const { return m_pFile ? long(m_pFile->GetPos()) : long(m_iDataPos); }
 
+void cOggSource::Cut(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges)
+{
+  const std::int64_t size = m_pFile ? m_pFile->GetSize() : m_iDataSize;
+  std::vector<unsigned char> kept;
+  std::int64_t from = 0;
+  auto keep = [&](std::int64_t end) {
+    if (end > size) end = size;
+    if (end <= from || Seek(from, SEEK_SET) != 0) return;
+    const std::size_t at = kept.size();
+    kept.resize(at + std::size_t(end - from));
+    kept.resize(at + Read(kept.data() + at, 1, std::size_t(end - from)));
+  };
+  for (const auto& range : ranges) {
+    keep(range.first);
+    if (range.second > from) from = range.second;
+  }
+  keep(size);
+  SetData(kept.data(), unsigned(kept.size()));
+}
+
 int OpenOggStream(OggVorbis_File* decoder, cOggSource* source)
 {
   // No close callback: the source is closed by its owner.
   ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
   return ov_open_callbacks(source, decoder, nullptr, 0, callbacks);
+}
+
+const char* OpenMusicStream(OggVorbis_File* decoder, cOggSource* source)
+{
+  const char* const undecodable = " - Its Vorbis setup header cannot be decoded";
+  for (bool cut = false;; cut = true) {
+    // A failed open has cleared the decoder already.
+    if (OpenOggStream(decoder, source) != 0) return cut ? undecodable : " - Not an OGG Vorbis file";
+    const vorbis_info* info = ov_info(decoder, 0);
+    const ogg_int64_t total = ov_pcm_total(decoder, -1);
+    const char* failure = nullptr;
+    cVorbisSetups setups;
+    if (!info || (info->channels != 1 && info->channels != 2)) failure = " - Only mono and stereo are played";
+    else if (total < 0 || info->rate <= 0) failure = " - Not an OGG Vorbis file";
+    else if (!cMusicOGG::SameFormatThroughout(decoder))
+      failure = " - Its chained streams differ in channels or sample rate";
+    else {
+      setups = CheckVorbisSetups(decoder, source);
+      if (setups.check == cVorbisSetupCheck::kCostly)
+        failure = " - Its Vorbis setup header asks too much work of the decoder";
+      else if (setups.check != cVorbisSetupCheck::kDecodable || (cut && !setups.unusable.empty()))
+        failure = undecodable;
+    }
+    if (!failure && setups.unusable.empty()) return nullptr;
+    ov_clear(decoder);
+    if (failure) return failure;
+    // The links that cannot be used claim no samples: the decoder is opened
+    // again on the rest of the bytes, and never meets them.
+    source->Cut(setups.unusable);
+  }
 }
 
 // ------------------------------------------------------------ cMusicOGGVoice
@@ -223,30 +276,19 @@ cMusicOGG* cMusicOGG::Finish(cMusicOGG* music, const cString& name)
 {
   music->m_sName = name;
   music->m_pDecoder = new OggVorbis_File;
-  const char* failure = nullptr;
-  if (OpenOggStream(music->m_pDecoder, &music->m_Source) != 0) {
-    // A failed open has cleared the decoder already.
+  const char* failure = OpenMusicStream(music->m_pDecoder, &music->m_Source);
+  if (failure) {
     delete music->m_pDecoder;
     music->m_pDecoder = nullptr;
-    failure = " - Not an OGG Vorbis file";
   } else {
-    vorbis_info* info = ov_info(music->m_pDecoder, 0);
-    ogg_int64_t total = ov_pcm_total(music->m_pDecoder, -1);
-    if (!info || (info->channels != 1 && info->channels != 2)) failure = " - Only mono and stereo are played";
-    else if (total < 0 || info->rate <= 0) failure = " - Not an OGG Vorbis file";
-    else if (!SameFormatThroughout(music->m_pDecoder))
-      failure = " - Its chained streams differ in channels or sample rate";
-    else if (CheckVorbisSetups(music->m_pDecoder, &music->m_Source) == cVorbisSetupCheck::kUndecodable)
-      failure = " - Its Vorbis setup header cannot be decoded";
-    else {
-      music->m_iChannels = std::uint16_t(info->channels);
-      music->m_iSampleRate = std::uint32_t(info->rate);
-      music->m_iTotalSamples = total;
-      // The open can leave the decoder past its start: in a later link of a
-      // chain, where it looked for the links' lengths, or at the end of a
-      // damaged stream. A fresh play begins where a rewind does.
-      music->SeekTo(0);
-    }
+    const vorbis_info* info = ov_info(music->m_pDecoder, 0);
+    music->m_iChannels = std::uint16_t(info->channels);
+    music->m_iSampleRate = std::uint32_t(info->rate);
+    music->m_iTotalSamples = ov_pcm_total(music->m_pDecoder, -1);
+    // The open can leave the decoder past its start: in a later link of a
+    // chain, where it looked for the links' lengths, or at the end of a
+    // damaged stream. A fresh play begins where a rewind does.
+    music->SeekTo(0);
   }
   if (failure) {
     delete music;
@@ -296,6 +338,7 @@ void cMusicOGG::Play(int loop)
   m_bWarnedOverrun = false;
   m_iFlags = kPlaying;
   m_fPosition = DecoderPosition();
+  m_bLoopPass = false;
   BeginPass();
   m_dLastTime = TYN::PlatformGetRawTime();
   StartVoice();
@@ -374,6 +417,7 @@ void cMusicOGG::Seek(float seconds)
   SeekTo(target);
   m_iFlags &= ~kPassEnded;
   m_fPosition = DecoderPosition();
+  m_bLoopPass = false;
   BeginPass();
   if (playing && !(m_iFlags & kPaused)) StartVoice();
 }
@@ -512,14 +556,18 @@ bool cMusicOGG::SeekTo(std::int64_t sample)
   return SeekSample(m_pDecoder, m_iTotalSamples, sample, &m_iSample);
 }
 
-void cMusicOGG::BeginPass()
+std::int64_t cMusicOGG::PassEnd() const
 {
-  std::int64_t end = m_iTotalSamples;
   if (m_fLoopEnd > 0) {
     const double loopEnd = double(m_fLoopEnd) * m_iSampleRate;
-    if (loopEnd < double(end)) end = std::int64_t(loopEnd);
+    if (loopEnd < double(m_iTotalSamples)) return std::int64_t(loopEnd);
   }
-  m_bPassOwes = m_iSample < end;
+  return m_iTotalSamples;
+}
+
+void cMusicOGG::BeginPass()
+{
+  m_bPassOwes = m_iSample < PassEnd();
   m_bPassDecoded = false;
 }
 
@@ -683,6 +731,7 @@ void cMusicOGG::Update()
       if (m_iLoop != 1 && m_iLoop <= PassesDecoded()) break;
       m_iFlags &= ~(kPassEnded | kLoopSeekFailed);
       if (!SeekTo(SampleAt(m_fLoopStart))) m_iFlags |= kLoopSeekFailed;
+      m_bLoopPass = true;
       BeginPass();
     }
 
@@ -716,14 +765,18 @@ void cMusicOGG::Update()
     // submit.
     if (last == 0 || loopEndChunk || (last < 0 && m_iDecodedBytes == 0)) m_iFlags |= kPassEnded;
     if (m_iDecodedBytes > 0) m_bPassDecoded = true;
-    if ((m_iFlags & kPassEnded) && m_bPassOwes && !m_bPassDecoded) {
-      // Nothing of the pass could be decoded, and the next would decode
-      // nothing either: played without end, it would count plays in
-      // silence. What is queued still plays out.
+    if ((m_iFlags & kPassEnded) && !m_bPassDecoded && (m_bPassOwes || m_bLoopPass)) {
+      // Nothing of the pass could be decoded, although it owed samples or
+      // began at the loop start, where every pass after it begins: played
+      // on, the music would count plays in silence. What is queued still
+      // plays out, and the passes it ends count as played.
       m_iFlags = (m_iFlags & ~(kPlaying | kPassEnded)) | kStoppedItself;
+      m_iPlays = PassesDecoded();
+      for (bool& marker : m_pVoice->m_bEndMarkers) marker = false;
       cString error("Could not play music file ");
       error.Append(m_sName);
-      error.Append(" - No samples could be decoded");
+      const bool emptyLoop = m_iTotalSamples > 0 && PassEnd() <= SampleAt(PassStart());
+      error.Append(emptyLoop ? " - Its loop ends at or before its start" : " - No samples could be decoded");
       TYN::ReportError(error);
       break;
     }

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "core/audio/Sound.h"
 #include "core/base/CriticalSection.h"
@@ -42,6 +44,9 @@ class cOggSource {
   std::size_t Read(void* out, std::size_t size, std::size_t count);
   int Seek(std::int64_t offset, int whence);
   long Tell() const;
+  // Keeps the bytes outside the ranges (the first byte of each, and the one
+  // past its last, in order), in memory, and reads those from now on.
+  void Cut(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges);
 
   cFile* m_pFile = nullptr;
   unsigned char* m_pData = nullptr;
@@ -53,6 +58,15 @@ class cOggSource {
 // source stays open until the caller closes it. ov_open_callbacks' result: 0
 // when the stream opens.
 int OpenOggStream(OggVorbis_File* decoder, cOggSource* source);
+
+// Opens the decoder on the source as a music plays it: an OGG Vorbis stream
+// of mono or stereo whose links share their format and can be set up within
+// the budget of their setup headers (VorbisSetup.h). Links that cannot be set
+// up and claim no samples are cut from the source, and the decoder is opened
+// again on the rest. Null when it opens; else the decoder is not open, and the
+// answer is the ending of the load's report, such as " - Not an OGG Vorbis
+// file".
+const char* OpenMusicStream(OggVorbis_File* decoder, cOggSource* source);
 
 // A music's source voice and the ring of three chunk buffers it plays from.
 class cMusicOGGVoice {
@@ -133,8 +147,8 @@ class cMusicOGG {
   void Update();
 
   // Decodes up to `wanted` bytes (at most one chunk) of 16-bit PCM into the
-  // decode buffer, reading past holes in the stream's pages and links that
-  // cannot be decoded while the decoder moves on through the stream, then,
+  // decode buffer, reading past holes in the stream's pages while the decoder
+  // moves on through the stream, then,
   // at the stream's end, makes sure that the next read finds the end; what
   // that read finds is decoded too, and `overran` tells that it found some.
   // `sample` is the decoder's place, counted in samples from the stream's
@@ -190,8 +204,10 @@ class cMusicOGG {
   // SeekSample on the music's decoder, and its place kept: where the
   // decoder is.
   bool SeekTo(std::int64_t sample);
+  // The sample where a pass ends: the loop end, or the stream's end.
+  std::int64_t PassEnd() const;
   // A pass begins at the decoder's place: it owes samples when that place
-  // lies before the pass's end (the loop end, or the stream's).
+  // lies before the pass's end.
   void BeginPass();
 
   cMusicOGG* m_pPrev = nullptr;
@@ -219,6 +235,8 @@ class cMusicOGG {
   // The current pass owes samples, and has decoded some.
   bool m_bPassOwes = false;
   bool m_bPassDecoded = false;
+  // The current pass began at the loop start, as every pass after it will.
+  bool m_bLoopPass = false;
   // This play has warned of samples past the stream's claimed end.
   bool m_bWarnedOverrun = false;
 

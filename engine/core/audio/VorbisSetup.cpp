@@ -60,15 +60,33 @@ long LatticeValues(long entries, long dimensions)
 
 struct cCodebook {
   long dimensions = 0;
+  long entries = 0;
   long used = 0;  // entries with a code
 };
 
-// Reads a codebook; kEndless for lattice values of no dimensions.
-cVorbisSetupCheck ReadCodebook(cBits* bits, cCodebook* book)
+// What libvorbis's set-up costs, in nanoseconds: each code is made, sorted
+// and indexed; each value of a used entry of a codebook with values
+// (mapping type 1 or 2) is computed; each of a residue's partition patterns
+// (its classes to the power of its class book's dimensions) is an
+// allocation and a value for each dimension.
+constexpr std::int64_t kCodeWork = 128;
+constexpr std::int64_t kEntryWork = 4;
+constexpr std::int64_t kValueWork = 10;
+constexpr std::int64_t kPatternWork = 64;
+constexpr std::int64_t kPatternValueWork = 4;
+// The budget of a stream's set-ups: a base, and so much for each byte of
+// its setup headers.
+constexpr std::int64_t kBaseBudget = 4000000;
+constexpr std::int64_t kByteBudget = 1000;
+
+// Reads a codebook and adds its set-up's work; kEndless for lattice values of
+// no dimensions.
+cVorbisSetupCheck ReadCodebook(cBits* bits, cCodebook* book, std::int64_t* work)
 {
   if (bits->Read(24) != 0x564342) return cVorbisSetupCheck::kUnread;
   book->dimensions = bits->Read(16);
   const long entries = bits->Read(24);
+  book->entries = entries;
   if (book->dimensions < 0 || entries < 0) return cVorbisSetupCheck::kUnread;
   const long ordered = bits->Read(1);
   if (ordered == 0) {
@@ -94,6 +112,7 @@ cVorbisSetupCheck ReadCodebook(cBits* bits, cCodebook* book)
   } else {
     return cVorbisSetupCheck::kUnread;
   }
+  *work += kEntryWork * entries + kCodeWork * book->used;
   const long mapping = bits->Read(4);
   if (mapping == 1 || mapping == 2) {
     bits->Skip(64);  // the least value and the step, as floats
@@ -104,6 +123,7 @@ cVorbisSetupCheck ReadCodebook(cBits* bits, cCodebook* book)
     // libvorbis looks for the lattice's values along no dimensions
     // without end.
     if (mapping == 1 && book->dimensions == 0 && book->used > 0) return cVorbisSetupCheck::kEndless;
+    *work += kValueWork * std::int64_t(book->used) * book->dimensions;
   } else if (mapping != 0) {
     return cVorbisSetupCheck::kUnread;
   }
@@ -146,15 +166,26 @@ bool SkipFloor(cBits* bits)
   return !bits->Past();
 }
 
-// Reads a residue; kUndecodable when a type-0 residue's books have one of
-// no dimensions with used entries.
-cVorbisSetupCheck ReadResidue(cBits* bits, const std::vector<cCodebook>& books)
+// Reads a residue and adds its set-up's work; kUndecodable when a type-0
+// residue's books have one of no dimensions with used entries.
+cVorbisSetupCheck ReadResidue(cBits* bits, const std::vector<cCodebook>& books, std::int64_t* work)
 {
   const long type = bits->Read(16);
   if (type < 0 || type > 2) return cVorbisSetupCheck::kUnread;
   bits->Skip(24 + 24 + 24);  // begin, end, partition size
   const long classifications = bits->Read(6) + 1;
-  if (bits->Read(8) < 0) return cVorbisSetupCheck::kUnread;  // the classbook
+  const long classbook = bits->Read(8);
+  if (classbook < 0 || classbook >= long(books.size())) return cVorbisSetupCheck::kUnread;
+  // libvorbis refuses a class book of no dimensions, or one with fewer
+  // entries than patterns.
+  const cCodebook& classes = books[std::size_t(classbook)];
+  if (classes.dimensions < 1) return cVorbisSetupCheck::kUnread;
+  std::int64_t patterns = 1;
+  for (long d = 0; d < classes.dimensions; ++d) {
+    patterns *= classifications;
+    if (patterns > classes.entries) return cVorbisSetupCheck::kUnread;
+  }
+  *work += patterns * (kPatternWork + kPatternValueWork * classes.dimensions);
   std::vector<long> cascades(std::size_t(classifications > 0 ? classifications : 0), 0);
   for (long& cascade : cascades) {
     cascade = bits->Read(3);
@@ -177,38 +208,6 @@ cVorbisSetupCheck ReadResidue(cBits* bits, const std::vector<cCodebook>& books)
     }
   }
   return bits->Past() ? cVorbisSetupCheck::kUnread : cVorbisSetupCheck::kDecodable;
-}
-
-// The setup header up to its residues, as the Vorbis I format lays it out:
-// codebooks, time transforms, floors, residues.
-cVorbisSetupCheck WalkSetup(const ogg_packet& setup)
-{
-  cBits bits(setup);
-  if (bits.Read(8) != 5) return cVorbisSetupCheck::kUnread;
-  for (const char* c = "vorbis"; *c; ++c)
-    if (bits.Read(8) != *c) return cVorbisSetupCheck::kUnread;
-  const long count = bits.Read(8) + 1;
-  if (count < 1) return cVorbisSetupCheck::kUnread;
-  std::vector<cCodebook> books(static_cast<std::size_t>(count));
-  for (cCodebook& book : books) {
-    cVorbisSetupCheck read = ReadCodebook(&bits, &book);
-    if (read != cVorbisSetupCheck::kDecodable) return read;
-  }
-  const long transforms = bits.Read(6) + 1;
-  if (transforms < 1) return cVorbisSetupCheck::kUnread;
-  for (long i = 0; i < transforms; ++i)
-    if (bits.Read(16) != 0) return cVorbisSetupCheck::kUnread;
-  const long floors = bits.Read(6) + 1;
-  if (floors < 1) return cVorbisSetupCheck::kUnread;
-  for (long i = 0; i < floors; ++i)
-    if (!SkipFloor(&bits)) return cVorbisSetupCheck::kUnread;
-  const long residues = bits.Read(6) + 1;
-  if (residues < 1) return cVorbisSetupCheck::kUnread;
-  for (long i = 0; i < residues; ++i) {
-    cVorbisSetupCheck read = ReadResidue(&bits, books);
-    if (read != cVorbisSetupCheck::kDecodable) return read;
-  }
-  return cVorbisSetupCheck::kDecodable;
 }
 
 // Pages, and one stream's packets, read from where the source is.
@@ -282,95 +281,90 @@ bool ReadHeaders(cOggReader* reader, cHeaders* headers)
   return true;
 }
 
-// Whether an audio packet (its first bit clear) begins on the page. A packet
-// begins at the page's first segment, unless the page goes on with a packet
-// from the page before, and after each segment shorter than 255 bytes; its
-// first byte, if it has one, is on the page. Read page by page, as a decoder
-// that starts at the page after a seek reads it.
-bool BeginsAudio(const ogg_page& page)
-{
-  const unsigned char* lacing = page.header + 27;
-  long at = 0;
-  bool begins = !ogg_page_continued(&page);
-  for (int i = 0; i < page.header[26]; ++i) {
-    if (begins && lacing[i] > 0 && !(page.body[at] & 1)) return true;
-    begins = lacing[i] < 255;
-    at += lacing[i];
-  }
-  return false;
-}
-
-// Whether a page of the stream, from its first byte, begins an audio packet
-// of one of the serial numbers.
-bool HasAudio(cOggSource* source, const std::vector<long>& serials)
-{
-  if (source->Seek(0, SEEK_SET) != 0) return true;
-  cOggReader reader(source, -1);
-  ogg_page page;
-  while (reader.NextPage(&page)) {
-    for (long serial : serials)
-      if (ogg_page_serialno(&page) == int(serial) && BeginsAudio(page)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-cVorbisSetupCheck CheckVorbisHeaders(const ogg_packet headers[3])
+cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, std::int64_t* work)
 {
-  const cVorbisSetupCheck walked = WalkSetup(headers[2]);
-  if (walked != cVorbisSetupCheck::kDecodable) return walked;
-  vorbis_info info;
-  vorbis_info_init(&info);
-  vorbis_comment comment;
-  vorbis_comment_init(&comment);
-  cVorbisSetupCheck result = cVorbisSetupCheck::kUnread;
-  bool taken = true;
-  for (int i = 0; i < 3 && taken; ++i) {
-    ogg_packet packet = headers[i];
-    taken = vorbis_synthesis_headerin(&info, &comment, &packet) == 0;
+  *work = 0;
+  cBits bits(setup);
+  if (bits.Read(8) != 5) return cVorbisSetupCheck::kUnread;
+  for (const char* c = "vorbis"; *c; ++c)
+    if (bits.Read(8) != *c) return cVorbisSetupCheck::kUnread;
+  const long count = bits.Read(8) + 1;
+  if (count < 1) return cVorbisSetupCheck::kUnread;
+  std::vector<cCodebook> books(static_cast<std::size_t>(count));
+  for (cCodebook& book : books) {
+    cVorbisSetupCheck read = ReadCodebook(&bits, &book, work);
+    if (read != cVorbisSetupCheck::kDecodable) return read;
   }
-  if (taken) {
-    // Zeroed: a set-up that fails clears the state, also where it failed
-    // before filling it.
-    vorbis_dsp_state dsp = {};
-    result = vorbis_synthesis_init(&dsp, &info) == 0 ? cVorbisSetupCheck::kDecodable
-                                                     : cVorbisSetupCheck::kUndecodable;
-    vorbis_dsp_clear(&dsp);
+  const long transforms = bits.Read(6) + 1;
+  if (transforms < 1) return cVorbisSetupCheck::kUnread;
+  for (long i = 0; i < transforms; ++i)
+    if (bits.Read(16) != 0) return cVorbisSetupCheck::kUnread;
+  const long floors = bits.Read(6) + 1;
+  if (floors < 1) return cVorbisSetupCheck::kUnread;
+  for (long i = 0; i < floors; ++i)
+    if (!SkipFloor(&bits)) return cVorbisSetupCheck::kUnread;
+  const long residues = bits.Read(6) + 1;
+  if (residues < 1) return cVorbisSetupCheck::kUnread;
+  for (long i = 0; i < residues; ++i) {
+    cVorbisSetupCheck read = ReadResidue(&bits, books, work);
+    if (read != cVorbisSetupCheck::kDecodable) return read;
   }
-  vorbis_comment_clear(&comment);
-  vorbis_info_clear(&info);
-  return result;
+  return cVorbisSetupCheck::kDecodable;
 }
 
-cVorbisSetupCheck CheckVorbisSetups(OggVorbis_File* decoder, cOggSource* source)
+std::int64_t VorbisSetupBudget(std::int64_t setupBytes) { return kBaseBudget + kByteBudget * setupBytes; }
+
+cVorbisSetups CheckVorbisSetups(OggVorbis_File* decoder, cOggSource* source)
 {
-  if (!decoder->seekable || !decoder->offsets || !decoder->serialnos) return cVorbisSetupCheck::kUnread;
+  cVorbisSetups result;
+  if (!decoder->seekable || !decoder->offsets || !decoder->serialnos || decoder->links < 1) {
+    result.check = cVorbisSetupCheck::kUnread;
+    return result;
+  }
   const long place = source->Tell();
-  cVorbisSetupCheck result = cVorbisSetupCheck::kDecodable;
-  // The serial numbers of links whose audio could not be decoded.
-  std::vector<long> setUpOnly;
-  for (int link = 0; link < decoder->links && result != cVorbisSetupCheck::kUndecodable; ++link) {
-    cVorbisSetupCheck check = cVorbisSetupCheck::kUnread;
+  std::vector<cVorbisSetupCheck> walks(static_cast<std::size_t>(decoder->links), cVorbisSetupCheck::kUnread);
+  std::int64_t work = 0, bytes = 0;
+  for (int link = 0; link < decoder->links; ++link) {
+    cHeaders headers;
     if (source->Seek(decoder->offsets[link], SEEK_SET) == 0) {
       cOggReader reader(source, decoder->serialnos[link]);
-      cHeaders headers;
-      if (ReadHeaders(&reader, &headers)) check = CheckVorbisHeaders(headers.packets);
+      if (ReadHeaders(&reader, &headers)) {
+        std::int64_t linkWork = 0;
+        walks[std::size_t(link)] = WalkVorbisSetup(headers.packets[2], &linkWork);
+        work += linkWork;
+        bytes += headers.packets[2].bytes;
+      }
     }
-    if (check == cVorbisSetupCheck::kUndecodable) {
-      setUpOnly.push_back(decoder->serialnos[link]);
-      check = cVorbisSetupCheck::kDecodable;
+    if (walks[std::size_t(link)] == cVorbisSetupCheck::kUnread) {
+      result.check = cVorbisSetupCheck::kUnread;
+      break;
     }
-    if (check == cVorbisSetupCheck::kEndless) check = cVorbisSetupCheck::kUndecodable;
-    if (check != cVorbisSetupCheck::kDecodable) result = check;
   }
-  // vorbisfile decodes the pages of a serial number with the set-up of a
-  // link of that number wherever they lie: the first such link's as it
-  // reads on, also past a page that begins a stream of that number again,
-  // and the link's that a seek lands in. A link whose audio could not be
-  // decoded is set up only while no page of its number begins audio.
-  if (result != cVorbisSetupCheck::kUndecodable && !setUpOnly.empty() && HasAudio(source, setUpOnly))
-    result = cVorbisSetupCheck::kUndecodable;
   source->Seek(place, SEEK_SET);
+  if (result.check == cVorbisSetupCheck::kDecodable && work > VorbisSetupBudget(bytes))
+    result.check = cVorbisSetupCheck::kCostly;
+  if (result.check != cVorbisSetupCheck::kDecodable) return result;
+
+  for (int link = 0; link < decoder->links; ++link) {
+    bool usable = walks[std::size_t(link)] == cVorbisSetupCheck::kDecodable;
+    if (usable) {
+      // The decoder's own set-up: its codebooks stay made for its reads.
+      // Zeroed: a set-up that fails clears the state, also where it failed
+      // before filling it.
+      vorbis_dsp_state dsp = {};
+      usable = vorbis_synthesis_init(&dsp, &decoder->vi[link]) == 0;
+      vorbis_dsp_clear(&dsp);
+    }
+    if (usable) continue;
+    if (ov_pcm_total(decoder, link) > 0) {
+      result.check = cVorbisSetupCheck::kUndecodable;
+      break;
+    }
+    result.unusable.emplace_back(decoder->offsets[link], decoder->offsets[link + 1]);
+  }
+  if (result.unusable.size() == std::size_t(decoder->links)) result.check = cVorbisSetupCheck::kUndecodable;
+  if (result.check != cVorbisSetupCheck::kDecodable) result.unusable.clear();
   return result;
 }

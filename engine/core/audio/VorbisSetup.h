@@ -1,22 +1,30 @@
-// The check of an OGG Vorbis stream's headers before the decoder uses them.
+// The check of an OGG Vorbis stream's setup headers before the decoder uses
+// them.
 //
-// libvorbis 1.3.7 opens streams whose setup headers it then cannot decode
+// libvorbis 1.3.7 opens streams whose setup headers it then cannot use
 // safely:
 // - a codebook whose code lengths form no code (more codes than the lengths
-//   leave room for, or fewer): the decoder's set-up fails at the link's
-//   first read and leaves the codebooks from that one on empty; the next
-//   read (the next chunk, a rewind, a loop) sets up again without them, and
-//   an audio packet then divides by their zero dimensions;
-// - a codebook of no dimensions with lattice values (mapping type 1) for
-//   its used entries: the set-up never ends;
+//   leave room for, or fewer): the decoder's set-up of the link fails and
+//   leaves the link's codebooks half made; every later set-up of the link
+//   takes them as they are, and an audio packet then divides by their zero
+//   dimensions;
+// - a codebook of no dimensions with lattice values (mapping type 1) for its
+//   used entries: the set-up never ends;
 // - a codebook of no dimensions with used entries among a type-0 residue's
-//   books: an audio packet divides by its dimensions.
-// Every link is set up once the decoder reaches it. vorbisfile decodes the
-// pages of a serial number with the set-up of a link of that number
-// wherever the pages lie (a stream joined to another of its number is part
-// of that link), so a link decodes nothing only while no page of its number
-// begins an audio packet.
+//   books: an audio packet divides by its dimensions;
+// - codebooks and residues that ask the set-up for millions of entries,
+//   values or partitions in a few bytes, such as a lattice codebook of
+//   thousands of entries in thousands of dimensions: the set-up takes
+//   seconds, and a codebook of a million entries overflows the stack.
+// vorbisfile decodes the pages of a link's serial number wherever a read or
+// a seek meets them, inside other pages' bytes too, so no scan of the file
+// can promise that a link is never decoded: a link that cannot be used is
+// kept from the decoder altogether.
 #pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <ogg/ogg.h>
 
@@ -27,26 +35,43 @@ enum class cVorbisSetupCheck {
   kDecodable,
   // The decoder's set-up from the headers never ends.
   kEndless,
-  // Audio packets would be decoded with codebooks that the set-up could
-  // not make, or divide by zero.
+  // The decoder cannot be set up from them, or would divide by zero.
   kUndecodable,
+  // The set-up asks more work of the decoder than a real stream's does.
+  kCostly,
   // The headers could not be read again, or made no sense to the walk;
   // never after an open that took them.
   kUnread,
 };
 
-// One link's three header packets (identification, comment, setup), in
-// that order: its setup header is walked through its codebooks, floors and
-// residues, and then, unless a codebook of no dimensions stops it, the
-// decoder's own set-up is made from the three and cleared again.
-cVorbisSetupCheck CheckVorbisHeaders(const ogg_packet headers[3]);
+// Walks a setup header through its codebooks, floors and residues as the
+// Vorbis I format lays them out and libvorbis reads them: kEndless,
+// kUndecodable for a type-0 residue's book of no dimensions, kUnread, or
+// kDecodable with `work` set to what the decoder's set-up from it costs,
+// counted in nanoseconds of a desktop core of 2020 (libvorbis's set-up takes
+// some 120 of them for each code, 10 for each value of a codebook's entries
+// and 80 for each of a residue's partition patterns).
+cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, std::int64_t* work);
 
-// Every link of the open decoder: its header packets are read again from
-// the source, from the link's first byte, and checked, and where a link's
-// audio could not be decoded, every page of the source is looked through
-// for one that begins an audio packet of the link's serial number.
-// kUndecodable when a link's set-up never ends or it has audio that could
-// not be decoded, else kUnread when a link could not be read (or the
-// decoder cannot seek: it keeps no places of links). The source is left at
-// the place it had.
-cVorbisSetupCheck CheckVorbisSetups(OggVorbis_File* decoder, cOggSource* source);
+// The most work that the set-ups of a stream may ask, for setup headers of
+// so many bytes in all: a few times what the setups of real streams of that
+// size ask, whose work is below 30 for each byte.
+std::int64_t VorbisSetupBudget(std::int64_t setupBytes);
+
+struct cVorbisSetups {
+  cVorbisSetupCheck check = cVorbisSetupCheck::kDecodable;
+  // The links that cannot be used and claim no samples, as ranges of bytes
+  // (the first, and the one past the last), in the stream's order.
+  std::vector<std::pair<std::int64_t, std::int64_t>> unusable;
+};
+
+// Every link of the open decoder: its setup header is read again from the
+// source, from the link's first byte, and walked; where the links' set-ups
+// ask no more work in all than their bytes' budget, the decoder's own
+// set-up of each link is made, and kept for its reads. A link whose set-up
+// never ends, fails, or would divide by zero cannot be used: kUndecodable
+// where it claims samples or every link is such, else it is in the list.
+// kCostly over the budget, kUnread when a link could not be read again (or
+// the decoder cannot seek: it keeps no places of links). The source is left
+// at the place it had.
+cVorbisSetups CheckVorbisSetups(OggVorbis_File* decoder, cOggSource* source);
