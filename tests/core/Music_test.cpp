@@ -336,6 +336,16 @@ class Music : public tyn_test::AudioTest {
 TEST_F(Music, AStreamPlaysWholeWithItsSamplesAndThenStops)
 {
   std::string path = "raw:" + tyn_test::WriteTempFile("long.ogg", Long().file);
+  // Chains with a link of headers alone whose codebooks libvorbis cannot
+  // make, before Long's stream or after it: that link is cut from the bytes
+  // the decoder reads.
+  const Bytes unusable = HeaderPages(OverfullCodebook().file);
+  const Bytes longAfter = WithSerial(Long().file, 5678);
+  Stream unusableFirst{2, unusable, Long().pcm};
+  unusableFirst.file.insert(unusableFirst.file.end(), longAfter.begin(), longAfter.end());
+  Stream unusableLast{2, Long().file, Long().pcm};
+  const Bytes unusableAfter = WithSerial(unusable, 5678);
+  unusableLast.file.insert(unusableLast.file.end(), unusableAfter.begin(), unusableAfter.end());
   struct Case {
     const char* name;
     const Stream& stream;
@@ -350,6 +360,8 @@ TEST_F(Music, AStreamPlaysWholeWithItsSamplesAndThenStops)
       // end its page claims, as oggdec's reads do not: 67136 frames.
       {"a hole before every page", HoleBeforeEveryPage(), false, 66150},
       {"a run of 41 holes", RunOfHoles(), false, 66150},
+      {"a chain whose first link cannot be set up", unusableFirst, false, 66150},
+      {"a chain whose last link cannot be set up", unusableLast, false, 66150},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -693,8 +705,8 @@ TEST_F(Music, WhatCannotPlayIsReported)
   }
 }
 
-// Musics that can give nothing more, played once or looped: each stops and
-// says why, naming its file, after what it could give has been heard. A
+// Musics that can give nothing more, played once or looped: each ends, once
+// what it could give has been heard, and says why, naming its file. A
 // stream that claims its samples while none of them decodes (each audio page
 // follows a hole and goes on with a packet that the hole lost): its first
 // pass owes samples and gives none; sought to its middle with a loop from a
@@ -759,20 +771,25 @@ TEST_F(Music, AMusicThatCanGiveNothingMoreStopsAndSaysWhy)
     music->Play(c.loop);
     unsigned total = 0;
     for (const Range& r : c.heard) total += r.end - r.begin;
-    std::vector<float> out = Frames(120 + total / kFrameSamples);
+    // While what it gave is heard, it plays and has said nothing.
+    std::vector<float> out = Frames(1);
+    if (total > 0) {
+      EXPECT_TRUE(music->IsPlaying());
+      EXPECT_TRUE(TakeReports().empty());
+    }
+    const std::vector<float> rest = Frames(120 + total / kFrameSamples);
+    out.insert(out.end(), rest.begin(), rest.end());
     EXPECT_EQ(HeardFrames(out), total);
     EXPECT_TRUE(SameFrames(out, Expected(c.stream, c.heard)));
     EXPECT_FALSE(music->IsPlaying());
     EXPECT_EQ(music->GetPlays(), c.plays);
-    EXPECT_LE(music->GetPosition(), music->GetDuration());
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"Could not play music file " + path + c.why});
-    // A stop rewinds it as it rewinds a playing music, and it plays again
-    // as it did.
-    music->Stop();
+    // It has ended as a play ends, back at its start, and plays again as it
+    // did.
     EXPECT_EQ(music->GetPosition(), 0.0f);
     if (c.seek >= 0) music->Seek(c.seek);
     music->Play(c.loop);
-    EXPECT_TRUE(SameFrames(Frames(120 + total / kFrameSamples), out));
+    EXPECT_TRUE(SameFrames(Frames(121 + total / kFrameSamples), out));
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"Could not play music file " + path + c.why});
     delete music;
   }

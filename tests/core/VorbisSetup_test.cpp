@@ -33,12 +33,14 @@ struct Book {
 
 // The residues and their class book, of 2^length entries of that length in
 // `dimensions`, with `classifications` classes (to the power of the
-// dimensions, the residue's partition patterns).
+// dimensions, the residue's partition patterns), and the bytes of padding
+// after the setup header's last bit, which libvorbis never reads.
 struct Residues {
   int count = 1;
   long dimensions = 1;
   int length = 1;
   int classifications = 1;
+  std::size_t padding = 0;
 };
 
 int BitsFor(long value)
@@ -140,7 +142,9 @@ Bytes Setup(const Book& values, int residueType, const Residues& residues)
   // mode of short blocks.
   p.Put(0, 6).Put(0, 16).Put(0, 1).Put(0, 1).Put(0, 2).Put(0, 8).Put(0, 8).Put(0, 8);
   p.Put(0, 6).Put(0, 1).Put(0, 16).Put(0, 16).Put(0, 8);
-  return p.Put(1, 1).Take();
+  Bytes setup = p.Put(1, 1).Take();
+  setup.resize(setup.size() + residues.padding, 0);
+  return setup;
 }
 
 // A stream of the three headers on pages of their own, then, with audio, two
@@ -249,6 +253,10 @@ TEST(VorbisSetup, StreamsTheDecoderCannotSetUpOrDecodeSafelyAreFound)
       {"lengths without a code in a first link without audio, then a link of another number",
        Joined({headersOnly, Stream(kComplete, 2, true, 2)}), cVorbisSetupCheck::kDecodable,
        Ranges{{0, std::int64_t(headersOnly.size())}}},
+      {"lengths without a code in a last link without audio, after a link of another number",
+       Joined({Stream(kComplete, 2, true, 2), headersOnly}), cVorbisSetupCheck::kDecodable,
+       Ranges{{std::int64_t(Stream(kComplete, 2, true, 2).size()),
+               std::int64_t(Stream(kComplete, 2, true, 2).size() + headersOnly.size())}}},
       {"lengths without a code in a first link without audio, and a later stream of its number",
        Joined({headersOnly, Stream(kComplete, 2, true, 2), Stream(kComplete, 2, true, 1)}),
        cVorbisSetupCheck::kUndecodable,
@@ -258,8 +266,17 @@ TEST(VorbisSetup, StreamsTheDecoderCannotSetUpOrDecodeSafelyAreFound)
        Stream({1024, {}, 1, 12}, 2, true),
        cVorbisSetupCheck::kCostly,
        {}},
-      // A million codes, whose sort overflowed the stack.
+      // A million codes, whose sort overflowed the stack, also where
+      // padding made its header's bytes worth the work.
       {"an ordered code of 2^20 entries", Stream({1, {}, 1, 20}, 2, true), cVorbisSetupCheck::kCostly, {}},
+      {"an ordered code of 2^20 entries, padded with 200 KB",
+       Stream({1, {}, 1, 20}, 2, true, 1, {1, 1, 1, 1, 200000}),
+       cVorbisSetupCheck::kCostly,
+       {}},
+      {"a code of 2^16 entries, each length written",
+       Stream({1, std::vector<int>(65536, 16), 1}, 2, true),
+       cVorbisSetupCheck::kCostly,
+       {}},
       // 4096 patterns of 64 classes in two dimensions, in each of 64
       // residues: 20 ms.
       {"residues of many partition patterns",
@@ -269,6 +286,11 @@ TEST(VorbisSetup, StreamsTheDecoderCannotSetUpOrDecodeSafelyAreFound)
       {"a residue of as many partition patterns",
        Stream(kComplete, 2, true, 1, {1, 2, 12, 64}),
        cVorbisSetupCheck::kDecodable,
+       {}},
+      // Made again at every set-up of the link, as a chain's loop enters it.
+      {"two residues of as many partition patterns, padded with 200 KB",
+       Stream(kComplete, 2, true, 1, {2, 2, 12, 64, 200000}),
+       cVorbisSetupCheck::kCostly,
        {}},
       {"a large code", Stream(kLargeWithinBudget, 2, true), cVorbisSetupCheck::kDecodable, {}},
       {"a large code in each of two links",
@@ -311,10 +333,11 @@ TEST(VorbisSetup, AnEncodersSetupsAreWithinTheirBudget)
         vorbis_analysis_init(&dsp, &info);
         ogg_packet identification, comments, setup;
         vorbis_analysis_headerout(&dsp, &comment, &identification, &comments, &setup);
-        std::int64_t work = 0;
-        EXPECT_EQ(WalkVorbisSetup(setup, &work), cVorbisSetupCheck::kDecodable);
+        std::int64_t work = 0, bytes = 0;
+        EXPECT_EQ(WalkVorbisSetup(setup, &work, &bytes), cVorbisSetupCheck::kDecodable);
         EXPECT_GT(work, 0);
-        EXPECT_LE(work, VorbisSetupBudget(setup.bytes));
+        EXPECT_GT(bytes, setup.bytes / 2);
+        EXPECT_LE(work, VorbisSetupBudget(bytes));
         vorbis_dsp_clear(&dsp);
         vorbis_comment_clear(&comment);
         vorbis_info_clear(&info);

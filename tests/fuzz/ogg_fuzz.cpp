@@ -118,14 +118,15 @@ bool Opens(cOggSource* source)
   return opens;
 }
 
-// What the music sounds like over these streaming steps. Played without
-// end, it has something queued after each step, or has stopped.
+// What the music sounds like over these per-frame steps (the only music's).
+// Played without end, it has something queued after each step, or has
+// stopped.
 std::vector<float> Steps(cMusicOGG* music, int steps, bool endless = false)
 {
   std::vector<float> out;
   std::vector<float> mixed(2 * kMixedFrames);
   for (int i = 0; i < steps; ++i) {
-    music->Update();
+    cMusicOGG::UpdateAll();
     CheckPosition(music, true);
     if (endless) FUZZ_CHECK(!music->IsPlaying() || music->PlatformGetQueuedBuffers() > 0);
     FUZZ_CHECK(standin::MixAudio(mixed.data(), kMixedFrames));

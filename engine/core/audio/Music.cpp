@@ -339,6 +339,7 @@ void cMusicOGG::Play(int loop)
   m_iFlags = kPlaying;
   m_fPosition = DecoderPosition();
   m_bLoopPass = false;
+  m_pEndReason = nullptr;
   BeginPass();
   m_dLastTime = TYN::PlatformGetRawTime();
   StartVoice();
@@ -380,6 +381,7 @@ void cMusicOGG::StopLocked()
   SeekTo(0);
   m_fPosition = 0;
   m_bFinished = 0;
+  m_pEndReason = nullptr;
 }
 
 void cMusicOGG::SetVolume(int volume)
@@ -418,6 +420,7 @@ void cMusicOGG::Seek(float seconds)
   m_iFlags &= ~kPassEnded;
   m_fPosition = DecoderPosition();
   m_bLoopPass = false;
+  m_pEndReason = nullptr;
   BeginPass();
   if (playing && !(m_iFlags & kPaused)) StartVoice();
 }
@@ -707,6 +710,24 @@ void cMusicOGG::PlatformDeleteVoice()
   m_pVoice = nullptr;
 }
 
+bool cMusicOGG::PlayedOut(int queued)
+{
+  const bool more = !m_pEndReason && (m_iLoop == 1 || PassesDecoded() < m_iLoop);
+  if (queued > 0 || more || !(m_iFlags & kPassEnded)) return false;
+  // The last pass has played out: what was still marked has been heard.
+  m_iPlays = PassesDecoded();
+  for (bool& marker : m_pVoice->m_bEndMarkers) marker = false;
+  m_bFinished = 1;
+  if (m_pEndReason) {
+    cString error("Could not play music file ");
+    error.Append(m_sName);
+    error.Append(m_pEndReason);
+    m_pEndReason = nullptr;
+    TYN::ReportError(error);
+  }
+  return true;
+}
+
 void cMusicOGG::Update()
 {
   TYN::cCriticalSectionHold hold(m_Lock);
@@ -717,16 +738,9 @@ void cMusicOGG::Update()
 
   int queued = PlatformGetQueuedBuffers();
   if (queued >= cMusicOGGVoice::kBuffers) return;
-  bool more = m_iLoop == 1 || PassesDecoded() < m_iLoop;
-  if (queued == 0 && !more && (m_iFlags & kPassEnded)) {
-    // The last pass has played out: what was still marked has been heard.
-    m_iPlays = PassesDecoded();
-    for (bool& marker : m_pVoice->m_bEndMarkers) marker = false;
-    m_bFinished = 1;
-    return;
-  }
+  if (PlayedOut(queued)) return;
 
-  for (int free = cMusicOGGVoice::kBuffers - queued; free > 0; --free) {
+  for (int free = cMusicOGGVoice::kBuffers - queued; free > 0 && !m_pEndReason; --free) {
     if (m_iFlags & kPassEnded) {
       if (m_iLoop != 1 && m_iLoop <= PassesDecoded()) break;
       m_iFlags &= ~(kPassEnded | kLoopSeekFailed);
@@ -768,16 +782,11 @@ void cMusicOGG::Update()
     if ((m_iFlags & kPassEnded) && !m_bPassDecoded && (m_bPassOwes || m_bLoopPass)) {
       // Nothing of the pass could be decoded, although it owed samples or
       // began at the loop start, where every pass after it begins: played
-      // on, the music would count plays in silence. What is queued still
-      // plays out, and the passes it ends count as played.
-      m_iFlags = (m_iFlags & ~(kPlaying | kPassEnded)) | kStoppedItself;
-      m_iPlays = PassesDecoded();
-      for (bool& marker : m_pVoice->m_bEndMarkers) marker = false;
-      cString error("Could not play music file ");
-      error.Append(m_sName);
+      // on, the music would count plays in silence. What is queued plays
+      // out, and then the music ends, as its last pass would, and says why.
       const bool emptyLoop = m_iTotalSamples > 0 && PassEnd() <= SampleAt(PassStart());
-      error.Append(emptyLoop ? " - Its loop ends at or before its start" : " - No samples could be decoded");
-      TYN::ReportError(error);
+      m_pEndReason = emptyLoop ? " - Its loop ends at or before its start" : " - No samples could be decoded";
+      PlayedOut(PlatformGetQueuedBuffers());
       break;
     }
 

@@ -101,7 +101,7 @@ class cMusicOGG {
     kPlaying = 2,
     kPaused = 4,
     kPassEnded = 8,        // the end of the current pass has been decoded
-    kStoppedItself = 16,   // a submission failed, or a pass gave no sample: not playing, not rewound
+    kStoppedItself = 16,   // a submission failed: not playing, not rewound
     kLoopSeekFailed = 32,  // the pass after the last loop seek starts at the stream's start
   };
 
@@ -145,6 +145,11 @@ class cMusicOGG {
   static void DeleteAll();
   // One music's streaming step; runs under the list lock.
   void Update();
+  // With this many buffers queued: when nothing is, and the last pass has
+  // ended with no pass to come, the music has played out. It is finished
+  // (the next stop pass stops it), and says why where it could give
+  // nothing more.
+  bool PlayedOut(int queued);
 
   // Decodes up to `wanted` bytes (at most one chunk) of 16-bit PCM into the
   // decode buffer, reading past holes in the stream's pages while the decoder
@@ -237,6 +242,9 @@ class cMusicOGG {
   bool m_bPassDecoded = false;
   // The current pass began at the loop start, as every pass after it will.
   bool m_bLoopPass = false;
+  // Set where the music can give nothing more: the report's ending, made
+  // when what is queued has played out and the music ends.
+  const char* m_pEndReason = nullptr;
   // This play has warned of samples past the stream's claimed end.
   bool m_bWarnedOverrun = false;
 

@@ -25,6 +25,8 @@ class cBits {
     if (bits > 0) oggpack_adv(&m_Buffer, int(bits));
   }
   bool Past() { return oggpack_look(&m_Buffer, 0) < 0; }
+  // The bytes read so far, the one begun among them.
+  long BytesRead() { return oggpack_bytes(&m_Buffer); }
 
  private:
   oggpack_buffer m_Buffer;
@@ -74,13 +76,20 @@ constexpr std::int64_t kEntryWork = 4;
 constexpr std::int64_t kValueWork = 10;
 constexpr std::int64_t kPatternWork = 64;
 constexpr std::int64_t kPatternValueWork = 4;
-// The budget of a stream's set-ups: a base, and so much for each byte of
-// its setup headers.
+// The budget of a stream's set-ups: a base, and so much for each byte that
+// the walk reads of its setup headers (bytes past what it reads ask nothing).
 constexpr std::int64_t kBaseBudget = 4000000;
 constexpr std::int64_t kByteBudget = 1000;
+// Whatever the budget: the codes of a codebook, whose sort libvorbis keeps
+// on the stack (12 bytes a code), and a link's partition patterns, which
+// every set-up of the link makes again (at each entry into it, a seek or a
+// loop's pass in a chain). Real streams' books have at most 625 codes, and
+// their residues some 100 patterns.
+constexpr long kMostCodes = 1 << 15;
+constexpr std::int64_t kMostPatterns = 4096;
 
 // Reads a codebook and adds its set-up's work; kEndless for lattice values of
-// no dimensions.
+// no dimensions, kCostly for more codes than any real codebook has.
 cVorbisSetupCheck ReadCodebook(cBits* bits, cCodebook* book, std::int64_t* work)
 {
   if (bits->Read(24) != 0x564342) return cVorbisSetupCheck::kUnread;
@@ -112,6 +121,7 @@ cVorbisSetupCheck ReadCodebook(cBits* bits, cCodebook* book, std::int64_t* work)
   } else {
     return cVorbisSetupCheck::kUnread;
   }
+  if (book->used > kMostCodes) return cVorbisSetupCheck::kCostly;
   *work += kEntryWork * entries + kCodeWork * book->used;
   const long mapping = bits->Read(4);
   if (mapping == 1 || mapping == 2) {
@@ -166,9 +176,11 @@ bool SkipFloor(cBits* bits)
   return !bits->Past();
 }
 
-// Reads a residue and adds its set-up's work; kUndecodable when a type-0
-// residue's books have one of no dimensions with used entries.
-cVorbisSetupCheck ReadResidue(cBits* bits, const std::vector<cCodebook>& books, std::int64_t* work)
+// Reads a residue, adds its set-up's work and its partition patterns;
+// kUndecodable when a type-0 residue's books have one of no dimensions with
+// used entries.
+cVorbisSetupCheck ReadResidue(cBits* bits, const std::vector<cCodebook>& books, std::int64_t* work,
+                              std::int64_t* patternsInAll)
 {
   const long type = bits->Read(16);
   if (type < 0 || type > 2) return cVorbisSetupCheck::kUnread;
@@ -185,6 +197,8 @@ cVorbisSetupCheck ReadResidue(cBits* bits, const std::vector<cCodebook>& books, 
     patterns *= classifications;
     if (patterns > classes.entries) return cVorbisSetupCheck::kUnread;
   }
+  *patternsInAll += patterns;
+  if (*patternsInAll > kMostPatterns) return cVorbisSetupCheck::kCostly;
   *work += patterns * (kPatternWork + kPatternValueWork * classes.dimensions);
   std::vector<long> cascades(std::size_t(classifications > 0 ? classifications : 0), 0);
   for (long& cascade : cascades) {
@@ -283,9 +297,10 @@ bool ReadHeaders(cOggReader* reader, cHeaders* headers)
 
 }  // namespace
 
-cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, std::int64_t* work)
+cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, std::int64_t* work, std::int64_t* bytes)
 {
   *work = 0;
+  *bytes = 0;
   cBits bits(setup);
   if (bits.Read(8) != 5) return cVorbisSetupCheck::kUnread;
   for (const char* c = "vorbis"; *c; ++c)
@@ -307,10 +322,12 @@ cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, std::int64_t* work)
     if (!SkipFloor(&bits)) return cVorbisSetupCheck::kUnread;
   const long residues = bits.Read(6) + 1;
   if (residues < 1) return cVorbisSetupCheck::kUnread;
+  std::int64_t patterns = 0;
   for (long i = 0; i < residues; ++i) {
-    cVorbisSetupCheck read = ReadResidue(&bits, books, work);
+    cVorbisSetupCheck read = ReadResidue(&bits, books, work, &patterns);
     if (read != cVorbisSetupCheck::kDecodable) return read;
   }
+  *bytes = bits.BytesRead();
   return cVorbisSetupCheck::kDecodable;
 }
 
@@ -331,14 +348,15 @@ cVorbisSetups CheckVorbisSetups(OggVorbis_File* decoder, cOggSource* source)
     if (source->Seek(decoder->offsets[link], SEEK_SET) == 0) {
       cOggReader reader(source, decoder->serialnos[link]);
       if (ReadHeaders(&reader, &headers)) {
-        std::int64_t linkWork = 0;
-        walks[std::size_t(link)] = WalkVorbisSetup(headers.packets[2], &linkWork);
+        std::int64_t linkWork = 0, linkBytes = 0;
+        walks[std::size_t(link)] = WalkVorbisSetup(headers.packets[2], &linkWork, &linkBytes);
         work += linkWork;
-        bytes += headers.packets[2].bytes;
+        bytes += linkBytes;
       }
     }
-    if (walks[std::size_t(link)] == cVorbisSetupCheck::kUnread) {
-      result.check = cVorbisSetupCheck::kUnread;
+    const cVorbisSetupCheck walk = walks[std::size_t(link)];
+    if (walk == cVorbisSetupCheck::kUnread || walk == cVorbisSetupCheck::kCostly) {
+      result.check = walk;
       break;
     }
   }
@@ -362,7 +380,10 @@ cVorbisSetups CheckVorbisSetups(OggVorbis_File* decoder, cOggSource* source)
       result.check = cVorbisSetupCheck::kUndecodable;
       break;
     }
-    result.unusable.emplace_back(decoder->offsets[link], decoder->offsets[link + 1]);
+    // The last link's place past it is its last page's; the stream's end
+    // follows that page.
+    result.unusable.emplace_back(decoder->offsets[link],
+                                 link + 1 < decoder->links ? decoder->offsets[link + 1] : decoder->end);
   }
   if (result.unusable.size() == std::size_t(decoder->links)) result.check = cVorbisSetupCheck::kUndecodable;
   if (result.check != cVorbisSetupCheck::kDecodable) result.unusable.clear();

@@ -13,9 +13,10 @@
 // - a codebook of no dimensions with used entries among a type-0 residue's
 //   books: an audio packet divides by its dimensions;
 // - codebooks and residues that ask the set-up for millions of entries,
-//   values or partitions in a few bytes, such as a lattice codebook of
-//   thousands of entries in thousands of dimensions: the set-up takes
-//   seconds, and a codebook of a million entries overflows the stack.
+//   values or partition patterns in a few bytes, such as a lattice codebook
+//   of thousands of entries in thousands of dimensions: the set-up takes
+//   seconds, a codebook of a million codes overflows the stack, and a
+//   residue's patterns are made again at every set-up of the link.
 // vorbisfile decodes the pages of a link's serial number wherever a read or
 // a seek meets them, inside other pages' bytes too, so no scan of the file
 // can promise that a link is never decoded: a link that cannot be used is
@@ -46,16 +47,18 @@ enum class cVorbisSetupCheck {
 
 // Walks a setup header through its codebooks, floors and residues as the
 // Vorbis I format lays them out and libvorbis reads them: kEndless,
-// kUndecodable for a type-0 residue's book of no dimensions, kUnread, or
-// kDecodable with `work` set to what the decoder's set-up from it costs,
-// counted in nanoseconds of a desktop core of 2020 (libvorbis's set-up takes
-// some 120 of them for each code, 10 for each value of a codebook's entries
-// and 80 for each of a residue's partition patterns).
-cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, std::int64_t* work);
+// kUndecodable for a type-0 residue's book of no dimensions, kCostly for a
+// codebook of more codes or a link of more partition patterns than real
+// streams have by far, kUnread, or kDecodable with `work` set to what the
+// decoder's set-up from it costs and `bytes` to the bytes the walk read.
+// The work is counted in nanoseconds of a desktop core of 2020: libvorbis's
+// set-up takes some 130 of them for each code, 10 for each value of a
+// codebook's used entries and 80 for each of a residue's partition patterns.
+cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, std::int64_t* work, std::int64_t* bytes);
 
 // The most work that the set-ups of a stream may ask, for setup headers of
-// so many bytes in all: a few times what the setups of real streams of that
-// size ask, whose work is below 30 for each byte.
+// which the walk read so many bytes in all: 4 ms, and 1 us for each byte,
+// where real streams' setups ask some 0.5 to 0.75 ms, 130 to 210 ns a byte.
 std::int64_t VorbisSetupBudget(std::int64_t setupBytes);
 
 struct cVorbisSetups {
@@ -70,8 +73,9 @@ struct cVorbisSetups {
 // ask no more work in all than their bytes' budget, the decoder's own
 // set-up of each link is made, and kept for its reads. A link whose set-up
 // never ends, fails, or would divide by zero cannot be used: kUndecodable
-// where it claims samples or every link is such, else it is in the list.
-// kCostly over the budget, kUnread when a link could not be read again (or
-// the decoder cannot seek: it keeps no places of links). The source is left
-// at the place it had.
+// where it claims samples or every link is such, else its bytes are in the
+// list (up to the stream's end for the last link). kCostly over the budget
+// or a cap, kUnread when a link could not be read again (or the decoder
+// cannot seek: it keeps no places of links). The source is left at the
+// place it had.
 cVorbisSetups CheckVorbisSetups(OggVorbis_File* decoder, cOggSource* source);
