@@ -16,6 +16,7 @@
 
 #include "core/audio/Music.h"
 #include "core/audio/VorbisSetup.h"
+#include "support/AllocationWatch.h"
 
 namespace {
 
@@ -83,7 +84,14 @@ Bytes Identification()
   return p.Put(8 | 11 << 4, 8).Put(1, 1).Take();  // blocks of 256 and 2048 samples
 }
 
-Bytes Comment() { return Packet().Type(3).Put(0, 32).Put(0, 32).Put(1, 1).Take(); }
+// A comment header of the vendor's bytes, and no comments.
+Bytes Comment(const Bytes& vendor = {})
+{
+  Packet p;
+  p.Type(3).Put(unsigned(vendor.size()), 32);
+  for (unsigned char c : vendor) p.Put(c, 8);
+  return p.Put(0, 32).Put(1, 1).Take();
+}
 
 void PutBook(Packet* p, const Book& book)
 {
@@ -150,7 +158,8 @@ Bytes Setup(const Book& values, int residueType, const Residues& residues)
 // A stream of the three headers on pages of their own, then, with audio, two
 // audio packets, which claim 128 samples: each uses its floor, and its
 // residue's first partition is of class 0.
-Bytes Stream(const Book& values, int residueType, bool audio, int serial = 1, const Residues& residues = {})
+Bytes Stream(const Book& values, int residueType, bool audio, int serial = 1, const Residues& residues = {},
+             const Bytes& vendor = {})
 {
   Bytes out;
   ogg_stream_state stream;
@@ -165,7 +174,7 @@ Bytes Stream(const Book& values, int residueType, bool audio, int serial = 1, co
     }
   };
   write(Identification(), 0, 0, false);
-  write(Comment(), 1, 0, false);
+  write(Comment(vendor), 1, 0, false);
   write(Setup(values, residueType, residues), 2, 0, !audio);
   if (audio) {
     write(Bytes{2, 0, 0, 0, 0, 0, 0, 0}, 3, 128, false);
@@ -310,6 +319,90 @@ TEST(VorbisSetup, StreamsTheDecoderCannotSetUpOrDecodeSafelyAreFound)
     EXPECT_EQ(setups.unusable, c.unusable);
     EXPECT_EQ(source.Tell(), place);
     ov_clear(&decoder);
+  }
+}
+
+// vorbisfile reads a stream's headers, and keeps a byte for each entry of
+// each codebook, wherever its open meets a first page: each page that could
+// begin a Vorbis stream, inside other pages' bytes too (where its search for
+// the links can land), has its headers walked before the open. The reads of
+// the headers end where vorbisfile's do, and all of them within four bytes
+// for each of the stream's and 1 MB.
+TEST(VorbisSetup, TheHeadersAnOpenCouldReadAreWalkedBeforeIt)
+{
+  // A class codebook of 2^22 entries, which vorbisfile's open keeps a 4 MB
+  // list for, in a few bits (of 2^23 entries in no dimensions, as many
+  // books made it keep 2 GB in 11 KB); and a stream of its bytes in
+  // another's comment.
+  const Bytes ordered = Stream(kComplete, 2, true, 1, {1, 1, 22, 1});
+  const Bytes hidden = Stream(kComplete, 2, true, 1, {}, ordered);
+  Bytes checksumless = ordered;
+  checksumless[22] ^= 0xff;
+  // The first page of a stream of the serial number, and no more of it.
+  auto firstPage = [](int serial) {
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, serial);
+    Bytes identification = Identification(), out;
+    ogg_packet packet = {identification.data(), long(identification.size()), 1, 0, 0, 0};
+    ogg_stream_packetin(&stream, &packet);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page)) {
+      out.insert(out.end(), page.header, page.header + page.header_len);
+      out.insert(out.end(), page.body, page.body + page.body_len);
+    }
+    ogg_stream_clear(&stream);
+    return out;
+  };
+  // First pages whose streams' headers never come: each one's read of them
+  // goes on through the rest.
+  Bytes firstPages;
+  for (int serial = 1; serial <= 20000; ++serial) {
+    const Bytes page = firstPage(serial);
+    firstPages.insert(firstPages.end(), page.begin(), page.end());
+  }
+  // The stream's headers after its first page come after a whole stream
+  // and the first page of another.
+  std::size_t firstLength = 27 + ordered[26];
+  for (int segment = 0; segment < ordered[26]; ++segment) firstLength += ordered[27 + std::size_t(segment)];
+  const Bytes between = Joined({Bytes(ordered.begin(), ordered.begin() + std::ptrdiff_t(firstLength)),
+                                Stream(kComplete, 2, true, 2), firstPage(3),
+                                Bytes(ordered.begin() + std::ptrdiff_t(firstLength), ordered.end())});
+  const char* const costly = " - Its Vorbis setup header asks too much work of the decoder";
+  struct Case {
+    const char* name;
+    Bytes file;
+    cVorbisSetupCheck check;
+    const char* failure;  // the open's
+  } cases[] = {
+      {"a stream", Stream(kComplete, 2, true), cVorbisSetupCheck::kDecodable, nullptr},
+      {"a chain", Joined({Stream(kComplete, 2, true, 1), Stream(kComplete, 2, true, 2)}),
+       cVorbisSetupCheck::kDecodable, nullptr},
+      {"an ordered code of 2^22 entries", ordered, cVorbisSetupCheck::kCostly, costly},
+      {"an ordered code of 2^22 entries in a later link", Joined({Stream(kComplete, 2, true, 2), ordered}),
+       cVorbisSetupCheck::kCostly, costly},
+      {"a stream of an ordered code of 2^22 entries in a comment", hidden, cVorbisSetupCheck::kCostly,
+       costly},
+      {"an ordered code of 2^22 entries whose headers come after another stream and a first page", between,
+       cVorbisSetupCheck::kCostly, costly},
+      {"an ordered code of 2^22 entries behind a first page whose checksum is wrong", checksumless,
+       cVorbisSetupCheck::kDecodable, " - Not an OGG Vorbis file"},
+      {"20000 first pages without headers", firstPages, cVorbisSetupCheck::kCostly, costly},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cOggSource source;
+    source.SetData(c.file.data(), unsigned(c.file.size()));
+    EXPECT_EQ(ScanVorbisSetups(&source), c.check);
+    EXPECT_EQ(source.Tell(), 0);
+    // The decoder's lists are seen where a sanitizer's allocator counts
+    // malloc.
+    OggVorbis_File decoder;
+    tyn_test::WatchAllocations(true);
+    const char* failure = OpenMusicStream(&decoder, &source);
+    tyn_test::WatchAllocations(false);
+    EXPECT_LT(tyn_test::LargestAllocation(), std::size_t(1) << 20);
+    if (!failure) ov_clear(&decoder);
+    EXPECT_STREQ(failure ? failure : "", c.failure ? c.failure : "");
   }
 }
 

@@ -197,7 +197,9 @@ int OpenOggStream(OggVorbis_File* decoder, cOggSource* source)
 const char* OpenMusicStream(OggVorbis_File* decoder, cOggSource* source)
 {
   const char* const undecodable = " - Its Vorbis setup header cannot be decoded";
+  const char* const costly = " - Its Vorbis setup header asks too much work of the decoder";
   for (bool cut = false;; cut = true) {
+    if (ScanVorbisSetups(source) == cVorbisSetupCheck::kCostly) return costly;
     // A failed open has cleared the decoder already.
     if (OpenOggStream(decoder, source) != 0) return cut ? undecodable : " - Not an OGG Vorbis file";
     const vorbis_info* info = ov_info(decoder, 0);
@@ -210,8 +212,7 @@ const char* OpenMusicStream(OggVorbis_File* decoder, cOggSource* source)
       failure = " - Its chained streams differ in channels or sample rate";
     else {
       setups = CheckVorbisSetups(decoder, source);
-      if (setups.check == cVorbisSetupCheck::kCostly)
-        failure = " - Its Vorbis setup header asks too much work of the decoder";
+      if (setups.check == cVorbisSetupCheck::kCostly) failure = costly;
       else if (setups.check != cVorbisSetupCheck::kDecodable || (cut && !setups.unusable.empty()))
         failure = undecodable;
     }

@@ -1,8 +1,10 @@
 #include "core/audio/VorbisSetup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
@@ -224,10 +226,13 @@ cVorbisSetupCheck ReadResidue(cBits* bits, const std::vector<cCodebook>& books, 
   return bits->Past() ? cVorbisSetupCheck::kUnread : cVorbisSetupCheck::kDecodable;
 }
 
-// Pages, and one stream's packets, read from where the source is.
+// Pages, and one stream's packets, read from where the source is, as
+// vorbisfile reads a link's headers: no more than `limit` bytes of the
+// source.
 class cOggReader {
  public:
-  cOggReader(cOggSource* source, long serial) : m_pSource(source), m_iSerial(int(serial))
+  cOggReader(cOggSource* source, long serial, std::int64_t limit = INT64_MAX)
+      : m_pSource(source), m_iSerial(int(serial)), m_iLeft(limit)
   {
     ogg_sync_init(&m_Sync);
     ogg_stream_init(&m_Stream, m_iSerial);
@@ -240,24 +245,40 @@ class cOggReader {
   cOggReader(const cOggReader&) = delete;
   cOggReader& operator=(const cOggReader&) = delete;
 
-  // The next page of any stream; false at the source's end. The page's
-  // bytes are the reader's until the next call.
+  // Takes the page that begins at the reader's first byte as its stream's
+  // first: false where no page begins there, or it begins no stream. The
+  // packets are then that page's stream's, until the headers' search ends
+  // as vorbisfile's does: at the second first page of another stream after
+  // the run of first pages that the stream's first page is in.
+  bool BeginsStream()
+  {
+    ogg_page page;
+    long found;
+    while ((found = ogg_sync_pageseek(&m_Sync, &page)) == 0)
+      if (!Feed()) return false;
+    if (found < 0 || !ogg_page_bos(&page)) return false;
+    m_iSerial = ogg_page_serialno(&page);
+    ogg_stream_reset_serialno(&m_Stream, m_iSerial);
+    ogg_stream_pagein(&m_Stream, &page);
+    m_bSearch = true;
+    return true;
+  }
+
+  // The next page of any stream; false at the source's end or the reader's
+  // limit. The page's bytes are the reader's until the next call.
   bool NextPage(ogg_page* page)
   {
     int found;
     // Below 0: bytes passed over before a page.
-    while ((found = ogg_sync_pageout(&m_Sync, page)) <= 0) {
-      if (found < 0) continue;
-      char* buffer = ogg_sync_buffer(&m_Sync, kChunk);
-      const std::size_t read = m_pSource->Read(buffer, 1, kChunk);
-      if (read == 0) return false;
-      ogg_sync_wrote(&m_Sync, long(read));
-    }
+    while ((found = ogg_sync_pageout(&m_Sync, page)) <= 0)
+      if (found == 0 && !Feed()) return false;
     return true;
   }
 
   // The next packet (1) or hole (-1) of the reader's stream; 0 at the
-  // source's end. The packet's bytes are the reader's until the next call.
+  // source's end, the reader's limit or the end of a search that began
+  // with BeginsStream. The packet's bytes are the reader's until the next
+  // call.
   int NextPacket(ogg_packet* packet)
   {
     for (;;) {
@@ -265,14 +286,52 @@ class cOggReader {
       if (out != 0) return out;
       ogg_page page;
       if (!NextPage(&page)) return 0;
-      if (ogg_page_serialno(&page) == m_iSerial) ogg_stream_pagein(&m_Stream, &page);
+      if (ogg_page_serialno(&page) == m_iSerial) {
+        ogg_stream_pagein(&m_Stream, &page);
+        m_bInFirstPages = false;
+      } else if (!ogg_page_bos(&page)) {
+        m_bInFirstPages = false;
+      } else if (m_bSearch && !m_bInFirstPages && ++m_iOtherFirstPages == 2) {
+        return 0;
+      }
     }
   }
 
+  std::int64_t BytesRead() const { return m_iRead; }
+  // Whether it stopped at its limit.
+  bool Exhausted() const { return m_bExhausted; }
+
  private:
+  // Gives the sync the next bytes of the source; false at its end or the
+  // reader's limit.
+  bool Feed()
+  {
+    if (m_iLeft <= 0) {
+      m_bExhausted = true;
+      return false;
+    }
+    const long want = m_iLeft < kChunk ? long(m_iLeft) : kChunk;
+    char* buffer = ogg_sync_buffer(&m_Sync, want);
+    const std::size_t read = m_pSource->Read(buffer, 1, std::size_t(want));
+    if (read == 0) return false;
+    ogg_sync_wrote(&m_Sync, long(read));
+    m_iRead += std::int64_t(read);
+    m_iLeft -= std::int64_t(read);
+    return true;
+  }
+
   static constexpr long kChunk = 4096;
   cOggSource* m_pSource;
   int m_iSerial;
+  std::int64_t m_iLeft;
+  std::int64_t m_iRead = 0;
+  bool m_bExhausted = false;
+  // A search for the headers that began with BeginsStream: whether it is
+  // in the run of first pages, and the first pages of other streams met
+  // after it.
+  bool m_bSearch = false;
+  bool m_bInFirstPages = true;
+  int m_iOtherFirstPages = 0;
   ogg_sync_state m_Sync;
   ogg_stream_state m_Stream;
 };
@@ -294,6 +353,50 @@ bool ReadHeaders(cOggReader* reader, cHeaders* headers)
   }
   return true;
 }
+
+// The places of the pages that could begin a Vorbis stream, in order:
+// "OggS", version 0, the first-page flag, and a body that begins as an
+// identification header does.
+std::vector<std::int64_t> VorbisStreamStarts(cOggSource* source)
+{
+  static const unsigned char kIdentification[] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
+  // A page's header of 255 segments, and the identification's first bytes.
+  constexpr std::size_t kMostHead = 27 + 255 + sizeof kIdentification;
+  std::vector<std::int64_t> starts;
+  std::vector<unsigned char> window;
+  std::int64_t base = 0;  // the place of the window's first byte
+  if (source->Seek(0, SEEK_SET) != 0) return starts;
+  for (bool end = false; !end;) {
+    const std::size_t kept = window.size();
+    window.resize(kept + (1 << 16));
+    const std::size_t read = source->Read(window.data() + kept, 1, window.size() - kept);
+    window.resize(kept + read);
+    end = read == 0;
+    // Where the window may still end inside a page's head, the next read
+    // tells.
+    const std::size_t looked = end ? window.size() : window.size() - std::min(window.size(), kMostHead);
+    for (std::size_t at = 0; at < looked; ++at) {
+      const void* next = std::memchr(window.data() + at, 'O', looked - at);
+      if (!next) break;
+      at = std::size_t(static_cast<const unsigned char*>(next) - window.data());
+      const unsigned char* page = window.data() + at;
+      if (window.size() - at < 27 || std::memcmp(page, "OggS", 4) != 0 || page[4] != 0 || !(page[5] & 2))
+        continue;
+      const std::size_t body = 27 + std::size_t(page[26]);
+      if (window.size() - at >= body + sizeof kIdentification &&
+          std::memcmp(page + body, kIdentification, sizeof kIdentification) == 0)
+        starts.push_back(base + std::int64_t(at));
+    }
+    window.erase(window.begin(), window.begin() + std::ptrdiff_t(looked));
+    base += std::int64_t(looked);
+  }
+  return starts;
+}
+
+// What the scan before an open may read of the source to find the setups:
+// a base, and so much for each byte of it.
+constexpr std::int64_t kScanBase = 1 << 20;
+constexpr std::int64_t kScanByte = 4;
 
 }  // namespace
 
@@ -388,4 +491,27 @@ cVorbisSetups CheckVorbisSetups(OggVorbis_File* decoder, cOggSource* source)
   if (result.unusable.size() == std::size_t(decoder->links)) result.check = cVorbisSetupCheck::kUndecodable;
   if (result.check != cVorbisSetupCheck::kDecodable) result.unusable.clear();
   return result;
+}
+
+cVorbisSetupCheck ScanVorbisSetups(cOggSource* source)
+{
+  const long place = source->Tell();
+  cVorbisSetupCheck check = cVorbisSetupCheck::kDecodable;
+  std::int64_t left = 0;
+  if (source->Seek(0, SEEK_END) == 0) left = kScanBase + kScanByte * std::int64_t(source->Tell());
+  for (std::int64_t start : VorbisStreamStarts(source)) {
+    if (source->Seek(start, SEEK_SET) != 0) break;
+    cOggReader reader(source, 0, left);
+    cHeaders headers;
+    if (reader.BeginsStream() && ReadHeaders(&reader, &headers)) {
+      std::int64_t work = 0, bytes = 0;
+      if (WalkVorbisSetup(headers.packets[2], &work, &bytes) == cVorbisSetupCheck::kCostly)
+        check = cVorbisSetupCheck::kCostly;
+    }
+    left -= reader.BytesRead();
+    if (reader.Exhausted()) check = cVorbisSetupCheck::kCostly;
+    if (check != cVorbisSetupCheck::kDecodable) break;
+  }
+  source->Seek(place, SEEK_SET);
+  return check;
 }

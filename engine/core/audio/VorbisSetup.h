@@ -16,7 +16,10 @@
 //   values or partition patterns in a few bytes, such as a lattice codebook
 //   of thousands of entries in thousands of dimensions: the set-up takes
 //   seconds, a codebook of a million codes overflows the stack, and a
-//   residue's patterns are made again at every set-up of the link.
+//   residue's patterns are made again at every set-up of the link;
+// - ordered codebooks of millions of entries in a few bits each: the open
+//   itself keeps a byte for each entry, of every stream whose headers it
+//   reads, before any set-up.
 // vorbisfile decodes the pages of a link's serial number wherever a read or
 // a seek meets them, inside other pages' bytes too, so no scan of the file
 // can promise that a link is never decoded: a link that cannot be used is
@@ -60,6 +63,17 @@ cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, std::int64_t* work, s
 // which the walk read so many bytes in all: 4 ms, and 1 us for each byte,
 // where real streams' setups ask some 0.5 to 0.75 ms, 130 to 210 ns a byte.
 std::int64_t VorbisSetupBudget(std::int64_t setupBytes);
+
+// Every setup header that the decoder's open could read from the source,
+// walked before it reads any. The open reads a stream's headers at a first
+// page that its reads or its search for the links meet, inside other pages'
+// bytes too, and keeps a byte for each entry of each codebook, which an
+// ordered codebook asks for 16 million times over in a few bits: each page
+// that could begin a Vorbis stream has its headers read from it as the open
+// reads them. kCostly where a walk is, or where those reads take more than 1
+// MB and four bytes for each of the source's; else kDecodable. The source is
+// left at the place it had.
+cVorbisSetupCheck ScanVorbisSetups(cOggSource* source);
 
 struct cVorbisSetups {
   cVorbisSetupCheck check = cVorbisSetupCheck::kDecodable;
