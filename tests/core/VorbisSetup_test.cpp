@@ -275,6 +275,11 @@ TEST(VorbisSetup, StreamsTheDecoderCannotSetUpOrDecodeSafelyAreFound)
        Stream({1024, {}, 1, 12}, 2, true),
        cVorbisSetupCheck::kCostly,
        {}},
+      // Padding after the setup's last bit buys no work.
+      {"lattice values of many entries in many dimensions, padded with 200 KB",
+       Stream({1024, {}, 1, 12}, 2, true, 1, {1, 1, 1, 1, 200000}),
+       cVorbisSetupCheck::kCostly,
+       {}},
       // A million codes, whose sort overflowed the stack, also where
       // padding made its header's bytes worth the work.
       {"an ordered code of 2^20 entries", Stream({1, {}, 1, 20}, 2, true), cVorbisSetupCheck::kCostly, {}},
@@ -323,11 +328,13 @@ TEST(VorbisSetup, StreamsTheDecoderCannotSetUpOrDecodeSafelyAreFound)
 }
 
 // vorbisfile reads a stream's headers, and keeps a byte for each entry of
-// each codebook, wherever its open meets a first page: each page that could
-// begin a Vorbis stream, inside other pages' bytes too (where its search for
-// the links can land), has its headers walked before the open. The reads of
-// the headers end where vorbisfile's do, and all of them within four bytes
-// for each of the stream's and 1 MB.
+// each codebook and a long for each value listed, wherever its open meets a
+// first page: each page that could begin a Vorbis stream, inside other
+// pages' bytes too (where its search for the links can land), has its
+// headers walked before the open, and what they ask the decoder to keep is
+// held to its budget. The reads of the headers end where vorbisfile's do,
+// and all of them, with the pages whose checksums the sync sums in vain,
+// within four bytes for each of the stream's and 1 MB.
 TEST(VorbisSetup, TheHeadersAnOpenCouldReadAreWalkedBeforeIt)
 {
   // A class codebook of 2^22 entries, which vorbisfile's open keeps a 4 MB
@@ -367,6 +374,19 @@ TEST(VorbisSetup, TheHeadersAnOpenCouldReadAreWalkedBeforeIt)
   const Bytes between = Joined({Bytes(ordered.begin(), ordered.begin() + std::ptrdiff_t(firstLength)),
                                 Stream(kComplete, 2, true, 2), firstPage(3),
                                 Bytes(ordered.begin() + std::ptrdiff_t(firstLength), ordered.end())});
+  // Bytes without a page after its first page, up to the next: vorbisfile
+  // looks 64 KB far.
+  auto gap = [&](std::size_t bytes) {
+    return Joined({Bytes(ordered.begin(), ordered.begin() + std::ptrdiff_t(firstLength)), Bytes(bytes, 0),
+                   Bytes(ordered.begin() + std::ptrdiff_t(firstLength), ordered.end())});
+  };
+  // Heads of pages that are none, one every 32 bytes, each of 255 segments
+  // that claim some 56 KB, whose checksum the sync sums before it moves on.
+  Bytes heads(1 << 20, 0xff);
+  for (std::size_t at = 0; at < heads.size(); at += 32) {
+    std::memcpy(&heads[at], "OggS", 4);
+    heads[at + 4] = heads[at + 5] = 0;
+  }
   const char* const costly = " - Its Vorbis setup header asks too much work of the decoder";
   struct Case {
     const char* name;
@@ -386,7 +406,21 @@ TEST(VorbisSetup, TheHeadersAnOpenCouldReadAreWalkedBeforeIt)
        cVorbisSetupCheck::kCostly, costly},
       {"an ordered code of 2^22 entries behind a first page whose checksum is wrong", checksumless,
        cVorbisSetupCheck::kDecodable, " - Not an OGG Vorbis file"},
+      {"an ordered code of 2^22 entries whose headers come 60,000 bytes after its first page", gap(60000),
+       cVorbisSetupCheck::kCostly, costly},
+      {"an ordered code of 2^22 entries whose headers come 70,000 bytes after its first page", gap(70000),
+       cVorbisSetupCheck::kDecodable, " - Not an OGG Vorbis file"},
+      // Read on past the book whose set-up would never end.
+      {"lattice values of no dimensions, then an ordered class code of 2^22 entries",
+       Stream({0, {1, 1}, 1}, 2, true, 1, {1, 1, 22, 1}), cVorbisSetupCheck::kCostly, costly},
+      // 4 million values of a bit: the open keeps 32 MB of them, the set-up
+      // 16 MB more.
+      {"values in 65535 dimensions for 64 entries", Stream({65535, std::vector<int>(64, 6), 2}, 2, true),
+       cVorbisSetupCheck::kCostly, costly},
       {"20000 first pages without headers", firstPages, cVorbisSetupCheck::kCostly, costly},
+      {"first pages, then heads of pages that are none",
+       Joined({firstPage(1), firstPage(2), firstPage(3), firstPage(4), heads}), cVorbisSetupCheck::kCostly,
+       costly},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -409,7 +443,7 @@ TEST(VorbisSetup, TheHeadersAnOpenCouldReadAreWalkedBeforeIt)
 // The setup headers that libvorbis's encoder writes, for mono and stereo at
 // every rate and quality from the lowest to the highest, ask less of the
 // decoder's set-up than their budget: their codebooks ask some 0.5 to 0.75
-// ms of it.
+// ms of it, and keep 60 to 85 KB.
 TEST(VorbisSetup, AnEncodersSetupsAreWithinTheirBudget)
 {
   for (int channels : {1, 2})
@@ -426,11 +460,13 @@ TEST(VorbisSetup, AnEncodersSetupsAreWithinTheirBudget)
         vorbis_analysis_init(&dsp, &info);
         ogg_packet identification, comments, setup;
         vorbis_analysis_headerout(&dsp, &comment, &identification, &comments, &setup);
-        std::int64_t work = 0, bytes = 0;
-        EXPECT_EQ(WalkVorbisSetup(setup, &work, &bytes), cVorbisSetupCheck::kDecodable);
-        EXPECT_GT(work, 0);
-        EXPECT_GT(bytes, setup.bytes / 2);
-        EXPECT_LE(work, VorbisSetupBudget(bytes));
+        cVorbisSetupCost cost;
+        EXPECT_EQ(WalkVorbisSetup(setup, &cost), cVorbisSetupCheck::kDecodable);
+        EXPECT_GT(cost.work, 0);
+        EXPECT_GT(cost.bytes, setup.bytes / 2);
+        EXPECT_LE(cost.work, VorbisSetupBudget(cost.bytes));
+        // A chain of a thousand such links keeps no more than its budget.
+        EXPECT_LE(1000 * cost.kept, VorbisKeptBudget(1000 * cost.bytes));
         vorbis_dsp_clear(&dsp);
         vorbis_comment_clear(&comment);
         vorbis_info_clear(&info);

@@ -332,7 +332,10 @@ void cMusicOGG::Play(int loop)
 {
   TYN::cCriticalSectionHold hold(m_Lock);
   if (!m_pDecoder) return;
-  if (m_iFlags & kPlaying) StopLocked();
+  if (m_iFlags & kPlaying) {
+    ReportEnd();
+    StopLocked();
+  }
   m_iLoop = loop < 0 ? 0 : loop;
   m_iPlays = 0;
   m_bFinished = 0;
@@ -371,6 +374,9 @@ void cMusicOGG::Resume()
 void cMusicOGG::Stop()
 {
   TYN::cCriticalSectionHold hold(m_Lock);
+  // Stopped while what it gave plays out, it still says why it would have
+  // stopped.
+  ReportEnd();
   StopLocked();
 }
 
@@ -406,7 +412,9 @@ void cMusicOGG::SetLoopTimes(float start, float end)
   m_fLoopStart = PositionAt(start, duration);
   m_fLoopEnd = end < duration ? PositionAt(end, duration) : 0;
   // A pass that has decoded nothing yet still begins at the decoder's place,
-  // and owes samples by its new end.
+  // and owes samples by its new end; a music that could give nothing more
+  // by the old times goes on to a pass of the new ones.
+  m_pEndReason = nullptr;
   if (!m_bPassDecoded) BeginPass();
 }
 
@@ -719,14 +727,18 @@ bool cMusicOGG::PlayedOut(int queued)
   m_iPlays = PassesDecoded();
   for (bool& marker : m_pVoice->m_bEndMarkers) marker = false;
   m_bFinished = 1;
-  if (m_pEndReason) {
-    cString error("Could not play music file ");
-    error.Append(m_sName);
-    error.Append(m_pEndReason);
-    m_pEndReason = nullptr;
-    TYN::ReportError(error);
-  }
+  ReportEnd();
   return true;
+}
+
+void cMusicOGG::ReportEnd()
+{
+  if (!m_pEndReason) return;
+  cString error("Could not play music file ");
+  error.Append(m_sName);
+  error.Append(m_pEndReason);
+  m_pEndReason = nullptr;
+  TYN::ReportError(error);
 }
 
 void cMusicOGG::Update()

@@ -150,6 +150,8 @@ class cMusicOGG {
   // (the next stop pass stops it), and says why where it could give
   // nothing more.
   bool PlayedOut(int queued);
+  // Says why the music can give nothing more, where it can't, once.
+  void ReportEnd();
 
   // Decodes up to `wanted` bytes (at most one chunk) of 16-bit PCM into the
   // decode buffer, reading past holes in the stream's pages while the decoder
@@ -243,7 +245,9 @@ class cMusicOGG {
   // The current pass began at the loop start, as every pass after it will.
   bool m_bLoopPass = false;
   // Set where the music can give nothing more: the report's ending, made
-  // when what is queued has played out and the music ends.
+  // when what is queued has played out and the music ends, or when it is
+  // stopped or played again before that; loop times set or a seek made
+  // before that clear it, and the music goes on by them.
   const char* m_pEndReason = nullptr;
   // This play has warned of samples past the stream's claimed end.
   bool m_bWarnedOverrun = false;

@@ -68,16 +68,34 @@ struct cCodebook {
   long used = 0;  // entries with a code
 };
 
-// What libvorbis's set-up costs, in nanoseconds: each code is made, sorted
-// and indexed; each value of a used entry of a codebook with values
-// (mapping type 1 or 2) is computed; each of a residue's partition patterns
-// (its classes to the power of its class book's dimensions) is an
-// allocation and a value for each dimension.
-constexpr std::int64_t kCodeWork = 128;
-constexpr std::int64_t kEntryWork = 4;
-constexpr std::int64_t kValueWork = 10;
-constexpr std::int64_t kPatternWork = 64;
-constexpr std::int64_t kPatternValueWork = 4;
+// What each thing that libvorbis's open and set-up make costs: nanoseconds
+// of the set-up's work, and bytes that the decoder keeps.
+struct cUnitCost {
+  std::int64_t work, kept;
+};
+// A codebook entry's length, read and kept.
+constexpr cUnitCost kEntry = {4, 1};
+// A used entry's code, made, sorted and indexed; its code, index and length
+// kept.
+constexpr cUnitCost kCode = {128, 9};
+// A value listed in a codebook with values (mapping type 1 or 2), kept as a
+// long by the open.
+constexpr cUnitCost kListedValue = {0, 8};
+// A value of a used entry of a codebook with values, computed and kept as a
+// float.
+constexpr cUnitCost kValue = {10, 4};
+// A residue's partition pattern (its classes to the power of its class
+// book's dimensions): an allocation and its pointer, and a class for each
+// dimension.
+constexpr cUnitCost kPattern = {64, 8};
+constexpr cUnitCost kPatternValue = {4, 4};
+
+void Add(cVorbisSetupCost* cost, cUnitCost unit, std::int64_t count)
+{
+  cost->work += unit.work * count;
+  cost->kept += unit.kept * count;
+}
+
 // The budget of a stream's set-ups: a base, and so much for each byte that
 // the walk reads of its setup headers (bytes past what it reads ask nothing).
 constexpr std::int64_t kBaseBudget = 4000000;
@@ -89,16 +107,18 @@ constexpr std::int64_t kByteBudget = 1000;
 // their residues some 100 patterns.
 constexpr long kMostCodes = 1 << 15;
 constexpr std::int64_t kMostPatterns = 4096;
-
-// Reads a codebook and adds its set-up's work; kEndless for lattice values of
-// no dimensions, kCostly for more codes than any real codebook has.
-cVorbisSetupCheck ReadCodebook(cBits* bits, cCodebook* book, std::int64_t* work)
+// Reads a codebook and adds what the decoder's open and set-up of it cost;
+// kEndless for lattice values of no dimensions (read to its end), kCostly
+// for more codes than any real codebook has, kUnread where libvorbis's open
+// refuses it too.
+cVorbisSetupCheck ReadCodebook(cBits* bits, cCodebook* book, cVorbisSetupCost* cost)
 {
   if (bits->Read(24) != 0x564342) return cVorbisSetupCheck::kUnread;
   book->dimensions = bits->Read(16);
   const long entries = bits->Read(24);
   book->entries = entries;
   if (book->dimensions < 0 || entries < 0) return cVorbisSetupCheck::kUnread;
+  if (BitsFor(book->dimensions) + BitsFor(entries) > 24) return cVorbisSetupCheck::kUnread;
   const long ordered = bits->Read(1);
   if (ordered == 0) {
     // Each entry's length, or with the sparse flag a used flag first.
@@ -111,12 +131,14 @@ cVorbisSetupCheck ReadCodebook(cBits* bits, cCodebook* book, std::int64_t* work)
       ++book->used;
     }
   } else if (ordered == 1) {
-    // Runs of entries of one length, each length one more than the last.
+    // Runs of entries of one length, each length one more than the last;
+    // a run of more entries than its length has codes is refused.
     long length = bits->Read(5) + 1;
     for (long i = 0; i < entries; ++length) {
       if (length < 1 || length > 32) return cVorbisSetupCheck::kUnread;
       const long run = bits->Read(BitsFor(entries - i));
-      if (run < 0 || run > entries - i) return cVorbisSetupCheck::kUnread;
+      if (run < 0 || run > entries - i || (run > 0 && (run - 1) >> (length - 1) > 1))
+        return cVorbisSetupCheck::kUnread;
       i += run;
     }
     book->used = entries;
@@ -124,7 +146,9 @@ cVorbisSetupCheck ReadCodebook(cBits* bits, cCodebook* book, std::int64_t* work)
     return cVorbisSetupCheck::kUnread;
   }
   if (book->used > kMostCodes) return cVorbisSetupCheck::kCostly;
-  *work += kEntryWork * entries + kCodeWork * book->used;
+  Add(cost, kEntry, entries);
+  Add(cost, kCode, book->used);
+  cVorbisSetupCheck check = cVorbisSetupCheck::kDecodable;
   const long mapping = bits->Read(4);
   if (mapping == 1 || mapping == 2) {
     bits->Skip(64);  // the least value and the step, as floats
@@ -132,14 +156,15 @@ cVorbisSetupCheck ReadCodebook(cBits* bits, cCodebook* book, std::int64_t* work)
     bits->Read(1);  // the sequence flag
     const long values = mapping == 1 ? LatticeValues(entries, book->dimensions) : entries * book->dimensions;
     bits->Skip(std::int64_t(values) * valueBits);
-    // libvorbis looks for the lattice's values along no dimensions
+    // libvorbis's set-up looks for the lattice's values along no dimensions
     // without end.
-    if (mapping == 1 && book->dimensions == 0 && book->used > 0) return cVorbisSetupCheck::kEndless;
-    *work += kValueWork * std::int64_t(book->used) * book->dimensions;
+    if (mapping == 1 && book->dimensions == 0 && book->used > 0) check = cVorbisSetupCheck::kEndless;
+    Add(cost, kListedValue, values);
+    Add(cost, kValue, std::int64_t(book->used) * book->dimensions);
   } else if (mapping != 0) {
     return cVorbisSetupCheck::kUnread;
   }
-  return bits->Past() ? cVorbisSetupCheck::kUnread : cVorbisSetupCheck::kDecodable;
+  return bits->Past() ? cVorbisSetupCheck::kUnread : check;
 }
 
 bool SkipFloor(cBits* bits)
@@ -178,10 +203,10 @@ bool SkipFloor(cBits* bits)
   return !bits->Past();
 }
 
-// Reads a residue, adds its set-up's work and its partition patterns;
+// Reads a residue, adds what its set-up costs and its partition patterns;
 // kUndecodable when a type-0 residue's books have one of no dimensions with
 // used entries.
-cVorbisSetupCheck ReadResidue(cBits* bits, const std::vector<cCodebook>& books, std::int64_t* work,
+cVorbisSetupCheck ReadResidue(cBits* bits, const std::vector<cCodebook>& books, cVorbisSetupCost* cost,
                               std::int64_t* patternsInAll)
 {
   const long type = bits->Read(16);
@@ -201,7 +226,8 @@ cVorbisSetupCheck ReadResidue(cBits* bits, const std::vector<cCodebook>& books, 
   }
   *patternsInAll += patterns;
   if (*patternsInAll > kMostPatterns) return cVorbisSetupCheck::kCostly;
-  *work += patterns * (kPatternWork + kPatternValueWork * classes.dimensions);
+  Add(cost, kPattern, patterns);
+  Add(cost, kPatternValue, patterns * classes.dimensions);
   std::vector<long> cascades(std::size_t(classifications > 0 ? classifications : 0), 0);
   for (long& cascade : cascades) {
     cascade = bits->Read(3);
@@ -213,6 +239,7 @@ cVorbisSetupCheck ReadResidue(cBits* bits, const std::vector<cCodebook>& books, 
       cascade |= high << 3;
     }
   }
+  cVorbisSetupCheck check = cVorbisSetupCheck::kDecodable;
   for (long cascade : cascades) {
     for (; cascade; cascade &= cascade - 1) {
       const long book = bits->Read(8);
@@ -220,10 +247,10 @@ cVorbisSetupCheck ReadResidue(cBits* bits, const std::vector<cCodebook>& books, 
       // A type-0 residue decodes a partition as the book's dimensions
       // interleaved, and divides by them.
       const cCodebook& b = books[std::size_t(book)];
-      if (type == 0 && b.dimensions == 0 && b.used > 0) return cVorbisSetupCheck::kUndecodable;
+      if (type == 0 && b.dimensions == 0 && b.used > 0) check = cVorbisSetupCheck::kUndecodable;
     }
   }
-  return bits->Past() ? cVorbisSetupCheck::kUnread : cVorbisSetupCheck::kDecodable;
+  return bits->Past() ? cVorbisSetupCheck::kUnread : check;
 }
 
 // Pages, and one stream's packets, read from where the source is, as
@@ -254,7 +281,7 @@ class cOggReader {
   {
     ogg_page page;
     long found;
-    while ((found = ogg_sync_pageseek(&m_Sync, &page)) == 0)
+    while ((found = PageSeek(&page)) == 0)
       if (!Feed()) return false;
     if (found < 0 || !ogg_page_bos(&page)) return false;
     m_iSerial = ogg_page_serialno(&page);
@@ -264,15 +291,26 @@ class cOggReader {
     return true;
   }
 
-  // The next page of any stream; false at the source's end or the reader's
-  // limit. The page's bytes are the reader's until the next call.
+  // The next page of any stream; false at the source's end, the reader's
+  // limit, or where no page begins within 64 KB, as vorbisfile's search
+  // for a link's headers gives up there. The page's bytes are the reader's
+  // until the next call.
   bool NextPage(ogg_page* page)
   {
-    int found;
-    // Below 0: bytes passed over before a page.
-    while ((found = ogg_sync_pageout(&m_Sync, page)) <= 0)
-      if (found == 0 && !Feed()) return false;
-    return true;
+    for (std::int64_t skipped = 0;;) {
+      const long found = PageSeek(page);
+      if (found > 0) return true;
+      if (m_iLeft <= 0) {
+        m_bExhausted = true;
+        return false;
+      }
+      if (found < 0) {
+        skipped -= found;
+        if (skipped >= kMostSkipped) return false;
+      } else if (!Feed()) {
+        return false;
+      }
+    }
   }
 
   // The next packet (1) or hole (-1) of the reader's stream; 0 at the
@@ -297,11 +335,43 @@ class cOggReader {
     }
   }
 
-  std::int64_t BytesRead() const { return m_iRead; }
+  // The bytes read, and those whose checksums the sync summed for heads of
+  // pages that were none.
+  std::int64_t Work() const { return m_iWork; }
   // Whether it stopped at its limit.
   bool Exhausted() const { return m_bExhausted; }
 
  private:
+  // ogg_sync_pageseek's answer: a page (above 0), the bytes passed over
+  // (below 0), or 0 where it needs more. A head that it passes over after
+  // summing the checksum of the page it claims is charged for that page.
+  long PageSeek(ogg_page* page)
+  {
+    const long claimed = Claimed();
+    const long found = ogg_sync_pageseek(&m_Sync, page);
+    if (found < 0) Charge(claimed);
+    return found;
+  }
+
+  // The length of the page whose head the sync's bytes begin with, where all
+  // of it is there; else 0.
+  long Claimed() const
+  {
+    const long have = m_Sync.fill - m_Sync.returned;
+    if (have < 27) return 0;
+    const unsigned char* head = m_Sync.data + m_Sync.returned;
+    if (std::memcmp(head, "OggS", 4) != 0 || have < 27 + head[26]) return 0;
+    long length = 27 + head[26];
+    for (int i = 0; i < head[26]; ++i) length += head[27 + i];
+    return length <= have ? length : 0;
+  }
+
+  void Charge(std::int64_t bytes)
+  {
+    m_iWork += bytes;
+    m_iLeft -= bytes;
+  }
+
   // Gives the sync the next bytes of the source; false at its end or the
   // reader's limit.
   bool Feed()
@@ -315,16 +385,16 @@ class cOggReader {
     const std::size_t read = m_pSource->Read(buffer, 1, std::size_t(want));
     if (read == 0) return false;
     ogg_sync_wrote(&m_Sync, long(read));
-    m_iRead += std::int64_t(read);
-    m_iLeft -= std::int64_t(read);
+    Charge(std::int64_t(read));
     return true;
   }
 
   static constexpr long kChunk = 4096;
+  static constexpr std::int64_t kMostSkipped = 65536;
   cOggSource* m_pSource;
   int m_iSerial;
   std::int64_t m_iLeft;
-  std::int64_t m_iRead = 0;
+  std::int64_t m_iWork = 0;
   bool m_bExhausted = false;
   // A search for the headers that began with BeginsStream: whether it is
   // in the run of first pages, and the first pages of other streams met
@@ -397,22 +467,34 @@ std::vector<std::int64_t> VorbisStreamStarts(cOggSource* source)
 // a base, and so much for each byte of it.
 constexpr std::int64_t kScanBase = 1 << 20;
 constexpr std::int64_t kScanByte = 4;
+// What the decoder may keep for the codebooks and residues of all the
+// setups that its open could read: a base, and so much for each byte that
+// the walk read of them.
+constexpr std::int64_t kKeptBase = 4 << 20;
+constexpr std::int64_t kKeptByte = 48;
 
 }  // namespace
 
-cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, std::int64_t* work, std::int64_t* bytes)
+cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, cVorbisSetupCost* cost)
 {
-  *work = 0;
-  *bytes = 0;
+  *cost = cVorbisSetupCost();
   cBits bits(setup);
   if (bits.Read(8) != 5) return cVorbisSetupCheck::kUnread;
   for (const char* c = "vorbis"; *c; ++c)
     if (bits.Read(8) != *c) return cVorbisSetupCheck::kUnread;
+  // The first set-up that cannot be used is the answer, once the rest has
+  // been read: libvorbis's open reads on past it.
+  cVorbisSetupCheck check = cVorbisSetupCheck::kDecodable;
+  auto take = [&](cVorbisSetupCheck read) {
+    if (read == cVorbisSetupCheck::kCostly || read == cVorbisSetupCheck::kUnread) return read;
+    if (check == cVorbisSetupCheck::kDecodable) check = read;
+    return cVorbisSetupCheck::kDecodable;
+  };
   const long count = bits.Read(8) + 1;
   if (count < 1) return cVorbisSetupCheck::kUnread;
   std::vector<cCodebook> books(static_cast<std::size_t>(count));
   for (cCodebook& book : books) {
-    cVorbisSetupCheck read = ReadCodebook(&bits, &book, work);
+    cVorbisSetupCheck read = take(ReadCodebook(&bits, &book, cost));
     if (read != cVorbisSetupCheck::kDecodable) return read;
   }
   const long transforms = bits.Read(6) + 1;
@@ -427,14 +509,16 @@ cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, std::int64_t* work, s
   if (residues < 1) return cVorbisSetupCheck::kUnread;
   std::int64_t patterns = 0;
   for (long i = 0; i < residues; ++i) {
-    cVorbisSetupCheck read = ReadResidue(&bits, books, work, &patterns);
+    cVorbisSetupCheck read = take(ReadResidue(&bits, books, cost, &patterns));
     if (read != cVorbisSetupCheck::kDecodable) return read;
   }
-  *bytes = bits.BytesRead();
-  return cVorbisSetupCheck::kDecodable;
+  cost->bytes = bits.BytesRead();
+  return check;
 }
 
 std::int64_t VorbisSetupBudget(std::int64_t setupBytes) { return kBaseBudget + kByteBudget * setupBytes; }
+
+std::int64_t VorbisKeptBudget(std::int64_t setupBytes) { return kKeptBase + kKeptByte * setupBytes; }
 
 cVorbisSetups CheckVorbisSetups(OggVorbis_File* decoder, cOggSource* source)
 {
@@ -451,10 +535,10 @@ cVorbisSetups CheckVorbisSetups(OggVorbis_File* decoder, cOggSource* source)
     if (source->Seek(decoder->offsets[link], SEEK_SET) == 0) {
       cOggReader reader(source, decoder->serialnos[link]);
       if (ReadHeaders(&reader, &headers)) {
-        std::int64_t linkWork = 0, linkBytes = 0;
-        walks[std::size_t(link)] = WalkVorbisSetup(headers.packets[2], &linkWork, &linkBytes);
-        work += linkWork;
-        bytes += linkBytes;
+        cVorbisSetupCost cost;
+        walks[std::size_t(link)] = WalkVorbisSetup(headers.packets[2], &cost);
+        work += cost.work;
+        bytes += cost.bytes;
       }
     }
     const cVorbisSetupCheck walk = walks[std::size_t(link)];
@@ -499,19 +583,23 @@ cVorbisSetupCheck ScanVorbisSetups(cOggSource* source)
   cVorbisSetupCheck check = cVorbisSetupCheck::kDecodable;
   std::int64_t left = 0;
   if (source->Seek(0, SEEK_END) == 0) left = kScanBase + kScanByte * std::int64_t(source->Tell());
+  std::int64_t kept = 0, bytes = 0;
   for (std::int64_t start : VorbisStreamStarts(source)) {
     if (source->Seek(start, SEEK_SET) != 0) break;
     cOggReader reader(source, 0, left);
     cHeaders headers;
     if (reader.BeginsStream() && ReadHeaders(&reader, &headers)) {
-      std::int64_t work = 0, bytes = 0;
-      if (WalkVorbisSetup(headers.packets[2], &work, &bytes) == cVorbisSetupCheck::kCostly)
+      cVorbisSetupCost cost;
+      if (WalkVorbisSetup(headers.packets[2], &cost) == cVorbisSetupCheck::kCostly)
         check = cVorbisSetupCheck::kCostly;
+      kept += cost.kept;
+      bytes += cost.bytes;
     }
-    left -= reader.BytesRead();
+    left -= reader.Work();
     if (reader.Exhausted()) check = cVorbisSetupCheck::kCostly;
     if (check != cVorbisSetupCheck::kDecodable) break;
   }
+  if (kept > VorbisKeptBudget(bytes)) check = cVorbisSetupCheck::kCostly;
   source->Seek(place, SEEK_SET);
   return check;
 }

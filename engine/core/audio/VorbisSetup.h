@@ -48,31 +48,53 @@ enum class cVorbisSetupCheck {
   kUnread,
 };
 
+// What a setup header asks of the decoder, as the walk counts it.
+struct cVorbisSetupCost {
+  // Nanoseconds of a desktop core of 2020 that the decoder's set-up takes:
+  // libvorbis's takes some 130 of them for each code, 10 for each value of a
+  // codebook's used entries and 80 for each of a residue's partition
+  // patterns.
+  std::int64_t work = 0;
+  // Bytes that the decoder keeps for its codebooks and residues, from its
+  // open (a byte for each entry, a long for each value listed) and its
+  // set-up.
+  std::int64_t kept = 0;
+  // Bytes of the header that the walk read.
+  std::int64_t bytes = 0;
+};
+
 // Walks a setup header through its codebooks, floors and residues as the
-// Vorbis I format lays them out and libvorbis reads them: kEndless,
-// kUndecodable for a type-0 residue's book of no dimensions, kCostly for a
-// codebook of more codes or a link of more partition patterns than real
-// streams have by far, kUnread, or kDecodable with `work` set to what the
-// decoder's set-up from it costs and `bytes` to the bytes the walk read.
-// The work is counted in nanoseconds of a desktop core of 2020: libvorbis's
-// set-up takes some 130 of them for each code, 10 for each value of a
-// codebook's used entries and 80 for each of a residue's partition patterns.
-cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, std::int64_t* work, std::int64_t* bytes);
+// Vorbis I format lays them out and libvorbis reads them, to the end of its
+// residues, and counts their cost: kCostly for a codebook of more codes or a
+// link of more partition patterns than real streams have by far (the walk
+// stops there), kUnread where the walk cannot go on (or libvorbis's open
+// refuses the header too), else the first of kEndless and kUndecodable (for
+// a type-0 residue's book of no dimensions) met, or kDecodable.
+cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, cVorbisSetupCost* cost);
 
 // The most work that the set-ups of a stream may ask, for setup headers of
 // which the walk read so many bytes in all: 4 ms, and 1 us for each byte,
 // where real streams' setups ask some 0.5 to 0.75 ms, 130 to 210 ns a byte.
 std::int64_t VorbisSetupBudget(std::int64_t setupBytes);
 
+// The most that the decoder may keep for the codebooks and residues of
+// setup headers of which the walk read so many bytes in all: 4 MB, and 48
+// bytes for each byte, where real streams' setups keep some 16 to 28 bytes
+// for each (60 to 85 KB a link).
+std::int64_t VorbisKeptBudget(std::int64_t setupBytes);
+
 // Every setup header that the decoder's open could read from the source,
 // walked before it reads any. The open reads a stream's headers at a first
 // page that its reads or its search for the links meet, inside other pages'
-// bytes too, and keeps a byte for each entry of each codebook, which an
-// ordered codebook asks for 16 million times over in a few bits: each page
-// that could begin a Vorbis stream has its headers read from it as the open
-// reads them. kCostly where a walk is, or where those reads take more than 1
-// MB and four bytes for each of the source's; else kDecodable. The source is
-// left at the place it had.
+// bytes too, and keeps a byte for each entry of each codebook and a long for
+// each value listed, which an ordered codebook asks for 16 million times
+// over in a few bits: each page that could begin a Vorbis stream has its
+// headers read from it as the open reads them (no further than 64 KB of
+// bytes without a page). kCostly where a walk is, where what the headers ask
+// the decoder to keep passes its budget, or where those reads, with the
+// pages whose checksums the sync sums in vain, take more than 1 MB and four
+// bytes for each of the source's; else kDecodable. The source is left at
+// the place it had.
 cVorbisSetupCheck ScanVorbisSetups(cOggSource* source);
 
 struct cVorbisSetups {
