@@ -797,10 +797,10 @@ TEST_F(Music, AMusicThatCanGiveNothingMoreStopsAndSaysWhy)
 
 // What is asked of a music while what it gave plays out, once it has found
 // that it can give nothing more (a loop that ends before it starts, from
-// after the first pass): a stop says why, as the end would have, and so
-// does a play, which then ends as the first did; loop times that can play
-// go on to a pass of them, with nothing to say, and loop times that cannot
-// end it as the first did.
+// after the first pass): a stop says why, as the end would have, and so do
+// a delete and a play, which then ends as the first did; loop times that
+// can play go on to a pass of them, with nothing to say, and loop times
+// that cannot end it as the first did.
 TEST_F(Music, WhatIsAskedWhileWhatItGavePlaysOutIsHeeded)
 {
   const std::string path = "raw:" + tyn_test::WriteTempFile("playing-out.ogg", Long().file);
@@ -808,16 +808,17 @@ TEST_F(Music, WhatIsAskedWhileWhatItGavePlaysOutIsHeeded)
                                            " - Its loop ends at or before its start"};
   struct Case {
     const char* name;
-    void (*ask)(cMusicOGG*);
+    void (*ask)(cMusicOGG*&);
     std::vector<std::string> reportsAtOnce;
     bool playing;  // after what it gave was heard
     std::vector<std::string> reportsAfter;
   } cases[] = {
-      {"a stop", [](cMusicOGG* m) { m->Stop(); }, emptyLoop, false, {}},
-      {"a play", [](cMusicOGG* m) { m->Play(1); }, emptyLoop, false, emptyLoop},
-      {"loop times that can play", [](cMusicOGG* m) { m->SetLoopTimes(0, 0); }, {}, true, {}},
+      {"a stop", [](cMusicOGG*& m) { m->Stop(); }, emptyLoop, false, {}},
+      {"a play", [](cMusicOGG*& m) { m->Play(1); }, emptyLoop, false, emptyLoop},
+      {"a delete", [](cMusicOGG*& m) { delete m, m = nullptr; }, emptyLoop, false, {}},
+      {"loop times that can play", [](cMusicOGG*& m) { m->SetLoopTimes(0, 0); }, {}, true, {}},
       {"loop times that cannot play either",
-       [](cMusicOGG* m) { m->SetLoopTimes(1.25f, 0.25f); },
+       [](cMusicOGG*& m) { m->SetLoopTimes(1.25f, 0.25f); },
        {},
        false,
        emptyLoop},
@@ -835,7 +836,7 @@ TEST_F(Music, WhatIsAskedWhileWhatItGavePlaysOutIsHeeded)
     EXPECT_EQ(TakeReports(), c.reportsAtOnce);
     const std::vector<float> rest = Frames(120);
     out.insert(out.end(), rest.begin(), rest.end());
-    EXPECT_EQ(music->IsPlaying(), c.playing);
+    EXPECT_EQ(music && music->IsPlaying(), c.playing);
     EXPECT_EQ(TakeReports(), c.reportsAfter);
     // More than the first pass's half second: the new loop's passes.
     if (c.playing) EXPECT_GT(HeardFrames(out), 2 * 22050u);

@@ -34,14 +34,16 @@ struct Book {
 
 // The residues and their class book, of 2^length entries of that length in
 // `dimensions`, with `classifications` classes (to the power of the
-// dimensions, the residue's partition patterns), and the bytes of padding
-// after the setup header's last bit, which libvorbis never reads.
+// dimensions, the residue's partition patterns), the floors, mappings and
+// modes beside them, each as many, and the bytes of padding after the setup
+// header's last bit, which libvorbis never reads.
 struct Residues {
   int count = 1;
   long dimensions = 1;
   int length = 1;
   int classifications = 1;
   std::size_t padding = 0;
+  int others = 1;
 };
 
 int BitsFor(long value)
@@ -135,8 +137,10 @@ Bytes Setup(const Book& values, int residueType, const Residues& residues)
   p.Type(5).Put(1, 8);  // two codebooks
   PutBook(&p, values);
   PutBook(&p, {residues.dimensions, {}, 0, residues.length});
-  p.Put(0, 6).Put(0, 16);                                // one time transform, of type 0
-  p.Put(0, 6).Put(1, 16).Put(0, 5).Put(0, 2).Put(8, 4);  // one floor of type 1, without partitions
+  p.Put(0, 6).Put(0, 16);  // one time transform, of type 0
+  // Floors of type 1, without partitions.
+  p.Put(unsigned(residues.others - 1), 6);
+  for (int f = 0; f < residues.others; ++f) p.Put(1, 16).Put(0, 5).Put(0, 2).Put(8, 4);
   // The residues: over a short block's 128 values, partitions of 1, classes
   // coded by book 1; the first class's first stage is coded by book 0.
   p.Put(unsigned(residues.count - 1), 6);
@@ -146,10 +150,13 @@ Bytes Setup(const Book& values, int residueType, const Residues& residues)
     for (int c = 0; c < residues.classifications; ++c) p.Put(c == 0, 3).Put(0, 1);
     p.Put(0, 8);
   }
-  // One mapping of one submap (on the first residue), without coupling; one
-  // mode of short blocks.
-  p.Put(0, 6).Put(0, 16).Put(0, 1).Put(0, 1).Put(0, 2).Put(0, 8).Put(0, 8).Put(0, 8);
-  p.Put(0, 6).Put(0, 1).Put(0, 16).Put(0, 16).Put(0, 8);
+  // Mappings of one submap (on the first floor and residue), without
+  // coupling; modes of short blocks, on the first mapping.
+  p.Put(unsigned(residues.others - 1), 6);
+  for (int m = 0; m < residues.others; ++m)
+    p.Put(0, 16).Put(0, 1).Put(0, 1).Put(0, 2).Put(0, 8).Put(0, 8).Put(0, 8);
+  p.Put(unsigned(residues.others - 1), 6);
+  for (int m = 0; m < residues.others; ++m) p.Put(0, 1).Put(0, 16).Put(0, 16).Put(0, 8);
   Bytes setup = p.Put(1, 1).Take();
   setup.resize(setup.size() + residues.padding, 0);
   return setup;
@@ -387,7 +394,15 @@ TEST(VorbisSetup, TheHeadersAnOpenCouldReadAreWalkedBeforeIt)
     std::memcpy(&heads[at], "OggS", 4);
     heads[at + 4] = heads[at + 5] = 0;
   }
+  Bytes structures;
+  for (int serial = 1; serial <= 20; ++serial) {
+    Residues many;
+    many.count = many.others = 64;
+    const Bytes link = Stream(kComplete, 2, true, serial, many);
+    structures.insert(structures.end(), link.begin(), link.end());
+  }
   const char* const costly = " - Its Vorbis setup header asks too much work of the decoder";
+  const char* const pages = " - Its pages ask too much work of the decoder";
   struct Case {
     const char* name;
     Bytes file;
@@ -417,10 +432,18 @@ TEST(VorbisSetup, TheHeadersAnOpenCouldReadAreWalkedBeforeIt)
       // 16 MB more.
       {"values in 65535 dimensions for 64 entries", Stream({65535, std::vector<int>(64, 6), 2}, 2, true),
        cVorbisSetupCheck::kCostly, costly},
+      // Some 2 KB of setup in each of 20 links, which make the open keep 470
+      // KB of structures each.
+      {"64 floors, residues, mappings and modes in each of 20 links", structures, cVorbisSetupCheck::kCostly,
+       costly},
       {"20000 first pages without headers", firstPages, cVorbisSetupCheck::kCostly, costly},
       {"first pages, then heads of pages that are none",
-       Joined({firstPage(1), firstPage(2), firstPage(3), firstPage(4), heads}), cVorbisSetupCheck::kCostly,
-       costly},
+       Joined({firstPage(1), firstPage(2), firstPage(3), firstPage(4), heads}),
+       cVorbisSetupCheck::kCostlyPages, pages},
+      // vorbisfile's open summed their checksums for 8 s, and so did each
+      // end of a pass.
+      {"a stream, then heads of pages that are none", Joined({Stream(kComplete, 2, true), heads}),
+       cVorbisSetupCheck::kCostlyPages, pages},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -443,7 +466,7 @@ TEST(VorbisSetup, TheHeadersAnOpenCouldReadAreWalkedBeforeIt)
 // The setup headers that libvorbis's encoder writes, for mono and stereo at
 // every rate and quality from the lowest to the highest, ask less of the
 // decoder's set-up than their budget: their codebooks ask some 0.5 to 0.75
-// ms of it, and keep 60 to 85 KB.
+// ms of it, and keep 60 to 110 KB.
 TEST(VorbisSetup, AnEncodersSetupsAreWithinTheirBudget)
 {
   for (int channels : {1, 2})
@@ -461,9 +484,9 @@ TEST(VorbisSetup, AnEncodersSetupsAreWithinTheirBudget)
         ogg_packet identification, comments, setup;
         vorbis_analysis_headerout(&dsp, &comment, &identification, &comments, &setup);
         cVorbisSetupCost cost;
-        EXPECT_EQ(WalkVorbisSetup(setup, &cost), cVorbisSetupCheck::kDecodable);
+        EXPECT_EQ(WalkVorbisSetup(setup, channels, &cost), cVorbisSetupCheck::kDecodable);
         EXPECT_GT(cost.work, 0);
-        EXPECT_GT(cost.bytes, setup.bytes / 2);
+        EXPECT_EQ(cost.bytes, setup.bytes);
         EXPECT_LE(cost.work, VorbisSetupBudget(cost.bytes));
         // A chain of a thousand such links keeps no more than its budget.
         EXPECT_LE(1000 * cost.kept, VorbisKeptBudget(1000 * cost.bytes));

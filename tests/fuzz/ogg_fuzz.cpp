@@ -1,14 +1,14 @@
 // The OGG reader on arbitrary bytes, from memory through the same callbacks
 // the music reads its files with: every setup header that the open could
-// read is walked before it (a stream whose setups ask too much is refused
-// without an open), the stream opens or is refused, its setup headers are
-// read again and checked as the music checks them at load (a stream that
-// fails is refused, and never decoded; the links that cannot be used are
-// cut from it), and every chunk decodes inside the decode buffer,
-// also after the seeks a loop makes and seeks to places all along the
-// stream. A music on the bytes then goes through the operations that seek
-// and ask for its position: play, play again, seek, a loop's pass ends and
-// stop. It plays through the stand-in's XAudio2, mixed here without a sound
+// read is walked before it (a stream whose setups, or the heads of its
+// pages, ask too much is refused without an open), the stream opens or is
+// refused, its setup headers are read again and checked as the music checks
+// them at load (a stream that fails is refused, and never decoded; the
+// links that cannot be used are cut from it), and every chunk decodes
+// inside the decode buffer, also after the seeks a loop makes and seeks to
+// places all along the stream. A music on the bytes then goes through the
+// operations that seek and ask for its position: play, play again, seek, a
+// loop's pass ends and stop. It plays through the stand-in's XAudio2, mixed here without a sound
 // card: a fresh play sounds as a play after a stop does, and a music that is
 // refused, or stops while it was to play without end, says why, naming
 // itself; while it plays without end, it has something queued. vorbisfile
@@ -157,17 +157,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (size > 0xFFFFFFFFu) return 0;
   cOggSource source;
   source.SetData(data, unsigned(size));
-  // Setups that vorbisfile's open could read and keep too much of are never
-  // given to it.
-  if (ScanVorbisSetups(&source) == cVorbisSetupCheck::kCostly) {
-    FUZZ_CHECK(source.Tell() == 0);
+  // Setups that vorbisfile's open could read and keep too much of, and
+  // heads of pages whose checksums would hold its searches, are never given
+  // to it.
+  const cVorbisSetupCheck scan = ScanVorbisSetups(&source);
+  FUZZ_CHECK(source.Tell() == 0);
+  if (scan == cVorbisSetupCheck::kCostly || scan == cVorbisSetupCheck::kCostlyPages) {
     TYN::ClearLastError();
     FUZZ_CHECK(cMusicOGG::OpenData(data, unsigned(size)) == nullptr);
-    FUZZ_CHECK(LastReportBegins(
-        "Could not load music file from memory - Its Vorbis setup header asks too much work of the decoder"));
+    FUZZ_CHECK(
+        LastReportBegins(scan == cVorbisSetupCheck::kCostly
+                             ? "Could not load music file from memory - Its Vorbis setup header asks too "
+                               "much work of the decoder"
+                             : "Could not load music file from memory - Its pages ask too much work of "
+                               "the decoder"));
     return 0;
   }
-  FUZZ_CHECK(source.Tell() == 0);
   if (!Opens(&source)) return 0;
   source.Seek(0, SEEK_SET);
   OggVorbis_File decoder;

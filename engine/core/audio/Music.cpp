@@ -199,7 +199,9 @@ const char* OpenMusicStream(OggVorbis_File* decoder, cOggSource* source)
   const char* const undecodable = " - Its Vorbis setup header cannot be decoded";
   const char* const costly = " - Its Vorbis setup header asks too much work of the decoder";
   for (bool cut = false;; cut = true) {
-    if (ScanVorbisSetups(source) == cVorbisSetupCheck::kCostly) return costly;
+    const cVorbisSetupCheck scan = ScanVorbisSetups(source);
+    if (scan == cVorbisSetupCheck::kCostly) return costly;
+    if (scan == cVorbisSetupCheck::kCostlyPages) return " - Its pages ask too much work of the decoder";
     // A failed open has cleared the decoder already.
     if (OpenOggStream(decoder, source) != 0) return cut ? undecodable : " - Not an OGG Vorbis file";
     const vorbis_info* info = ov_info(decoder, 0);
@@ -320,6 +322,13 @@ cMusicOGG::~cMusicOGG()
     }
   }
   TYN::cCriticalSectionHold hold(m_Lock);
+  // Deleted while what it gave plays out, it still says why it would have
+  // stopped; a report that would abort a start-up cannot leave a
+  // destructor.
+  try {
+    ReportEnd();
+  } catch (...) {
+  }
   StopLocked();
   if (m_pDecoder) ov_clear(m_pDecoder);
   delete m_pDecoder;

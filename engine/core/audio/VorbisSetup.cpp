@@ -89,6 +89,16 @@ constexpr cUnitCost kValue = {10, 4};
 // dimension.
 constexpr cUnitCost kPattern = {64, 8};
 constexpr cUnitCost kPatternValue = {4, 4};
+// What the open keeps of a link's setup whatever it holds, and for each
+// codebook, floor (of type 0 or 1), residue, mapping and mode: libvorbis
+// 1.3.7's structures on a 64-bit build.
+constexpr cUnitCost kLinkSetup = {0, 5784};
+constexpr cUnitCost kCodebook = {0, 72};
+constexpr cUnitCost kFloor0 = {0, 112};
+constexpr cUnitCost kFloor1 = {0, 1120};
+constexpr cUnitCost kResidue = {0, 2848};
+constexpr cUnitCost kMapping = {0, 3208};
+constexpr cUnitCost kMode = {0, 16};
 
 void Add(cVorbisSetupCost* cost, cUnitCost unit, std::int64_t count)
 {
@@ -167,40 +177,41 @@ cVorbisSetupCheck ReadCodebook(cBits* bits, cCodebook* book, cVorbisSetupCost* c
   return bits->Past() ? cVorbisSetupCheck::kUnread : check;
 }
 
-bool SkipFloor(cBits* bits)
+// Reads a floor; its type (0 or 1), or -1 where the walk cannot go on.
+long SkipFloor(cBits* bits)
 {
   const long type = bits->Read(16);
   if (type == 0) {
     bits->Skip(8 + 16 + 16 + 6 + 8);  // order, rate, Bark map size, amplitude bits and offset
     const long books = bits->Read(4) + 1;
-    if (books < 1) return false;
+    if (books < 1) return -1;
     bits->Skip(8 * books);
   } else if (type == 1) {
     const long partitions = bits->Read(5);
-    if (partitions < 0) return false;
+    if (partitions < 0) return -1;
     std::vector<long> classes(static_cast<std::size_t>(partitions), 0);
     long last = -1;
     for (long& c : classes) {
       c = bits->Read(4);
-      if (c < 0) return false;
+      if (c < 0) return -1;
       if (c > last) last = c;
     }
     std::vector<long> dimensions(static_cast<std::size_t>(last + 1), 0);
     for (long& d : dimensions) {
       d = bits->Read(3) + 1;
       const long subclasses = bits->Read(2);
-      if (subclasses < 0) return false;
+      if (subclasses < 0) return -1;
       if (subclasses) bits->Skip(8);  // the master book
       bits->Skip(8 << subclasses);    // the sub-class books
     }
     bits->Skip(2);  // the multiplier
     const long rangeBits = bits->Read(4);
-    if (rangeBits < 0) return false;
+    if (rangeBits < 0) return -1;
     for (long c : classes) bits->Skip(dimensions[std::size_t(c)] * rangeBits);
   } else {
-    return false;
+    return -1;
   }
-  return !bits->Past();
+  return bits->Past() ? -1 : type;
 }
 
 // Reads a residue, adds what its set-up costs and its partition patterns;
@@ -251,6 +262,41 @@ cVorbisSetupCheck ReadResidue(cBits* bits, const std::vector<cCodebook>& books, 
     }
   }
   return bits->Past() ? cVorbisSetupCheck::kUnread : check;
+}
+
+// Reads a mapping of type 0 for a stream of so many channels, as libvorbis
+// does: false where it refuses it, or the walk cannot go on.
+bool SkipMapping(cBits* bits, long channels, long floors, long residues)
+{
+  if (bits->Read(16) != 0 || channels < 1) return false;
+  long submaps = 1;
+  const long several = bits->Read(1);
+  if (several < 0) return false;
+  if (several) submaps = bits->Read(4) + 1;
+  const long coupled = bits->Read(1);
+  if (submaps < 1 || coupled < 0) return false;
+  if (coupled) {
+    const long steps = bits->Read(8) + 1;
+    if (steps < 1) return false;
+    const int channelBits = BitsFor(channels - 1);
+    for (long i = 0; i < steps; ++i) {
+      const long magnitude = bits->Read(channelBits), angle = bits->Read(channelBits);
+      if (magnitude < 0 || angle < 0 || magnitude == angle || magnitude >= channels || angle >= channels)
+        return false;
+    }
+  }
+  if (bits->Read(2) != 0) return false;
+  if (submaps > 1)
+    for (long i = 0; i < channels; ++i) {
+      const long submap = bits->Read(4);
+      if (submap < 0 || submap >= submaps) return false;
+    }
+  for (long i = 0; i < submaps; ++i) {
+    bits->Read(8);  // the time submap, unused
+    const long floor = bits->Read(8), residue = bits->Read(8);
+    if (floor < 0 || floor >= floors || residue < 0 || residue >= residues) return false;
+  }
+  return !bits->Past();
 }
 
 // Pages, and one stream's packets, read from where the source is, as
@@ -406,6 +452,12 @@ class cOggReader {
   ogg_stream_state m_Stream;
 };
 
+// The channels that an identification header gives, 0 where it gives none.
+long Channels(const ogg_packet& identification)
+{
+  return identification.bytes > 11 ? identification.packet[11] : 0;
+}
+
 // A link's three header packets, copied out.
 struct cHeaders {
   std::vector<unsigned char> bytes[3];
@@ -426,9 +478,12 @@ bool ReadHeaders(cOggReader* reader, cHeaders* headers)
 
 // The places of the pages that could begin a Vorbis stream, in order:
 // "OggS", version 0, the first-page flag, and a body that begins as an
-// identification header does.
-std::vector<std::int64_t> VorbisStreamStarts(cOggSource* source)
+// identification header does; and the bytes that all the heads of pages
+// claim ("OggS" and a header whose segments are there), whose checksum a
+// sync sums wherever its search meets one.
+std::vector<std::int64_t> VorbisStreamStarts(cOggSource* source, std::int64_t* claimed)
 {
+  *claimed = 0;
   static const unsigned char kIdentification[] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
   // A page's header of 255 segments, and the identification's first bytes.
   constexpr std::size_t kMostHead = 27 + 255 + sizeof kIdentification;
@@ -450,9 +505,13 @@ std::vector<std::int64_t> VorbisStreamStarts(cOggSource* source)
       if (!next) break;
       at = std::size_t(static_cast<const unsigned char*>(next) - window.data());
       const unsigned char* page = window.data() + at;
-      if (window.size() - at < 27 || std::memcmp(page, "OggS", 4) != 0 || page[4] != 0 || !(page[5] & 2))
-        continue;
+      if (window.size() - at < 27 || std::memcmp(page, "OggS", 4) != 0) continue;
       const std::size_t body = 27 + std::size_t(page[26]);
+      if (window.size() - at >= body) {
+        *claimed += std::int64_t(body);
+        for (std::size_t i = 27; i < body; ++i) *claimed += page[i];
+      }
+      if (page[4] != 0 || !(page[5] & 2)) continue;
       if (window.size() - at >= body + sizeof kIdentification &&
           std::memcmp(page + body, kIdentification, sizeof kIdentification) == 0)
         starts.push_back(base + std::int64_t(at));
@@ -475,13 +534,14 @@ constexpr std::int64_t kKeptByte = 48;
 
 }  // namespace
 
-cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, cVorbisSetupCost* cost)
+cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, long channels, cVorbisSetupCost* cost)
 {
   *cost = cVorbisSetupCost();
   cBits bits(setup);
   if (bits.Read(8) != 5) return cVorbisSetupCheck::kUnread;
   for (const char* c = "vorbis"; *c; ++c)
     if (bits.Read(8) != *c) return cVorbisSetupCheck::kUnread;
+  Add(cost, kLinkSetup, 1);
   // The first set-up that cannot be used is the answer, once the rest has
   // been read: libvorbis's open reads on past it.
   cVorbisSetupCheck check = cVorbisSetupCheck::kDecodable;
@@ -493,6 +553,7 @@ cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, cVorbisSetupCost* cos
   const long count = bits.Read(8) + 1;
   if (count < 1) return cVorbisSetupCheck::kUnread;
   std::vector<cCodebook> books(static_cast<std::size_t>(count));
+  Add(cost, kCodebook, count);
   for (cCodebook& book : books) {
     cVorbisSetupCheck read = take(ReadCodebook(&bits, &book, cost));
     if (read != cVorbisSetupCheck::kDecodable) return read;
@@ -503,15 +564,34 @@ cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, cVorbisSetupCost* cos
     if (bits.Read(16) != 0) return cVorbisSetupCheck::kUnread;
   const long floors = bits.Read(6) + 1;
   if (floors < 1) return cVorbisSetupCheck::kUnread;
-  for (long i = 0; i < floors; ++i)
-    if (!SkipFloor(&bits)) return cVorbisSetupCheck::kUnread;
+  for (long i = 0; i < floors; ++i) {
+    const long type = SkipFloor(&bits);
+    if (type < 0) return cVorbisSetupCheck::kUnread;
+    Add(cost, type == 0 ? kFloor0 : kFloor1, 1);
+  }
   const long residues = bits.Read(6) + 1;
   if (residues < 1) return cVorbisSetupCheck::kUnread;
   std::int64_t patterns = 0;
+  Add(cost, kResidue, residues);
   for (long i = 0; i < residues; ++i) {
     cVorbisSetupCheck read = take(ReadResidue(&bits, books, cost, &patterns));
     if (read != cVorbisSetupCheck::kDecodable) return read;
   }
+  const long mappings = bits.Read(6) + 1;
+  if (mappings < 1) return cVorbisSetupCheck::kUnread;
+  Add(cost, kMapping, mappings);
+  for (long i = 0; i < mappings; ++i)
+    if (!SkipMapping(&bits, channels, floors, residues)) return cVorbisSetupCheck::kUnread;
+  const long modes = bits.Read(6) + 1;
+  if (modes < 1) return cVorbisSetupCheck::kUnread;
+  Add(cost, kMode, modes);
+  for (long i = 0; i < modes; ++i) {
+    bits.Read(1);  // the block flag
+    const long window = bits.Read(16), transform = bits.Read(16), mapping = bits.Read(8);
+    if (window >= 1 || transform >= 1 || mapping < 0 || mapping >= mappings)
+      return cVorbisSetupCheck::kUnread;
+  }
+  if (bits.Read(1) != 1) return cVorbisSetupCheck::kUnread;
   cost->bytes = bits.BytesRead();
   return check;
 }
@@ -536,7 +616,7 @@ cVorbisSetups CheckVorbisSetups(OggVorbis_File* decoder, cOggSource* source)
       cOggReader reader(source, decoder->serialnos[link]);
       if (ReadHeaders(&reader, &headers)) {
         cVorbisSetupCost cost;
-        walks[std::size_t(link)] = WalkVorbisSetup(headers.packets[2], &cost);
+        walks[std::size_t(link)] = WalkVorbisSetup(headers.packets[2], Channels(headers.packets[0]), &cost);
         work += cost.work;
         bytes += cost.bytes;
       }
@@ -583,14 +663,20 @@ cVorbisSetupCheck ScanVorbisSetups(cOggSource* source)
   cVorbisSetupCheck check = cVorbisSetupCheck::kDecodable;
   std::int64_t left = 0;
   if (source->Seek(0, SEEK_END) == 0) left = kScanBase + kScanByte * std::int64_t(source->Tell());
-  std::int64_t kept = 0, bytes = 0;
-  for (std::int64_t start : VorbisStreamStarts(source)) {
+  std::int64_t kept = 0, bytes = 0, claimed = 0;
+  const std::vector<std::int64_t> starts = VorbisStreamStarts(source, &claimed);
+  if (claimed > left) {
+    source->Seek(place, SEEK_SET);
+    return cVorbisSetupCheck::kCostlyPages;
+  }
+  for (std::int64_t start : starts) {
     if (source->Seek(start, SEEK_SET) != 0) break;
     cOggReader reader(source, 0, left);
     cHeaders headers;
     if (reader.BeginsStream() && ReadHeaders(&reader, &headers)) {
       cVorbisSetupCost cost;
-      if (WalkVorbisSetup(headers.packets[2], &cost) == cVorbisSetupCheck::kCostly)
+      if (WalkVorbisSetup(headers.packets[2], Channels(headers.packets[0]), &cost) ==
+          cVorbisSetupCheck::kCostly)
         check = cVorbisSetupCheck::kCostly;
       kept += cost.kept;
       bytes += cost.bytes;

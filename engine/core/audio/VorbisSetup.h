@@ -43,6 +43,10 @@ enum class cVorbisSetupCheck {
   kUndecodable,
   // The set-up asks more work of the decoder than a real stream's does.
   kCostly,
+  // The heads of the stream's pages, with those of pages that are none,
+  // claim more bytes than a stream's pages do by far: a sync that meets
+  // them sums the checksums of them all.
+  kCostlyPages,
   // The headers could not be read again, or made no sense to the walk;
   // never after an open that took them.
   kUnread,
@@ -55,32 +59,32 @@ struct cVorbisSetupCost {
   // codebook's used entries and 80 for each of a residue's partition
   // patterns.
   std::int64_t work = 0;
-  // Bytes that the decoder keeps for its codebooks and residues, from its
-  // open (a byte for each entry, a long for each value listed) and its
-  // set-up.
+  // Bytes that the decoder keeps for the setup, from its open (its
+  // structures, a byte for each codebook entry, a long for each value
+  // listed) and its set-up.
   std::int64_t kept = 0;
   // Bytes of the header that the walk read.
   std::int64_t bytes = 0;
 };
 
-// Walks a setup header through its codebooks, floors and residues as the
-// Vorbis I format lays them out and libvorbis reads them, to the end of its
-// residues, and counts their cost: kCostly for a codebook of more codes or a
-// link of more partition patterns than real streams have by far (the walk
-// stops there), kUnread where the walk cannot go on (or libvorbis's open
-// refuses the header too), else the first of kEndless and kUndecodable (for
-// a type-0 residue's book of no dimensions) met, or kDecodable.
-cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, cVorbisSetupCost* cost);
+// Walks a setup header of a stream of so many channels through its
+// codebooks, floors, residues, mappings and modes as the Vorbis I format
+// lays them out and libvorbis reads them, to its end, and counts their
+// cost: kCostly for a codebook of more codes or a link of more partition
+// patterns than real streams have by far (the walk stops there), kUnread
+// where the walk cannot go on (or libvorbis's open refuses the header too),
+// else the first of kEndless and kUndecodable (for a type-0 residue's book
+// of no dimensions) met, or kDecodable.
+cVorbisSetupCheck WalkVorbisSetup(const ogg_packet& setup, long channels, cVorbisSetupCost* cost);
 
 // The most work that the set-ups of a stream may ask, for setup headers of
 // which the walk read so many bytes in all: 4 ms, and 1 us for each byte,
 // where real streams' setups ask some 0.5 to 0.75 ms, 130 to 210 ns a byte.
 std::int64_t VorbisSetupBudget(std::int64_t setupBytes);
 
-// The most that the decoder may keep for the codebooks and residues of
-// setup headers of which the walk read so many bytes in all: 4 MB, and 48
-// bytes for each byte, where real streams' setups keep some 16 to 28 bytes
-// for each (60 to 85 KB a link).
+// The most that the decoder may keep for setup headers of which the walk
+// read so many bytes in all: 4 MB, and 48 bytes for each byte, where real
+// streams' setups keep some 20 to 35 bytes for each (60 to 110 KB a link).
 std::int64_t VorbisKeptBudget(std::int64_t setupBytes);
 
 // Every setup header that the decoder's open could read from the source,
@@ -90,11 +94,12 @@ std::int64_t VorbisKeptBudget(std::int64_t setupBytes);
 // each value listed, which an ordered codebook asks for 16 million times
 // over in a few bits: each page that could begin a Vorbis stream has its
 // headers read from it as the open reads them (no further than 64 KB of
-// bytes without a page). kCostly where a walk is, where what the headers ask
-// the decoder to keep passes its budget, or where those reads, with the
-// pages whose checksums the sync sums in vain, take more than 1 MB and four
-// bytes for each of the source's; else kDecodable. The source is left at
-// the place it had.
+// bytes without a page). kCostlyPages where the heads of pages anywhere in
+// the source claim more than 1 MB and four bytes for each of the source's;
+// kCostly where a walk is, where what the headers ask the decoder to keep
+// passes its budget, or where those reads, with the pages whose checksums
+// the sync sums in vain, take more than that; else kDecodable. The source
+// is left at the place it had.
 cVorbisSetupCheck ScanVorbisSetups(cOggSource* source);
 
 struct cVorbisSetups {
