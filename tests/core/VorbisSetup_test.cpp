@@ -34,9 +34,9 @@ struct Book {
 
 // The residues and their class book, of 2^length entries of that length in
 // `dimensions`, with `classifications` classes (to the power of the
-// dimensions, the residue's partition patterns), the floors, mappings and
-// modes beside them, each as many, and the bytes of padding after the setup
-// header's last bit, which libvorbis never reads.
+// dimensions, the residue's partition patterns), the floors (of type 1, or
+// 0), mappings and modes beside them, each as many, and the bytes of
+// padding after the setup header's last bit, which libvorbis never reads.
 struct Residues {
   int count = 1;
   long dimensions = 1;
@@ -44,6 +44,7 @@ struct Residues {
   int classifications = 1;
   std::size_t padding = 0;
   int others = 1;
+  bool floor0 = false;
 };
 
 int BitsFor(long value)
@@ -138,9 +139,12 @@ Bytes Setup(const Book& values, int residueType, const Residues& residues)
   PutBook(&p, values);
   PutBook(&p, {residues.dimensions, {}, 0, residues.length});
   p.Put(0, 6).Put(0, 16);  // one time transform, of type 0
-  // Floors of type 1, without partitions.
+  // Floors of type 1, without partitions, or of type 0 of order 1 on book 0.
   p.Put(unsigned(residues.others - 1), 6);
-  for (int f = 0; f < residues.others; ++f) p.Put(1, 16).Put(0, 5).Put(0, 2).Put(8, 4);
+  for (int f = 0; f < residues.others; ++f) {
+    if (residues.floor0) p.Put(0, 16).Put(1, 8).Put(1, 16).Put(1, 16).Put(1, 6).Put(1, 8).Put(0, 4).Put(0, 8);
+    else p.Put(1, 16).Put(0, 5).Put(0, 2).Put(8, 4);
+  }
   // The residues: over a short block's 128 values, partitions of 1, classes
   // coded by book 1; the first class's first stage is coded by book 0.
   p.Put(unsigned(residues.count - 1), 6);
@@ -341,7 +345,9 @@ TEST(VorbisSetup, StreamsTheDecoderCannotSetUpOrDecodeSafelyAreFound)
 // headers walked before the open, and what they ask the decoder to keep is
 // held to its budget. The reads of the headers end where vorbisfile's do,
 // and all of them, with the pages whose checksums the sync sums in vain,
-// within four bytes for each of the stream's and 1 MB.
+// within four bytes for each of the stream's and 1 MB; so does what a sync's
+// search through the stream costs, for the heads of pages that are none and
+// for the stretches where no page begins.
 TEST(VorbisSetup, TheHeadersAnOpenCouldReadAreWalkedBeforeIt)
 {
   // A class codebook of 2^22 entries, which vorbisfile's open keeps a 4 MB
@@ -444,6 +450,15 @@ TEST(VorbisSetup, TheHeadersAnOpenCouldReadAreWalkedBeforeIt)
       // end of a pass.
       {"a stream, then heads of pages that are none", Joined({Stream(kComplete, 2, true), heads}),
        cVorbisSetupCheck::kCostlyPages, pages},
+      // Bytes where no page begins, which vorbisfile's searches back read
+      // again at every step of 64 KB: 64 MB of them held its open for 3.5 s.
+      {"a stream, then 256 KB of zeros", Joined({Stream(kComplete, 2, true), Bytes(256 << 10, 0)}),
+       cVorbisSetupCheck::kDecodable, nullptr},
+      {"a stream, then 4 MB of zeros", Joined({Stream(kComplete, 2, true), Bytes(4 << 20, 0)}),
+       cVorbisSetupCheck::kCostlyPages, pages},
+      {"a chain with 4 MB of zeros between its links",
+       Joined({Stream(kComplete, 2, true, 1), Bytes(4 << 20, 0), Stream(kComplete, 2, true, 2)}),
+       cVorbisSetupCheck::kCostlyPages, pages},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -463,6 +478,79 @@ TEST(VorbisSetup, TheHeadersAnOpenCouldReadAreWalkedBeforeIt)
   }
 }
 
+// A stream's three headers, and the packets of them.
+struct Headers {
+  std::string name;
+  long channels;
+  Bytes bytes[3];
+  ogg_packet Packet(int i) { return {bytes[i].data(), long(bytes[i].size()), i == 0, 0, 0, i}; }
+};
+
+// The headers that libvorbis's encoder writes for a stream of so many
+// channels at the rate and quality.
+Headers EncodersHeaders(int channels, long rate, float quality)
+{
+  Headers out{std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz, quality " +
+                  std::to_string(quality),
+              channels,
+              {}};
+  vorbis_info info;
+  vorbis_info_init(&info);
+  EXPECT_EQ(vorbis_encode_init_vbr(&info, channels, rate, quality), 0);
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_dsp_state dsp;
+  vorbis_analysis_init(&dsp, &info);
+  ogg_packet packets[3];
+  vorbis_analysis_headerout(&dsp, &comment, &packets[0], &packets[1], &packets[2]);
+  for (int i = 0; i < 3; ++i) out.bytes[i].assign(packets[i].packet, packets[i].packet + packets[i].bytes);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  return out;
+}
+
+// What the walk counts of what the decoder keeps covers what libvorbis's
+// open and set-up of the link hold after it (its heap, where it can be
+// asked), and is not more than twice that: the encoder's setups, and setups
+// of many structures of each kind.
+TEST(VorbisSetup, WhatTheWalkCountsCoversWhatTheDecoderKeeps)
+{
+  if (tyn_test::AllocatedBytes() < 0) GTEST_SKIP() << "the heap cannot be asked what it holds here";
+  std::vector<Headers> cases;
+  for (int channels : {1, 2})
+    for (long rate : {8000L, 44100L})
+      for (float quality : {-0.1f, 1.0f}) cases.push_back(EncodersHeaders(channels, rate, quality));
+  Residues many;
+  many.count = many.others = 64;
+  Residues floors0 = many;
+  floors0.floor0 = true;
+  cases.push_back({"one of each", 1, {Identification(), Comment(), ::Setup(kComplete, 2, {})}});
+  cases.push_back({"64 of each", 1, {Identification(), Comment(), ::Setup(kComplete, 2, many)}});
+  cases.push_back(
+      {"64 of each, floors of type 0", 1, {Identification(), Comment(), ::Setup(kComplete, 2, floors0)}});
+  for (Headers& c : cases) {
+    SCOPED_TRACE(c.name);
+    ogg_packet packets[3] = {c.Packet(0), c.Packet(1), c.Packet(2)};
+    cVorbisSetupCost cost;
+    ASSERT_EQ(WalkVorbisSetup(packets[2], c.channels, &cost), cVorbisSetupCheck::kDecodable);
+    vorbis_info info;
+    vorbis_comment comment;
+    vorbis_info_init(&info);
+    vorbis_comment_init(&comment);
+    const long long before = tyn_test::AllocatedBytes();
+    for (ogg_packet& packet : packets) ASSERT_EQ(vorbis_synthesis_headerin(&info, &comment, &packet), 0);
+    vorbis_dsp_state dsp;
+    ASSERT_EQ(vorbis_synthesis_init(&dsp, &info), 0);
+    vorbis_dsp_clear(&dsp);
+    const long long kept = tyn_test::AllocatedBytes() - before;
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    EXPECT_GE(cost.kept, kept);
+    EXPECT_LE(cost.kept, 2 * kept);
+  }
+}
+
 // The setup headers that libvorbis's encoder writes, for mono and stereo at
 // every rate and quality from the lowest to the highest, ask less of the
 // decoder's set-up than their budget: their codebooks ask some 0.5 to 0.75
@@ -472,17 +560,9 @@ TEST(VorbisSetup, AnEncodersSetupsAreWithinTheirBudget)
   for (int channels : {1, 2})
     for (long rate : {8000L, 11025L, 22050L, 44100L, 48000L, 96000L})
       for (float quality : {-0.1f, 0.3f, 0.6f, 1.0f}) {
-        SCOPED_TRACE(std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz, quality " +
-                     std::to_string(quality));
-        vorbis_info info;
-        vorbis_info_init(&info);
-        ASSERT_EQ(vorbis_encode_init_vbr(&info, channels, rate, quality), 0);
-        vorbis_comment comment;
-        vorbis_comment_init(&comment);
-        vorbis_dsp_state dsp;
-        vorbis_analysis_init(&dsp, &info);
-        ogg_packet identification, comments, setup;
-        vorbis_analysis_headerout(&dsp, &comment, &identification, &comments, &setup);
+        Headers headers = EncodersHeaders(channels, rate, quality);
+        SCOPED_TRACE(headers.name);
+        const ogg_packet setup = headers.Packet(2);
         cVorbisSetupCost cost;
         EXPECT_EQ(WalkVorbisSetup(setup, channels, &cost), cVorbisSetupCheck::kDecodable);
         EXPECT_GT(cost.work, 0);
@@ -490,9 +570,6 @@ TEST(VorbisSetup, AnEncodersSetupsAreWithinTheirBudget)
         EXPECT_LE(cost.work, VorbisSetupBudget(cost.bytes));
         // A chain of a thousand such links keeps no more than its budget.
         EXPECT_LE(1000 * cost.kept, VorbisKeptBudget(1000 * cost.bytes));
-        vorbis_dsp_clear(&dsp);
-        vorbis_comment_clear(&comment);
-        vorbis_info_clear(&info);
       }
 }
 

@@ -77,6 +77,18 @@ void tyn_test::WatchAllocations(bool on)
 size_t tyn_test::LargestAllocation() { return g_largest; }
 size_t tyn_test::LargestRelease() { return g_largestRelease; }
 
+long long tyn_test::AllocatedBytes()
+{
+#if defined(TYN_SANITIZER_ALLOCATOR)
+  return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__)
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long long>(info.uordblks + info.hblkhd);
+#else
+  return -1;
+#endif
+}
+
 #ifndef TYN_SANITIZER_ALLOCATOR
 void* operator new(size_t size) { return Allocate(size); }
 void* operator new[](size_t size) { return Allocate(size); }

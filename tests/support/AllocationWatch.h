@@ -13,5 +13,9 @@ namespace tyn_test {
 void WatchAllocations(bool on);
 size_t LargestAllocation();
 size_t LargestRelease();
+// The bytes that malloc, and operator new through it, hold now, on any
+// thread: the sanitizer's allocator's count, or glibc's; -1 where neither
+// is there to ask.
+long long AllocatedBytes();
 
 }  // namespace tyn_test

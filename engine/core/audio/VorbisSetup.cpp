@@ -476,22 +476,32 @@ bool ReadHeaders(cOggReader* reader, cHeaders* headers)
   return true;
 }
 
-// The places of the pages that could begin a Vorbis stream, in order:
+// What a sync that searches the source for pages costs, in bytes summed or
+// read: every head of a page ("OggS" and a header whose segments are there),
+// anywhere, whose checksum a search that meets it sums over all the bytes
+// it claims; and each stretch of bytes where no page begins, which
+// vorbisfile's searches back from a place (for a stream's last page, or a
+// seek's) read again at every step of 64 KB, some G^2 / 128 KB for G bytes.
+// Notes the places of the pages that could begin a Vorbis stream, in order:
 // "OggS", version 0, the first-page flag, and a body that begins as an
-// identification header does; and the bytes that all the heads of pages
-// claim ("OggS" and a header whose segments are there), whose checksum a
-// sync sums wherever its search meets one.
-std::vector<std::int64_t> VorbisStreamStarts(cOggSource* source, std::int64_t* claimed)
+// identification header does. False where the cost passes the budget (the
+// look stops there).
+bool LookThroughPages(cOggSource* source, std::int64_t budget, std::vector<std::int64_t>* starts)
 {
-  *claimed = 0;
   static const unsigned char kIdentification[] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
   // A page's header of 255 segments, and the identification's first bytes.
   constexpr std::size_t kMostHead = 27 + 255 + sizeof kIdentification;
-  std::vector<std::int64_t> starts;
+  std::int64_t cost = 0, stretch = 0;
+  auto endStretch = [&] {
+    cost += stretch / (std::int64_t(1) << 17) * stretch;
+    stretch = 0;
+  };
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
   std::vector<unsigned char> window;
   std::int64_t base = 0;  // the place of the window's first byte
-  if (source->Seek(0, SEEK_SET) != 0) return starts;
-  for (bool end = false; !end;) {
+  bool end = source->Seek(0, SEEK_SET) != 0;
+  while (!end && cost <= budget) {
     const std::size_t kept = window.size();
     window.resize(kept + (1 << 16));
     const std::size_t read = source->Read(window.data() + kept, 1, window.size() - kept);
@@ -508,18 +518,33 @@ std::vector<std::int64_t> VorbisStreamStarts(cOggSource* source, std::int64_t* c
       if (window.size() - at < 27 || std::memcmp(page, "OggS", 4) != 0) continue;
       const std::size_t body = 27 + std::size_t(page[26]);
       if (window.size() - at >= body) {
-        *claimed += std::int64_t(body);
-        for (std::size_t i = 27; i < body; ++i) *claimed += page[i];
+        cost += std::int64_t(body);
+        for (std::size_t i = 27; i < body; ++i) cost += page[i];
       }
       if (page[4] != 0 || !(page[5] & 2)) continue;
       if (window.size() - at >= body + sizeof kIdentification &&
           std::memcmp(page + body, kIdentification, sizeof kIdentification) == 0)
-        starts.push_back(base + std::int64_t(at));
+        starts->push_back(base + std::int64_t(at));
+    }
+    // The pages one after the other, as a read from the first byte finds
+    // them; their heads' checksums are summed once each, within the cost.
+    if (read > 0 && cost <= budget) {
+      std::memcpy(ogg_sync_buffer(&sync, long(read)), window.data() + kept, read);
+      ogg_sync_wrote(&sync, long(read));
+      ogg_page found;
+      for (long at; (at = ogg_sync_pageseek(&sync, &found)) != 0;) {
+        if (at > 0) endStretch();
+        else stretch -= at;
+      }
     }
     window.erase(window.begin(), window.begin() + std::ptrdiff_t(looked));
     base += std::int64_t(looked);
   }
-  return starts;
+  // After the last page: the bytes the sync kept, which begin no page.
+  stretch += sync.fill - sync.returned;
+  endStretch();
+  ogg_sync_clear(&sync);
+  return cost <= budget;
 }
 
 // What the scan before an open may read of the source to find the setups:
@@ -663,9 +688,9 @@ cVorbisSetupCheck ScanVorbisSetups(cOggSource* source)
   cVorbisSetupCheck check = cVorbisSetupCheck::kDecodable;
   std::int64_t left = 0;
   if (source->Seek(0, SEEK_END) == 0) left = kScanBase + kScanByte * std::int64_t(source->Tell());
-  std::int64_t kept = 0, bytes = 0, claimed = 0;
-  const std::vector<std::int64_t> starts = VorbisStreamStarts(source, &claimed);
-  if (claimed > left) {
+  std::int64_t kept = 0, bytes = 0;
+  std::vector<std::int64_t> starts;
+  if (!LookThroughPages(source, left, &starts)) {
     source->Seek(place, SEEK_SET);
     return cVorbisSetupCheck::kCostlyPages;
   }

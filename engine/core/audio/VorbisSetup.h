@@ -43,9 +43,9 @@ enum class cVorbisSetupCheck {
   kUndecodable,
   // The set-up asks more work of the decoder than a real stream's does.
   kCostly,
-  // The heads of the stream's pages, with those of pages that are none,
-  // claim more bytes than a stream's pages do by far: a sync that meets
-  // them sums the checksums of them all.
+  // A search for the stream's pages costs far more than the stream's bytes:
+  // heads of pages that are none, whose checksums a sync sums, or long
+  // stretches where no page begins, which vorbisfile reads again and again.
   kCostlyPages,
   // The headers could not be read again, or made no sense to the walk;
   // never after an open that took them.
@@ -94,8 +94,10 @@ std::int64_t VorbisKeptBudget(std::int64_t setupBytes);
 // each value listed, which an ordered codebook asks for 16 million times
 // over in a few bits: each page that could begin a Vorbis stream has its
 // headers read from it as the open reads them (no further than 64 KB of
-// bytes without a page). kCostlyPages where the heads of pages anywhere in
-// the source claim more than 1 MB and four bytes for each of the source's;
+// bytes without a page). kCostlyPages where a search for the pages would
+// sum more than 1 MB and four bytes for each of the source's: every page
+// head's claimed length, anywhere, and for each stretch where a read from
+// the first byte finds no page, its length squared over 128 KB;
 // kCostly where a walk is, where what the headers ask the decoder to keep
 // passes its budget, or where those reads, with the pages whose checksums
 // the sync sums in vain, take more than that; else kDecodable. The source
